@@ -1,0 +1,25 @@
+#pragma once
+
+#include <istream>
+#include <string>
+#include <string_view>
+
+// Cart type code: "S1", "S2", "S2B", "S3", "SK", "SCR", "SB", "SSB" or "?".
+// The empty code means no code at all.
+using CartType = std::string;
+
+// The two identifying fields of a cartridge header, as the readers return them.
+struct CartHeader {
+    std::string SerialNumber;  // 14 characters, upper case, not trimmed
+    std::string Title;         // spaces trimmed at both ends, upper case
+};
+
+// Both readers seek to an absolute position, so their order does not matter.
+// A read that fails returns "". An image that ends inside or before the field
+// gives the field at full length, code-0 characters where the image ended.
+std::string GetSerialNumber(std::istream& FileNum);
+std::string GetTitle(std::istream& FileNum);
+
+// Classifies a header. Returns "?" for anything unknown and "" only when SN
+// is shorter than two characters (the serial number could not be read).
+CartType TypeOfCart(std::string_view SN, std::string_view Title);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "cart_identification.h"
+#include "progress_sink.h"
+
+// ROM 1 is written with these two bytes replaced, where it reaches them.
+struct PatchByte {
+    std::uint64_t Offset;
+    char Value;
+};
+inline constexpr PatchByte PatchByteA{949, 0x02};
+inline constexpr PatchByte PatchByteB{1075, 0x2C};
+
+// The secondary data file is announced at this size, whatever its length.
+inline constexpr std::uint64_t kAnnouncedSecondaryLength = 262144;
+inline constexpr std::uint64_t kProgressStep = 4096;
+
+enum class CombineOutcome { Completed, Abandoned, Failed };
+
+struct CombineResult {
+    CombineOutcome Outcome;
+    std::string Message;  // why it failed; empty otherwise
+};
+
+// Writes ROM 1 (patched), ROM 2 and, when QueryRom2Type gives "S2" after the
+// ROM 2 stage, the secondary data file obtained from the sink, to OutputPath.
+// QueryRom2Type is asked twice: for the announced total, then for the
+// secondary stage. The output is built in a temporary file beside OutputPath
+// and replaces it only when everything succeeded; on Abandoned or Failed,
+// whatever stood at OutputPath is left exactly as it was.
+CombineResult CombineImages(const std::string& Rom1Path, const std::string& Rom2Path,
+                            const std::string& OutputPath, ProgressSink& Sink,
+                            const std::function<CartType()>& QueryRom2Type);
