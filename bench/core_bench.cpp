@@ -1,0 +1,243 @@
+#include "core_bench.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iomanip>
+#include <random>
+#include <stdexcept>
+
+#include "cartridge_file.h"
+#include "combined_image_writer.h"
+
+namespace corebench {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& What, const std::string& Path) {
+    throw std::runtime_error(What + " " + Path + ": " + std::strerror(errno));
+}
+
+std::string Pad(std::string Text, std::size_t Width) {
+    Text.resize(Width, ' ');
+    return Text;
+}
+
+// Pseudo-random bytes with a cartridge header holding Serial and Name.
+std::string MakeImage(std::size_t Length, std::uint64_t Seed, const std::string& Serial, const std::string& Name) {
+    std::string bytes(Length, '\0');
+    std::mt19937_64 random(Seed);
+    for (std::size_t i = 0; i + 8 <= Length; i += 8) {
+        const std::uint64_t word = random();
+        std::memcpy(bytes.data() + i, &word, 8);
+    }
+    if (!Name.empty()) {
+        bytes.replace(0x120, 96, Pad(Name, 48) + Pad(Name, 48));
+        bytes.replace(0x180, 14, Serial);
+    }
+    return bytes;
+}
+
+void WriteAll(int Fd, const char* Data, std::size_t Count, const std::string& Path) {
+    std::size_t done = 0;
+    while (done < Count) {
+        const ssize_t put = ::write(Fd, Data + done, Count - done);
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            Fail("write", Path);
+        }
+        done += static_cast<std::size_t>(put);
+    }
+}
+
+void WriteFile(const std::string& Path, const std::string& Bytes) {
+    const int fd = ::open(Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) Fail("create", Path);
+    WriteAll(fd, Bytes.data(), Bytes.size(), Path);
+    ::close(fd);
+}
+
+std::vector<char> ReadWhole(const std::string& Path) {
+    const int fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) Fail("open", Path);
+    const off_t length = ::lseek(fd, 0, SEEK_END);
+    if (length < 0) Fail("seek", Path);
+    std::vector<char> bytes(static_cast<std::size_t>(length));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) Fail("read", Path);
+        done += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    return bytes;
+}
+
+// Compared in chunks so that the check does not raise the peak memory figure.
+bool SameBytes(const std::string& PathA, const std::string& PathB) {
+    const int a = ::open(PathA.c_str(), O_RDONLY | O_CLOEXEC);
+    const int b = ::open(PathB.c_str(), O_RDONLY | O_CLOEXEC);
+    bool same = a >= 0 && b >= 0;
+    std::vector<char> chunkA(64 * 1024), chunkB(64 * 1024);
+    while (same) {
+        const ssize_t gotA = ::read(a, chunkA.data(), chunkA.size());
+        const ssize_t gotB = ::read(b, chunkB.data(), chunkB.size());
+        // Regular files give whole chunks until their end, so lengths line up.
+        same = gotA == gotB && gotA >= 0 && std::memcmp(chunkA.data(), chunkB.data(), static_cast<std::size_t>(gotA)) == 0;
+        if (gotA <= 0) break;
+    }
+    if (a >= 0) ::close(a);
+    if (b >= 0) ::close(b);
+    return same;
+}
+
+double SecondsOf(const std::function<void()>& Work) {
+    const auto start = std::chrono::steady_clock::now();
+    Work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+ScratchFolder::ScratchFolder(const std::string& Parent) {
+    const fs::path parent = Parent.empty() ? fs::temp_directory_path() : fs::path(Parent);
+    std::string pattern = (parent / "orvendel-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) Fail("mkdtemp", pattern);
+    Path_ = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ec;
+    fs::remove_all(Path_, ec);
+}
+
+std::vector<BenchCase> MakeBenchCases(const std::string& Folder) {
+    const std::size_t MiB = 1024 * 1024;
+    const std::string nameSK = "SONIC & KNUCKLES";
+    const std::string nameS3 = "SONIC THE" + std::string(13, ' ') + "HEDGEHOG 3";
+    const std::string nameS2 = "SONIC THE" + std::string(13, ' ') + "HEDGEHOG 2";
+
+    const std::string sk = (fs::path(Folder) / "sk.bin").string();
+    const std::string s3 = (fs::path(Folder) / "s3.bin").string();
+    const std::string s2 = (fs::path(Folder) / "s2.bin").string();
+    const std::string secondary = (fs::path(Folder) / "secondary.bin").string();
+    WriteFile(sk, MakeImage(2 * MiB, 1, "GM MK-1563 -00", nameSK));
+    WriteFile(s3, MakeImage(2 * MiB, 2, "GM MK-1079 -00", nameS3));
+    WriteFile(s2, MakeImage(1 * MiB, 3, "GM 00001051-01", nameS2));
+    WriteFile(secondary, MakeImage(256 * 1024, 4, "", ""));
+
+    std::vector<BenchCase> cases = {
+        {"S&K + Sonic 3", sk, s3, "", "", 4 * MiB},
+        {"S&K + Sonic 2 + secondary", sk, s2, secondary, "", 3 * MiB + 256 * 1024},
+    };
+    const char* expected[] = {"S3", "S2"};
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        cases[i].Rom2Type = IdentifyCartridgeFile(cases[i].Rom2).Type;
+        if (cases[i].Rom2Type != expected[i]) {
+            throw std::runtime_error(cases[i].Name + ": ROM 2 identified as \"" + cases[i].Rom2Type + "\"");
+        }
+    }
+    return cases;
+}
+
+std::optional<InputFile> NullSink::AcquireSecondary() { return InputFile(SecondaryPath_); }
+
+void CombineWithNullSink(const BenchCase& Case, const std::string& Output) {
+    NullSink sink(Case.Secondary);
+    const CombineResult result =
+        CombineImages(Case.Rom1, Case.Rom2, Output, sink, [&Case] { return Case.Rom2Type; });
+    if (result.Outcome != CombineOutcome::Completed) {
+        throw std::runtime_error(Case.Name + ": combination did not complete: " + result.Message);
+    }
+}
+
+void PlainCopy(const BenchCase& Case, const std::string& Output) {
+    std::vector<std::string> inputs = {Case.Rom1, Case.Rom2};
+    if (!Case.Secondary.empty()) inputs.push_back(Case.Secondary);
+
+    std::string temp = (fs::path(Output).parent_path() / ".plain-copy.XXXXXX").string();
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) Fail("mkstemp", temp);
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        std::vector<char> bytes = ReadWhole(inputs[i]);
+        if (i == 0) {
+            // The same two bytes as the writer, so both outputs can be compared.
+            if (bytes.size() > 949) bytes[949] = 0x02;
+            if (bytes.size() > 1075) bytes[1075] = 0x2C;
+        }
+        WriteAll(fd, bytes.data(), bytes.size(), temp);
+    }
+    if (::fsync(fd) != 0) Fail("fsync", temp);
+    if (::close(fd) != 0) Fail("close", temp);
+    if (::rename(temp.c_str(), Output.c_str()) != 0) Fail("rename", temp);
+}
+
+double Median(std::vector<double> Values) {
+    if (Values.empty()) return 0;
+    std::sort(Values.begin(), Values.end());
+    const std::size_t mid = Values.size() / 2;
+    return Values.size() % 2 ? Values[mid] : (Values[mid - 1] + Values[mid]) / 2;
+}
+
+CaseFigures MeasureCase(const BenchCase& Case, const std::string& Folder, int Runs, const CombineRun& Combine) {
+    const std::string combined = (fs::path(Folder) / "combined.bin").string();
+    const std::string copied = (fs::path(Folder) / "copied.bin").string();
+
+    // Untimed: warms the cache and makes both outputs exist, so that every
+    // timed run replaces a file.
+    Combine(Case, combined);
+    PlainCopy(Case, copied);
+    if (!SameBytes(combined, copied) || fs::file_size(combined) != Case.OutputLength) {
+        throw std::runtime_error(Case.Name + ": combined output differs from the plain copy");
+    }
+
+    std::vector<double> combineTimes, copyTimes;
+    for (int i = 0; i < Runs; ++i) {
+        const auto combine = [&] { combineTimes.push_back(SecondsOf([&] { Combine(Case, combined); })); };
+        const auto copy = [&] { copyTimes.push_back(SecondsOf([&] { PlainCopy(Case, copied); })); };
+        if (i % 2 == 0) {
+            combine();
+            copy();
+        } else {
+            copy();
+            combine();
+        }
+    }
+    fs::remove(combined);
+    fs::remove(copied);
+    return {Case.Name, Case.OutputLength, Runs, Median(combineTimes), Median(copyTimes)};
+}
+
+std::uint64_t PeakResidentBytes() {
+    rusage usage{};
+    if (::getrusage(RUSAGE_SELF, &usage) != 0) return 0;
+    return static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;  // KiB on Linux
+}
+
+void PrintFigures(std::ostream& Out, const std::vector<CaseFigures>& Figures) {
+    const auto oldFlags = Out.flags();
+    const auto oldPrecision = Out.precision();
+    Out << std::left << std::setw(28) << "case" << std::right << std::setw(12) << "output" << std::setw(16)
+        << "CombineImages" << std::setw(14) << "plain copy" << std::setw(9) << "ratio" << "  target\n";
+    Out << std::fixed;
+    for (const CaseFigures& f : Figures) {
+        Out << std::left << std::setw(28) << f.Name << std::right << std::setprecision(2) << std::setw(8)
+            << f.OutputBytes / (1024.0 * 1024.0) << " MiB" << std::setw(13) << f.CombineSeconds * 1000 << " ms"
+            << std::setw(11) << f.CopySeconds * 1000 << " ms" << std::setw(9) << f.Ratio() << "  "
+            << (f.Ratio() <= kTargetRatio ? "met" : "NOT MET") << " (<= " << kTargetRatio << ")\n";
+    }
+    Out.flags(oldFlags);
+    Out.precision(oldPrecision);
+}
+
+}  // namespace corebench

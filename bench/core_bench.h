@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cart_identification.h"
+#include "progress_sink.h"
+
+namespace corebench {
+
+// A folder made with mkdtemp and removed with all it holds.
+class ScratchFolder {
+public:
+    // Parent empty: the system's temporary folder.
+    explicit ScratchFolder(const std::string& Parent = {});
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    ~ScratchFolder();
+    const std::string& Path() const { return Path_; }
+
+private:
+    std::string Path_;
+};
+
+struct BenchCase {
+    std::string Name;
+    std::string Rom1;
+    std::string Rom2;
+    std::string Secondary;  // empty when ROM 2 needs none
+    CartType Rom2Type;      // as identified from the generated header
+    std::uint64_t OutputLength = 0;
+};
+
+// Writes the images of each case into Folder: S&K + Sonic 3 (2 MiB each) and
+// S&K (2 MiB) + Sonic 2 (1 MiB) + a 256 KiB secondary file.
+std::vector<BenchCase> MakeBenchCases(const std::string& Folder);
+
+// Does nothing but hand over the secondary file, as the program would once
+// the user chose it.
+class NullSink : public ProgressSink {
+public:
+    explicit NullSink(std::string SecondaryPath) : SecondaryPath_(std::move(SecondaryPath)) {}
+    void SetStage(std::string_view) override {}
+    void SetTotal(std::uint64_t) override {}
+    void SetProgress(std::uint64_t) override {}
+    void Pump() override {}
+    std::optional<InputFile> AcquireSecondary() override;
+
+private:
+    std::string SecondaryPath_;
+};
+
+// One combination of the case into Output; throws unless it completes.
+using CombineRun = std::function<void(const BenchCase&, const std::string& Output)>;
+void CombineWithNullSink(const BenchCase& Case, const std::string& Output);
+
+// The same bytes as the combination, written the same safe way without the
+// writer: inputs read whole, written to a mkstemp file beside Output,
+// fsync, rename over Output.
+void PlainCopy(const BenchCase& Case, const std::string& Output);
+
+struct CaseFigures {
+    std::string Name;
+    std::uint64_t OutputBytes = 0;
+    int Runs = 0;
+    double CombineSeconds = 0;  // median
+    double CopySeconds = 0;     // median
+    double Ratio() const { return CopySeconds > 0 ? CombineSeconds / CopySeconds : 0; }
+};
+
+// Times Combine against PlainCopy Runs times, alternating which goes first so
+// that disk noise hits both, after one untimed run of each whose outputs must
+// be identical. Outputs go into Folder.
+CaseFigures MeasureCase(const BenchCase& Case, const std::string& Folder, int Runs,
+                        const CombineRun& Combine = CombineWithNullSink);
+
+double Median(std::vector<double> Values);
+
+// Peak resident set size of this process so far, in bytes.
+std::uint64_t PeakResidentBytes();
+
+inline constexpr double kTargetRatio = 1.5;
+
+void PrintFigures(std::ostream& Out, const std::vector<CaseFigures>& Figures);
+
+}  // namespace corebench

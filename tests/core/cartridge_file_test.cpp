@@ -1,0 +1,115 @@
+#include "cartridge_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include "file_error.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "orvendel-cart-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        Path_ = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        fs::remove_all(Path_, ec);
+    }
+    fs::path operator/(const std::string& Name) const { return Path_ / Name; }
+
+private:
+    fs::path Path_;
+};
+
+void WriteFile(const fs::path& Path, const std::string& Bytes) {
+    std::ofstream out(Path, std::ios::binary | std::ios::trunc);
+    out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
+    if (!out) throw std::runtime_error("could not write " + Path.string());
+}
+
+const std::string kNameS3 = "SONIC THE" + std::string(13, ' ') + "HEDGEHOG 3";
+const std::string kNameSK = "SONIC & KNUCKLES";
+
+std::string Pad(std::string Text, std::size_t Width) {
+    Text.resize(Width, ' ');
+    return Text;
+}
+
+// An image of Length bytes (header fields cut off where it is short) with a
+// byte pattern that is neither space nor zero around the fields.
+std::string Image(const std::string& Serial, const std::string& Name, std::size_t Length) {
+    std::string image(std::max<std::size_t>(Length, 0x200), '\0');
+    for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<char>(0x41 + i % 23);
+    image.replace(0x120, 96, Pad(Name, 48) + Pad(Name, 48));
+    image.replace(0x180, Serial.size(), Serial);
+    image.resize(Length);
+    return image;
+}
+
+TEST(CartridgeFile, IdentifiesFilesOnDisk) {
+    TempFolder folder;
+    struct Case {
+        const char* Label;
+        std::string Bytes;
+        CartridgeFile Expected;
+    };
+    const std::string titleS3 = Pad(kNameS3, 48) + kNameS3;
+    const std::string titleSK = Pad(kNameSK, 48) + kNameSK;
+    const Case cases[] = {
+        {"Sonic 3", Image("GM MK-1079 -00", kNameS3, 5000), {"GM MK-1079 -00", titleS3, "S3", 5000}},
+        {"S&K in lower case", Image("gm mk-1563 -02", "sonic & knuckles", 0x200),
+         {"GM MK-1563 -02", titleSK, "SK", 0x200}},
+        {"unknown", Image("GM 99999999-00", kNameSK, 0x400), {"GM 99999999-00", titleSK, "?", 0x400}},
+        {"ends after the 12th serial character", Image("GM MK-1563 -00", kNameSK, 0x18C),
+         {"GM MK-1563 -\0\0"s, titleSK, "SK", 0x18C}},
+        {"ends inside the title", Image("GM MK-1563 -00", kNameSK, 0x150),
+         {std::string(14, '\0'), Pad(kNameSK, 48) + std::string(48, '\0'), "?", 0x150}},
+        {"empty", "", {std::string(14, '\0'), std::string(96, '\0'), "?", 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Label);
+        const fs::path path = folder / "image.bin";
+        WriteFile(path, c.Bytes);
+        const CartridgeFile cart = IdentifyCartridgeFile(path.string());
+        EXPECT_EQ(cart.SerialNumber, c.Expected.SerialNumber);
+        EXPECT_EQ(cart.Title, c.Expected.Title);
+        EXPECT_EQ(cart.Type, c.Expected.Type);
+        EXPECT_EQ(cart.Length, c.Expected.Length);
+    }
+}
+
+TEST(CartridgeFile, RefusesWhatIsNotARegularFile) {
+    TempFolder folder;
+    const fs::path missing = folder / "missing.bin";
+    const fs::path directory = folder / "folder.bin";
+    const fs::path fifo = folder / "pipe.bin";
+    fs::create_directory(directory);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+
+    for (const std::string& path : {missing.string(), directory.string(), fifo.string(), "/dev/null"s}) {
+        SCOPED_TRACE(path);
+        try {
+            IdentifyCartridgeFile(path);
+            ADD_FAILURE() << "no FileError";
+        } catch (const FileError& error) {
+            EXPECT_NE(std::string(error.what()).find('"' + path + '"'), std::string::npos) << error.what();
+        }
+    }
+    // Reading never creates the file it was asked for.
+    EXPECT_FALSE(fs::exists(fs::symlink_status(missing)));
+}
+
+}  // namespace

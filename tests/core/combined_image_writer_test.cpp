@@ -1,0 +1,671 @@
+#include "combined_image_writer.h"
+
+#include <gtest/gtest.h>
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <initializer_list>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kRom1Length = 8192;
+constexpr std::size_t kRom2Length = 4096 + 100;
+constexpr std::size_t kSecondaryLength = 8092;  // the three end exactly at 20480
+constexpr std::uint64_t kAnnounced = 262144;
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "orvendel-writer-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        Path_ = pattern;
+    }
+    ~TempFolder() {
+        // Folders a test locked must be opened up again to be removed.
+        std::error_code ec;
+        std::vector<fs::path> folders{Path_};
+        for (auto it = fs::recursive_directory_iterator(Path_, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec)) {
+            if (fs::is_directory(it->symlink_status(ec))) folders.push_back(it->path());
+        }
+        for (const fs::path& folder : folders) fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(Path_, ec);
+    }
+    const fs::path& Path() const { return Path_; }
+
+private:
+    fs::path Path_;
+};
+
+void WriteFile(const fs::path& Path, const std::string& Bytes) {
+    std::ofstream out(Path, std::ios::binary | std::ios::trunc);
+    out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
+    if (!out) throw std::runtime_error("could not write " + Path.string());
+}
+
+std::string ReadFile(const fs::path& Path) {
+    std::ifstream in(Path, std::ios::binary);
+    if (!in) return "<unreadable>";
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Pseudo-random bytes that differ per seed and never already hold the
+// substituted values, so a missing substitution shows.
+std::string Pattern(std::size_t Length, std::uint32_t Seed) {
+    std::string bytes(Length, '\0');
+    std::uint32_t x = Seed * 2654435761u + 12345u;
+    for (char& c : bytes) {
+        x = x * 1664525u + 1013904223u;
+        c = static_cast<char>(x >> 24);
+    }
+    if (Length > 949 && bytes[949] == 0x02) bytes[949] = 0x03;
+    if (Length > 1075 && bytes[1075] == 0x2C) bytes[1075] = 0x2D;
+    return bytes;
+}
+
+std::string Combined(std::string Rom1, const std::string& Rom2, const std::string& Secondary = "") {
+    if (Rom1.size() > 949) Rom1[949] = 0x02;
+    if (Rom1.size() > 1075) Rom1[1075] = 0x2C;
+    return Rom1 + Rom2 + Secondary;
+}
+
+// Every file and folder below Root with its mode and bytes, so that any
+// change, leftover or missing entry shows in a comparison.
+std::map<std::string, std::string> Snapshot(const fs::path& Root) {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(Root)) {
+        const fs::file_status status = entry.symlink_status();
+        std::ostringstream text;
+        text << std::oct << static_cast<unsigned>(status.permissions()) << ' ';
+        if (fs::is_symlink(status)) {
+            text << "link to " << fs::read_symlink(entry.path()).string();
+        } else if (fs::is_directory(status)) {
+            text << "folder";
+        } else if (fs::is_regular_file(status)) {
+            text << "file " << ReadFile(entry.path());
+        } else {
+            text << "other";
+        }
+        entries[fs::relative(entry.path(), Root).string()] = text.str();
+    }
+    return entries;
+}
+
+std::string Octal(unsigned Mode) {
+    std::ostringstream text;
+    text << '0' << std::oct << Mode;
+    return text.str();
+}
+
+unsigned ModeOf(const fs::path& Path) {
+    struct stat info {};
+    if (::stat(Path.c_str(), &info) != 0) return ~0u;
+    return info.st_mode & 07777;
+}
+
+struct SinkStop : std::runtime_error {
+    SinkStop() : std::runtime_error("stopped by the sink") {}
+};
+
+class RecordingSink : public ProgressSink {
+public:
+    std::vector<std::string> Calls;
+    std::optional<std::string> SecondaryPath;  // none: the user gives up
+    std::optional<std::size_t> ThrowAtCall;    // index in Calls
+
+    void SetStage(std::string_view Text) override { Record("stage:" + std::string(Text)); }
+    void SetTotal(std::uint64_t Total) override { Record("total:" + std::to_string(Total)); }
+    void SetProgress(std::uint64_t Count) override { Record("progress:" + std::to_string(Count)); }
+    void Pump() override { Record("pump"); }
+    std::optional<InputFile> AcquireSecondary() override {
+        Record("acquire");
+        if (!SecondaryPath) return std::nullopt;
+        return InputFile(*SecondaryPath);
+    }
+
+    // Answers the kind query with Kinds in turn, the last one repeated, and
+    // notes each query among the calls.
+    std::function<CartType()> Query(std::vector<CartType> Kinds) {
+        return [this, Kinds = std::move(Kinds), asked = std::size_t{0}]() mutable {
+            Calls.push_back("query");
+            return Kinds[std::min(asked++, Kinds.size() - 1)];
+        };
+    }
+
+    std::uint64_t Total() const {
+        for (const std::string& call : Calls) {
+            if (call.rfind("total:", 0) == 0) return std::stoull(call.substr(6));
+        }
+        return 0;
+    }
+    std::vector<std::uint64_t> Counts() const {
+        std::vector<std::uint64_t> counts;
+        for (const std::string& call : Calls) {
+            if (call.rfind("progress:", 0) == 0) counts.push_back(std::stoull(call.substr(9)));
+        }
+        return counts;
+    }
+    bool Has(const std::string& Call) const {
+        return std::find(Calls.begin(), Calls.end(), Call) != Calls.end();
+    }
+
+private:
+    void Record(std::string Call) {
+        if (ThrowAtCall && Calls.size() == *ThrowAtCall) throw SinkStop();
+        Calls.push_back(std::move(Call));
+    }
+};
+
+class CombineImagesTest : public ::testing::Test {
+protected:
+    fs::path Put(const fs::path& Name, const std::string& Bytes) {
+        const fs::path path = Dir_.Path() / Name;
+        fs::create_directories(path.parent_path());
+        WriteFile(path, Bytes);
+        return path;
+    }
+
+    CombineResult Combine(const fs::path& Rom1, const fs::path& Rom2, const fs::path& Output, RecordingSink& Sink,
+                          std::vector<CartType> Kinds) {
+        return CombineImages(Rom1.string(), Rom2.string(), Output.string(), Sink, Sink.Query(std::move(Kinds)));
+    }
+
+    TempFolder Dir_;
+    const std::string Rom1_ = Pattern(kRom1Length, 1);
+    const std::string Rom2_ = Pattern(kRom2Length, 2);
+    const std::string Secondary_ = Pattern(kSecondaryLength, 3);
+};
+
+TEST_F(CombineImagesTest, SubstitutesTheTwoBytesWhereRom1ReachesThem) {
+    struct Case {
+        std::size_t Rom1Length;
+        std::map<std::size_t, char> Substituted;
+    };
+    const Case cases[] = {
+        {900, {}},
+        {949, {}},
+        {950, {{949, 0x02}}},
+        {1000, {{949, 0x02}}},
+        {1075, {{949, 0x02}}},
+        {1076, {{949, 0x02}, {1075, 0x2C}}},
+        {5000, {{949, 0x02}, {1075, 0x2C}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("ROM 1 of " + std::to_string(c.Rom1Length) + " bytes");
+        const std::string rom1 = Pattern(c.Rom1Length, 10);
+        const std::string rom2 = Pattern(2000, 11);  // reaches output offsets 949 and 1075 when ROM 1 does not
+        const fs::path output = Dir_.Path() / ("out" + std::to_string(c.Rom1Length) + ".bin");
+        RecordingSink sink;
+        const CombineResult result = Combine(Put("rom1.bin", rom1), Put("rom2.bin", rom2), output, sink, {"S3"});
+        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+        EXPECT_EQ(result.Message, "");
+
+        const std::string bytes = ReadFile(output);
+        ASSERT_EQ(bytes.size(), rom1.size() + rom2.size());
+        for (std::size_t i = 0; i < rom1.size(); ++i) {
+            const auto substituted = c.Substituted.find(i);
+            const char expected = substituted == c.Substituted.end() ? rom1[i] : substituted->second;
+            ASSERT_EQ(bytes[i], expected) << "at offset " << i;
+        }
+        EXPECT_TRUE(bytes.compare(rom1.size(), std::string::npos, rom2) == 0) << "ROM 2 not copied unchanged";
+    }
+}
+
+TEST_F(CombineImagesTest, CombinesTwoFullSizeImagesAnnouncingTheirLength) {
+    const std::size_t twoMiB = 2 * 1024 * 1024;
+    const std::string rom1 = Pattern(twoMiB, 20);
+    const std::string rom2 = Pattern(twoMiB, 21);
+    const fs::path output = Dir_.Path() / "combined.bin";
+    RecordingSink sink;
+    const CombineResult result = Combine(Put("sk.bin", rom1), Put("s3.bin", rom2), output, sink, {"S3"});
+    ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+
+    const std::string bytes = ReadFile(output);
+    EXPECT_EQ(bytes.size(), 2 * twoMiB);
+    EXPECT_TRUE(bytes == Combined(rom1, rom2));
+    EXPECT_EQ(sink.Total(), bytes.size());
+    EXPECT_FALSE(sink.Has("acquire"));
+
+    std::vector<std::uint64_t> expectedCounts;
+    for (std::uint64_t n = 4096; n <= bytes.size(); n += 4096) expectedCounts.push_back(n);
+    EXPECT_EQ(sink.Counts(), expectedCounts);
+}
+
+TEST_F(CombineImagesTest, ReportsStagesTotalsAndProgressInOrder) {
+    const std::vector<std::string> firstTwoStages = {
+        "stage:Reading Sonic & Knuckles ROM...",
+        "query",
+        "total:?",  // set per case
+        "pump",
+        "stage:Writing Sonic & Knuckles ROM to combined ROM...",
+        "pump",
+        "progress:4096",
+        "pump",
+        "progress:8192",
+        "pump",
+        "stage:Reading Lock-On ROM...",
+        "pump",
+        "stage:Writing Lock-On ROM to combined ROM...",
+        "pump",
+        "progress:12288",
+        "pump",
+        "query",
+    };
+    const std::vector<std::string> secondaryStage = {
+        "acquire",
+        "stage:Reading secondary ROM...",
+        "pump",
+        "stage:Writing secondary ROM to combined ROM...",
+        "pump",
+        "progress:16384",
+        "pump",
+        "progress:20480",
+        "pump",
+    };
+    struct Case {
+        CartType Kind;
+        std::uint64_t Total;
+        bool WithSecondary;
+    };
+    const Case cases[] = {
+        {"S3", kRom1Length + kRom2Length, false},
+        {"S2", kRom1Length + kRom2Length + kAnnounced, true},
+    };
+    const fs::path rom1 = Put("rom1.bin", Rom1_);
+    const fs::path rom2 = Put("rom2.bin", Rom2_);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("kind " + c.Kind);
+        std::vector<std::string> expected = firstTwoStages;
+        expected[2] = "total:" + std::to_string(c.Total);
+        if (c.WithSecondary) expected.insert(expected.end(), secondaryStage.begin(), secondaryStage.end());
+
+        RecordingSink sink;
+        sink.SecondaryPath = Put("secondary.bin", Secondary_).string();
+        const fs::path output = Dir_.Path() / ("out-" + c.Kind + ".bin");
+        const CombineResult result = Combine(rom1, rom2, output, sink, {c.Kind});
+        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+        EXPECT_EQ(sink.Calls, expected);
+        EXPECT_TRUE(ReadFile(output) == Combined(Rom1_, Rom2_, c.WithSecondary ? Secondary_ : ""));
+    }
+}
+
+// The secondary file is announced at a fixed size but written whole.
+TEST_F(CombineImagesTest, AppendsTheSecondaryFileWhateverItsLength) {
+    const fs::path rom1 = Put("rom1.bin", Rom1_);
+    const fs::path rom2 = Put("rom2.bin", Rom2_);
+    for (const std::size_t length : {std::size_t{1}, std::size_t{5000}, std::size_t{kAnnounced + 12345}}) {
+        SCOPED_TRACE("secondary of " + std::to_string(length) + " bytes");
+        const std::string secondary = Pattern(length, 30);
+        RecordingSink sink;
+        sink.SecondaryPath = Put("secondary.bin", secondary).string();
+        const fs::path output = Dir_.Path() / "combined.bin";
+        const CombineResult result = Combine(rom1, rom2, output, sink, {"S2"});
+        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+
+        const std::string bytes = ReadFile(output);
+        EXPECT_EQ(bytes.size(), kRom1Length + kRom2Length + length);
+        EXPECT_TRUE(bytes == Combined(Rom1_, Rom2_, secondary));
+        EXPECT_EQ(sink.Total(), kRom1Length + kRom2Length + kAnnounced);
+        EXPECT_EQ(std::count(sink.Calls.begin(), sink.Calls.end(), "acquire"), 1);
+        ASSERT_FALSE(sink.Counts().empty());
+        EXPECT_EQ(sink.Counts().back(), bytes.size() / 4096 * 4096);
+    }
+}
+
+TEST_F(CombineImagesTest, OnlyKindS2AcquiresASecondaryFile) {
+    const fs::path rom1 = Put("rom1.bin", Rom1_);
+    const fs::path rom2 = Put("rom2.bin", Rom2_);
+    for (const CartType kind : {"SK", "S3", "S2B", "S1", "s2", "?", ""}) {
+        SCOPED_TRACE("kind \"" + kind + "\"");
+        RecordingSink sink;
+        sink.SecondaryPath = Put("secondary.bin", Secondary_).string();
+        const fs::path output = Dir_.Path() / "combined.bin";
+        const CombineResult result = Combine(rom1, rom2, output, sink, {kind});
+        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+        EXPECT_FALSE(sink.Has("acquire"));
+        EXPECT_EQ(sink.Total(), kRom1Length + kRom2Length);
+        EXPECT_TRUE(ReadFile(output) == Combined(Rom1_, Rom2_));
+    }
+}
+
+// The kind may change while the user interface runs during the first stages.
+TEST_F(CombineImagesTest, AsksTheKindForTheTotalAndAgainForTheSecondaryStage) {
+    struct Case {
+        std::vector<CartType> Answers;
+        std::uint64_t Total;
+        bool WithSecondary;
+    };
+    const Case cases[] = {
+        {{"S2", "S3"}, kRom1Length + kRom2Length + kAnnounced, false},
+        {{"S3", "S2"}, kRom1Length + kRom2Length, true},
+    };
+    const fs::path rom1 = Put("rom1.bin", Rom1_);
+    const fs::path rom2 = Put("rom2.bin", Rom2_);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("answers " + c.Answers[0] + " then " + c.Answers[1]);
+        RecordingSink sink;
+        sink.SecondaryPath = Put("secondary.bin", Secondary_).string();
+        const fs::path output = Dir_.Path() / "combined.bin";
+        const CombineResult result = Combine(rom1, rom2, output, sink, c.Answers);
+        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+        EXPECT_EQ(std::count(sink.Calls.begin(), sink.Calls.end(), "query"), 2);
+        EXPECT_EQ(sink.Total(), c.Total);
+        EXPECT_EQ(sink.Has("acquire"), c.WithSecondary);
+        EXPECT_EQ(sink.Has("stage:Reading secondary ROM..."), c.WithSecondary);
+        EXPECT_TRUE(ReadFile(output) == Combined(Rom1_, Rom2_, c.WithSecondary ? Secondary_ : ""));
+    }
+}
+
+TEST_F(CombineImagesTest, GivingUpOnTheSecondaryFileLeavesTheOutputAsItWas) {
+    for (const bool existing : {false, true}) {
+        SCOPED_TRACE(existing ? "output exists" : "no output yet");
+        const fs::path folder = Dir_.Path() / (existing ? "existing" : "new");
+        const fs::path rom1 = Put(folder.filename() / "rom1.bin", Rom1_);
+        const fs::path rom2 = Put(folder.filename() / "rom2.bin", Rom2_);
+        const fs::path output = folder / "combined.bin";
+        if (existing) WriteFile(output, Pattern(3000, 40));
+        const auto before = Snapshot(Dir_.Path());
+
+        RecordingSink sink;
+        const CombineResult result = Combine(rom1, rom2, output, sink, {"S2"});
+        EXPECT_EQ(result.Outcome, CombineOutcome::Abandoned);
+        EXPECT_EQ(result.Message, "");
+        EXPECT_TRUE(sink.Has("acquire"));
+        EXPECT_EQ(Snapshot(Dir_.Path()), before);
+    }
+}
+
+// Whichever sink call throws, the exception reaches the caller and the
+// folder is left as it was.
+TEST_F(CombineImagesTest, ExceptionFromTheSinkPropagatesAndLeavesNothingBehind) {
+    const fs::path rom1 = Put("rom1.bin", Rom1_);
+    const fs::path rom2 = Put("rom2.bin", Rom2_);
+    const std::string secondary = Put("secondary.bin", Secondary_).string();
+
+    RecordingSink reference;
+    reference.SecondaryPath = secondary;
+    ASSERT_EQ(Combine(rom1, rom2, Dir_.Path() / "reference.bin", reference, {"S2"}).Outcome,
+              CombineOutcome::Completed);
+    fs::remove(Dir_.Path() / "reference.bin");
+
+    const fs::path output = Put("combined.bin", Pattern(3000, 41));
+    const auto before = Snapshot(Dir_.Path());
+    for (std::size_t i = 0; i < reference.Calls.size(); ++i) {
+        if (reference.Calls[i] == "query") continue;
+        SCOPED_TRACE("throwing at call " + std::to_string(i) + ", " + reference.Calls[i]);
+        RecordingSink sink;
+        sink.SecondaryPath = secondary;
+        sink.ThrowAtCall = i;
+        EXPECT_THROW(Combine(rom1, rom2, output, sink, {"S2"}), SinkStop);
+        EXPECT_EQ(Snapshot(Dir_.Path()), before);
+    }
+}
+
+// Runs a combination in a child process, so that it can lose privileges or
+// meet a file size limit without affecting the test process.
+struct ChildRun {
+    std::string SetupError;  // the child could not prepare itself
+    CombineResult Result{CombineOutcome::Completed, {}};
+};
+
+ChildRun RunInChild(const std::function<std::string()>& Prepare, const std::function<CombineResult()>& Run) {
+    ChildRun run;
+    int fds[2];
+    if (::pipe(fds) != 0) return {"pipe failed", {}};
+    const pid_t pid = ::fork();
+    if (pid < 0) return {"fork failed", {}};
+    if (pid == 0) {
+        ::close(fds[0]);
+        std::string report;
+        try {
+            const std::string error = Prepare();
+            if (!error.empty()) {
+                report = "X" + error;
+            } else {
+                const CombineResult result = Run();
+                report = std::to_string(static_cast<int>(result.Outcome)) + result.Message;
+            }
+        } catch (const std::exception& e) {
+            report = std::string("Xexception: ") + e.what();
+        }
+        std::size_t done = 0;
+        while (done < report.size()) {
+            const ssize_t put = ::write(fds[1], report.data() + done, report.size() - done);
+            if (put <= 0) ::_exit(2);
+            done += static_cast<std::size_t>(put);
+        }
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string report;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = ::read(fds[0], buffer, sizeof buffer)) > 0) report.append(buffer, static_cast<std::size_t>(got));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || report.empty()) {
+        return {"child ended abnormally, status " + std::to_string(status), {}};
+    }
+    if (report[0] == 'X') return {report.substr(1), {}};
+    run.Result = {static_cast<CombineOutcome>(report[0] - '0'), report.substr(1)};
+    return run;
+}
+
+// Root ignores permission bits, so the child drops to an unprivileged user.
+uid_t UnprivilegedUid() { return ::geteuid() == 0 ? 65534 : ::geteuid(); }
+
+std::string DropPrivileges() {
+    if (::geteuid() != 0) return {};
+    const gid_t gid = 65534;
+    if (::setgroups(1, &gid) != 0 || ::setgid(gid) != 0 || ::setuid(UnprivilegedUid()) != 0) {
+        return std::string("could not drop privileges: ") + std::strerror(errno);
+    }
+    return {};
+}
+
+constexpr rlim_t kFileSizeLimit = 4096;
+
+std::string LimitFileSize() {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{kFileSizeLimit, kFileSizeLimit};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("setrlimit: ") + std::strerror(errno);
+    return {};
+}
+
+TEST_F(CombineImagesTest, FailuresNameTheFileAndLeaveEverythingAsItWas) {
+    struct Paths {
+        fs::path Folder, Rom1, Rom2, Secondary, Output;
+    };
+    enum class Runner { InProcess, Unprivileged, FileSizeLimit };
+    struct Case {
+        const char* Label;
+        Runner How;
+        std::function<void(Paths&)> Arrange;
+        fs::path Paths::*Named;
+        const char* Reason;  // part of the message, where the system's own reason is known
+    };
+    const Case cases[] = {
+        {"ROM 1 missing", Runner::InProcess, [](Paths& p) { fs::remove(p.Rom1); }, &Paths::Rom1,
+         std::strerror(ENOENT)},
+        {"ROM 1 is a device", Runner::InProcess, [](Paths& p) { p.Rom1 = "/dev/zero"; }, &Paths::Rom1, nullptr},
+        {"ROM 2 missing", Runner::InProcess, [](Paths& p) { fs::remove(p.Rom2); }, &Paths::Rom2,
+         std::strerror(ENOENT)},
+        {"ROM 2 is a folder", Runner::InProcess,
+         [](Paths& p) {
+             p.Rom2 = p.Folder / "rom2-folder";
+             fs::create_directory(p.Rom2);
+         },
+         &Paths::Rom2, nullptr},
+        {"output folder missing", Runner::InProcess, [](Paths& p) { p.Output = p.Folder / "missing" / "out.bin"; },
+         &Paths::Output, std::strerror(ENOENT)},
+        {"output is a folder", Runner::InProcess,
+         [](Paths& p) {
+             p.Output = p.Folder / "out-folder";
+             fs::create_directory(p.Output);
+             WriteFile(p.Output / "keep.txt", "kept");
+         },
+         &Paths::Output, nullptr},
+        {"secondary file empty", Runner::InProcess, [](Paths& p) { WriteFile(p.Secondary, ""); }, &Paths::Secondary,
+         nullptr},
+        {"output folder not writable", Runner::Unprivileged,
+         [](Paths& p) {
+             // The file itself is writable; only the folder is locked.
+             const fs::path locked = p.Folder / "locked";
+             fs::create_directory(locked);
+             p.Output = locked / "out.bin";
+             WriteFile(p.Output, Pattern(3000, 51));
+             fs::permissions(p.Output, fs::perms(0644));
+             if (::chown(p.Output.c_str(), UnprivilegedUid(), static_cast<gid_t>(-1)) != 0) {
+                 throw std::runtime_error("chown failed");
+             }
+             fs::permissions(locked, fs::perms(0555));
+         },
+         &Paths::Output, std::strerror(EACCES)},
+        {"output is a read-only file", Runner::Unprivileged,
+         [](Paths& p) {
+             // The folder is open to all; only the file refuses writing.
+             fs::permissions(p.Folder, fs::perms(0777));
+             fs::permissions(p.Output, fs::perms(0444));
+         },
+         &Paths::Output, std::strerror(EACCES)},
+        {"disk full", Runner::FileSizeLimit, [](Paths&) {}, &Paths::Output, std::strerror(EFBIG)},
+    };
+
+    // An unprivileged child must be able to reach the inputs.
+    fs::permissions(Dir_.Path(), fs::perms(0755));
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Label);
+        Paths p;
+        p.Folder = Dir_.Path() / ("case" + std::to_string(index++));
+        fs::create_directory(p.Folder);
+        fs::permissions(p.Folder, fs::perms(0755));
+        p.Rom1 = Put(p.Folder.filename() / "rom1.bin", Rom1_);
+        p.Rom2 = Put(p.Folder.filename() / "rom2.bin", Rom2_);
+        p.Secondary = Put(p.Folder.filename() / "secondary.bin", Secondary_);
+        p.Output = Put(p.Folder.filename() / "out.bin", Pattern(3000, 50));
+        for (const fs::path& file : {p.Rom1, p.Rom2, p.Secondary, p.Output}) fs::permissions(file, fs::perms(0644));
+        c.Arrange(p);
+        const auto before = Snapshot(p.Folder);
+
+        RecordingSink sink;
+        sink.SecondaryPath = p.Secondary.string();
+        const auto run = [&] { return Combine(p.Rom1, p.Rom2, p.Output, sink, {"S2"}); };
+        CombineResult result{CombineOutcome::Completed, {}};
+        if (c.How == Runner::InProcess) {
+            result = run();
+        } else {
+            const ChildRun child = RunInChild(c.How == Runner::Unprivileged ? DropPrivileges : LimitFileSize, run);
+            ASSERT_EQ(child.SetupError, "");
+            result = child.Result;
+        }
+
+        EXPECT_EQ(result.Outcome, CombineOutcome::Failed);
+        const std::string named = (p.*c.Named).string();
+        EXPECT_NE(result.Message.find(named), std::string::npos) << result.Message << "\ndoes not name " << named;
+        if (c.Reason) {
+            EXPECT_NE(result.Message.find(c.Reason), std::string::npos) << result.Message;
+        }
+        EXPECT_EQ(Snapshot(p.Folder), before);
+    }
+}
+
+// The inputs are open before the output replaces one of them.
+TEST_F(CombineImagesTest, OutputMayReplaceAnInput) {
+    for (const bool replaceRom1 : {true, false}) {
+        SCOPED_TRACE(replaceRom1 ? "output is ROM 1" : "output is ROM 2");
+        const std::string sub = replaceRom1 ? "one" : "two";
+        const fs::path rom1 = Put(sub + "/rom1.bin", Rom1_);
+        const fs::path rom2 = Put(sub + "/rom2.bin", Rom2_);
+        const fs::path output = replaceRom1 ? rom1 : rom2;
+        RecordingSink sink;
+        const CombineResult result = Combine(rom1, rom2, output, sink, {"SK"});
+        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+        EXPECT_TRUE(ReadFile(output) == Combined(Rom1_, Rom2_));
+        EXPECT_TRUE(ReadFile(replaceRom1 ? rom2 : rom1) == (replaceRom1 ? Rom2_ : Rom1_));
+        EXPECT_EQ(std::distance(fs::directory_iterator(Dir_.Path() / sub), fs::directory_iterator()), 2);
+    }
+}
+
+TEST_F(CombineImagesTest, OutputThroughALinkReplacesTheFileItPointsAt) {
+    const fs::path rom1 = Put("rom1.bin", Rom1_);
+    const fs::path rom2 = Put("rom2.bin", Rom2_);
+    const fs::path target = Put("data/target.bin", Pattern(3000, 60));
+    fs::permissions(target, fs::perms(0640));
+    const fs::path link = Dir_.Path() / "link.bin";
+    fs::create_symlink("data/target.bin", link);  // relative to the link, not to the working folder
+    const auto before = Snapshot(Dir_.Path());
+
+    RecordingSink sink;
+    const CombineResult result = Combine(rom1, rom2, link, sink, {"S3"});
+    ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+    EXPECT_EQ(fs::read_symlink(link), "data/target.bin");
+    EXPECT_TRUE(ReadFile(target) == Combined(Rom1_, Rom2_));
+    EXPECT_EQ(ModeOf(target), 0640u);
+    auto expected = before;
+    expected["data/target.bin"] = "640 file " + Combined(Rom1_, Rom2_);
+    EXPECT_EQ(Snapshot(Dir_.Path()), expected);
+}
+
+class UmaskGuard {
+public:
+    explicit UmaskGuard(mode_t Mask) : Old_(::umask(Mask)) {}
+    ~UmaskGuard() { ::umask(Old_); }
+
+private:
+    mode_t Old_;
+};
+
+TEST_F(CombineImagesTest, NewOutputFollowsTheUmaskAndAReplacedOneKeepsItsMode) {
+    const fs::path rom1 = Put("rom1.bin", Rom1_);
+    const fs::path rom2 = Put("rom2.bin", Rom2_);
+    for (const mode_t mask : {022u, 077u, 002u, 027u}) {
+        SCOPED_TRACE("umask " + Octal(mask));
+        const fs::path output = Dir_.Path() / ("new" + std::to_string(mask) + ".bin");
+        RecordingSink sink;
+        CombineResult result{CombineOutcome::Failed, {}};
+        {
+            UmaskGuard guard(mask);
+            result = Combine(rom1, rom2, output, sink, {"S3"});
+        }
+        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+        EXPECT_EQ(ModeOf(output), 0666u & ~mask);
+    }
+    for (const unsigned mode : {0600u, 0640u, 0604u, 0755u}) {
+        SCOPED_TRACE("existing mode " + Octal(mode));
+        const fs::path output = Put("existing" + std::to_string(mode) + ".bin", "old");
+        ASSERT_EQ(::chmod(output.c_str(), mode), 0);
+        RecordingSink sink;
+        const CombineResult result = Combine(rom1, rom2, output, sink, {"S3"});
+        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+        EXPECT_EQ(ModeOf(output), mode);
+        EXPECT_TRUE(ReadFile(output) == Combined(Rom1_, Rom2_));
+    }
+}
+
+}  // namespace
