@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+#include "cart_identification.h"
+
+// A name and a stored picture to show for a cartridge or a result.
+struct CartPresentation {
+    QString Title;
+    QString Picture;
+};
+
+// How an accepted ROM 2 is shown.
+CartPresentation PresentRom2(const CartType& Type);
+
+// The cartridge that ROM 1 locked on to a ROM 2 of this type becomes.
+CartPresentation PresentLockOnOutcome(const CartType& Type);

@@ -1,0 +1,274 @@
+#include "main_window.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+
+#include "cart_presentation.h"
+#include "combined_image_writer.h"
+#include "dialog_service.h"
+#include "file_error.h"
+#include "picture_box.h"
+#include "progress_window.h"
+#include "progress_window_sink.h"
+#include "window_font.h"
+
+namespace {
+
+constexpr char kSkType[] = "SK";
+// A Sonic & Knuckles image longer than its own cartridge is already combined.
+constexpr std::uint64_t kSkCartLength = 2097152;
+
+const QString kUnknownPicture = QStringLiteral("imgUnknown");
+const QString kSkPicture = QStringLiteral("imgSK");
+const QString kSkTitle = QStringLiteral("Sonic & Knuckles");
+const QString kNoneTitle = QStringLiteral("None");
+const QString kBlankSerial = QStringLiteral("GM 00000000-00");
+
+const QString kAboutText = QStringLiteral(
+    "Orvendel\n"
+    "By Pallowick\n"
+    "\n"
+    "Have you ever looked all over the net for\n"
+    "rare ROMS such as Sonic 3 & Knuckles? Are you\n"
+    "frustrated because KGen won't run your\n"
+    "manually combined Sonic 2 & Knuckles game?\n"
+    "This program has special functions that\n"
+    "combine Sonic & Knuckles with other games,\n"
+    "AND it even makes working Knuckles in Sonic 2\n"
+    "ROMS! Truly amazing!\n"
+    "\n"
+    "Now even faster at combining ROMs!");
+
+// Positions are those of the original layout in twips, 15 to a pixel.
+QRect Twips(int Left, int Top, int Width, int Height) {
+    return QRect(Left / 15, Top / 15, Width / 15, Height / 15);
+}
+
+template <typename Widget>
+Widget* Place(Widget* Control, const char* Name, const QRect& Geometry) {
+    Control->setObjectName(QString::fromLatin1(Name));
+    Control->setGeometry(Geometry);
+    return Control;
+}
+
+QLabel* MakeLabel(QWidget* Parent, const char* Name, const QString& Text, const QRect& Geometry,
+                  Qt::Alignment Alignment = Qt::AlignLeft) {
+    auto* label = Place(new QLabel(Text, Parent), Name, Geometry);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Alignment | Qt::AlignVCenter);
+    return label;
+}
+
+std::string LocalPath(const QString& Path) { return QFile::encodeName(Path).toStdString(); }
+
+}  // namespace
+
+MainWindow::MainWindow(DialogService& Dialogs, const QString& ProgramFolder, QWidget* Parent)
+    : QWidget(Parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      Dialogs_(Dialogs),
+      SecondaryPath_(QDir(ProgramFolder).filePath(QStringLiteral("Combine.DAT"))) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Orvendel"));
+    setWindowIcon(PictureSet::ProgramIcon());
+    setFixedSize(473, 481);
+    setFont(WindowFont());
+
+    Rom1_ = CreateCartFrame({"frmRom1", "imgRom1", "lblROM1Title", "Label2", "lblROM1SN", "cmdROM1Select"},
+                            QStringLiteral("ROM 1: (Sonic && Knuckles)"), 0);
+    Rom2_ = CreateCartFrame({"fraRom2", "imgRom2", "lblROM2Title", "Label3", "lblROM2SN", "cmdROM2Select"},
+                            QStringLiteral("ROM 2: (Lock-On ROM)"), 3600);
+    CreateOutputFrame();
+    SetFocusOrder();
+
+    connect(Rom1_.Select, &QPushButton::clicked, this, &MainWindow::onRom1SelectClicked);
+    connect(Rom2_.Select, &QPushButton::clicked, this, &MainWindow::onRom2SelectClicked);
+    connect(Result_, &QPushButton::clicked, this, &MainWindow::onResultClicked);
+    connect(Combine_, &QPushButton::clicked, this, &MainWindow::onCombineClicked);
+    connect(About_, &QPushButton::clicked, this, &MainWindow::onAboutClicked);
+
+    for (PictureBox* box : {Rom1_.Image, Rom2_.Image, ImageRom3_}) ShowPicture(box, kUnknownPicture);
+}
+
+MainWindow::CartFrame MainWindow::CreateCartFrame(const CartFrameNames& Names, const QString& Caption,
+                                                  int Left) {
+    CartFrame cart;
+    cart.Frame = Place(new QGroupBox(Caption, this), Names.Frame, Twips(Left, 0, 3495, 3735));
+    cart.Image = Place(new PictureBox(cart.Frame), Names.Image, Twips(120, 240, 3195, 2235));
+    cart.Title = MakeLabel(cart.Frame, Names.Title, kNoneTitle, Twips(120, 2520, 3195, 255), Qt::AlignHCenter);
+    ShrinkFontToFit(
+        MakeLabel(cart.Frame, Names.SerialCaption, QStringLiteral("Serial Number:"), Twips(120, 2760, 1095, 255)));
+    cart.Select = Place(new QPushButton(QStringLiteral("Select ROM..."), cart.Frame), Names.Select,
+                        Twips(120, 3000, 3255, 615));
+    cart.Serial = MakeLabel(cart.Frame, Names.Serial, kBlankSerial, Twips(1200, 2760, 2175, 255), Qt::AlignRight);
+    // An ampersand in a serial number marks an access key, as on a caption.
+    cart.Serial->setTextFormat(Qt::AutoText);
+    cart.Serial->setBuddy(cart.Select);
+    return cart;
+}
+
+void MainWindow::CreateOutputFrame() {
+    FrameFinal_ = Place(new QGroupBox(QStringLiteral("Output ROM"), this), "fraFinal", Twips(0, 3840, 7095, 3375));
+    Result_ = Place(new QPushButton(QStringLiteral("Check what the result ROM will be!"), FrameFinal_), "cmdResult",
+                    Twips(120, 240, 6855, 375));
+    ImageRom3_ = Place(new PictureBox(FrameFinal_), "imgRom3", Twips(120, 720, 3195, 2235));
+    Rom3Title_ = MakeLabel(FrameFinal_, "lblROM3Title", kNoneTitle, Twips(120, 3000, 3195, 255), Qt::AlignHCenter);
+    Combine_ = Place(new QPushButton(QStringLiteral("Combine ROM..."), FrameFinal_), "cmdCombine",
+                     Twips(4440, 1440, 1815, 495));
+    Combine_->setEnabled(false);
+    About_ = Place(new QPushButton(QStringLiteral("About"), FrameFinal_), "cmdAbout", Twips(4440, 1920, 1815, 495));
+}
+
+void MainWindow::SetFocusOrder() {
+    setTabOrder(Rom1_.Select, Rom2_.Select);
+    setTabOrder(Rom2_.Select, Result_);
+    setTabOrder(Result_, Combine_);
+    setTabOrder(Combine_, About_);
+    Rom1_.Select->setFocus();
+}
+
+void MainWindow::ShowPicture(PictureBox* Box, const QString& Name) { Box->SetPicture(Name, Pictures_.Picture(Name)); }
+
+void MainWindow::ShowError(const QString& Title, const QString& Text) {
+    Dialogs_.ShowMessage(this, MessageIcon::Critical, Title, Text, MessageButtons::Ok);
+}
+
+std::optional<CartridgeFile> MainWindow::IdentifyChosenFile(const QString& Path) {
+    try {
+        return IdentifyCartridgeFile(LocalPath(Path));
+    } catch (const FileError& error) {
+        ShowError(QStringLiteral("Error"), QString::fromLocal8Bit(error.what()));
+        return std::nullopt;
+    }
+}
+
+bool MainWindow::RefuseLockedOnImage(const CartridgeFile& Cart) {
+    if (Cart.Type != kSkType || Cart.Length <= kSkCartLength) return false;
+    ShowError(QStringLiteral("Lock-On Error"), QStringLiteral("You can not combine a ROM that is already locked on."));
+    return true;
+}
+
+void MainWindow::onRom1SelectClicked() {
+    const std::optional<QString> chosen = Dialogs_.ChooseOpenFile(this, State_.Rom1Path);
+    if (!chosen) return;
+    State_.Rom1Path = *chosen;
+    const std::optional<CartridgeFile> cart = IdentifyChosenFile(*chosen);
+    if (!cart || RefuseLockedOnImage(*cart)) {
+        State_.Rom1Path.clear();
+        return;
+    }
+    if (cart->Type != kSkType) {
+        ShowError(QStringLiteral("Error"), QStringLiteral("You must have ROM 1 as Sonic & Knuckles."));
+        State_.Rom1Path.clear();
+        return;
+    }
+    Rom1_.Title->setText(kSkTitle);
+    Rom1_.Serial->setText(QString::fromLatin1(cart->SerialNumber.data(), static_cast<qsizetype>(cart->SerialNumber.size())));
+    ShowPicture(Rom1_.Image, kSkPicture);
+    State_.Rom1Selected = true;
+}
+
+void MainWindow::onRom2SelectClicked() {
+    const std::optional<QString> chosen = Dialogs_.ChooseOpenFile(this, State_.Rom2Path);
+    if (!chosen) return;
+    State_.Rom2Path = *chosen;
+    const std::optional<CartridgeFile> cart = IdentifyChosenFile(*chosen);
+    if (!cart || RefuseLockedOnImage(*cart)) {
+        State_.Rom2Path.clear();
+        return;
+    }
+    const CartPresentation shown = PresentRom2(cart->Type);
+    Rom2_.Serial->setText(QString::fromLatin1(cart->SerialNumber.data(), static_cast<qsizetype>(cart->SerialNumber.size())));
+    Rom2_.Title->setText(shown.Title);
+    ShowPicture(Rom2_.Image, shown.Picture);
+    State_.Rom2Type = cart->Type;
+
+    ShowPicture(ImageRom3_, kUnknownPicture);
+    Rom3Title_->setText(kNoneTitle);
+    Combine_->setEnabled(false);
+}
+
+void MainWindow::onResultClicked() {
+    if (!State_.Rom1Selected) {
+        ShowError(QStringLiteral("Sonic & Knuckles ROM not selected"),
+                  QStringLiteral("Please select a Sonic & Knuckles ROM."));
+        return;
+    }
+    if (State_.Rom2Type.empty()) {
+        ShowError(QStringLiteral("Lock-On ROM not selected."),
+                  QStringLiteral("Please select a ROM to lock-on to Sonic & Knuckles."));
+        return;
+    }
+    const CartPresentation outcome = PresentLockOnOutcome(State_.Rom2Type);
+    Rom3Title_->setText(outcome.Title);
+    ShowPicture(ImageRom3_, outcome.Picture);
+    if (!State_.CombineBusy) Combine_->setEnabled(true);
+}
+
+void MainWindow::onCombineClicked() {
+    const std::optional<QString> chosen = Dialogs_.ChooseSaveFile(this, State_.OutputPath);
+    if (!chosen) return;
+    State_.OutputPath = *chosen;
+    // Choosing another ROM 2 while this runs must not change what is combined.
+    const CombineJob job{LocalPath(State_.Rom1Path), LocalPath(State_.Rom2Path), LocalPath(State_.OutputPath),
+                         State_.Rom2Type};
+
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    State_.CombineBusy = true;
+    Combine_->setEnabled(false);
+
+    CombineResult result;
+    try {
+        result = RunCombination(job);
+    } catch (const CombinationInterrupted&) {
+        QGuiApplication::restoreOverrideCursor();
+        QCoreApplication::quit();
+        return;
+    }
+
+    QGuiApplication::restoreOverrideCursor();
+    switch (result.Outcome) {
+        case CombineOutcome::Completed:
+            Dialogs_.ShowMessage(this, MessageIcon::Information, QStringLiteral("Finished!"),
+                                 QStringLiteral("Combination complete!"), MessageButtons::Ok);
+            break;
+        case CombineOutcome::Abandoned:
+            // Only the writer's temporary file was written, and it is gone:
+            // whatever stood at the output path is kept.
+            break;
+        case CombineOutcome::Failed:
+            ShowError(QStringLiteral("Error"), QString::fromLocal8Bit(result.Message));
+            break;
+    }
+    State_.CombineBusy = false;
+    Combine_->setEnabled(true);
+}
+
+// Runs the writer with the progress window shown; the window is gone when
+// this returns.
+CombineResult MainWindow::RunCombination(const CombineJob& Job) {
+    ProgressWindow progress;
+    progress.show();
+    progress.SetStage(QStringLiteral("Initializing..."));
+    QCoreApplication::processEvents();
+
+    ProgressWindowSink sink(progress, Dialogs_, this, SecondaryPath_, [this] { return Closing_; });
+    return CombineImages(Job.Rom1Path, Job.Rom2Path, Job.OutputPath, sink, [&Job] { return Job.Rom2Type; });
+}
+
+void MainWindow::onAboutClicked() {
+    Dialogs_.ShowMessage(this, MessageIcon::Information, QStringLiteral("About"), kAboutText, MessageButtons::Ok);
+}
+
+void MainWindow::closeEvent(QCloseEvent* Event) {
+    // A running combination stops at its next report and quits the program.
+    if (State_.CombineBusy) Closing_ = true;
+    QWidget::closeEvent(Event);
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <optional>
+
+#include <QString>
+#include <QWidget>
+
+#include "cartridge_file.h"
+#include "combined_image_writer.h"
+#include "form_state.h"
+#include "picture_set.h"
+
+class DialogService;
+class PictureBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+// The program's window: the two cartridges, the predicted result and the
+// commands that combine them.
+class MainWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    // ProgramFolder is where the secondary data file "Combine.DAT" is looked for.
+    MainWindow(DialogService& Dialogs, const QString& ProgramFolder, QWidget* Parent = nullptr);
+
+    const FormState& State() const { return State_; }
+
+protected:
+    void closeEvent(QCloseEvent* Event) override;
+
+private slots:
+    void onRom1SelectClicked();
+    void onRom2SelectClicked();
+    void onResultClicked();
+    void onCombineClicked();
+    void onAboutClicked();
+
+private:
+    // The controls of one cartridge's frame.
+    struct CartFrame {
+        QGroupBox* Frame = nullptr;
+        PictureBox* Image = nullptr;
+        QLabel* Title = nullptr;
+        QLabel* Serial = nullptr;
+        QPushButton* Select = nullptr;
+    };
+    struct CartFrameNames {
+        const char* Frame;
+        const char* Image;
+        const char* Title;
+        const char* SerialCaption;
+        const char* Serial;
+        const char* Select;
+    };
+
+    CartFrame CreateCartFrame(const CartFrameNames& Names, const QString& Caption, int Left);
+    void CreateOutputFrame();
+    void SetFocusOrder();
+    void ShowPicture(PictureBox* Box, const QString& Name);
+
+    std::optional<CartridgeFile> IdentifyChosenFile(const QString& Path);
+    bool RefuseLockedOnImage(const CartridgeFile& Cart);
+    void ShowError(const QString& Title, const QString& Text);
+    // What a combination works on, fixed when it starts.
+    struct CombineJob {
+        std::string Rom1Path;
+        std::string Rom2Path;
+        std::string OutputPath;
+        CartType Rom2Type;
+    };
+    CombineResult RunCombination(const CombineJob& Job);
+
+    DialogService& Dialogs_;
+    QString SecondaryPath_;
+    FormState State_;
+    PictureSet Pictures_;
+    bool Closing_ = false;
+
+    CartFrame Rom1_;
+    CartFrame Rom2_;
+
+    QGroupBox* FrameFinal_ = nullptr;
+    QPushButton* Result_ = nullptr;
+    PictureBox* ImageRom3_ = nullptr;
+    QLabel* Rom3Title_ = nullptr;
+    QPushButton* Combine_ = nullptr;
+    QPushButton* About_ = nullptr;
+};

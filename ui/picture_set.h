@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QHash>
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+
+// The stored pictures, each 320 by 224, named after the cartridge or result
+// they stand for ("imgSK", "imgS3K", "imgUnknown", ...). Each is decoded the
+// first time it is asked for, so start-up pays only for the one it shows.
+class PictureSet {
+public:
+    static QStringList Names();
+    static QIcon ProgramIcon();
+
+    // The named picture; a null pixmap for a name that is not stored.
+    const QPixmap& Picture(const QString& Name) const;
+
+private:
+    mutable QHash<QString, QPixmap> Decoded_;
+};

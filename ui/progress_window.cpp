@@ -1,0 +1,58 @@
+#include "progress_window.h"
+
+#include <QLabel>
+#include <QScreen>
+
+#include "window_font.h"
+
+namespace {
+
+QLabel* MakeLabel(QWidget* Parent, const char* Name, const QString& Text, const QRect& Place,
+                  Qt::Alignment Alignment) {
+    auto* label = new QLabel(Text, Parent);
+    label->setObjectName(QString::fromLatin1(Name));
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Alignment | Qt::AlignVCenter);
+    label->setGeometry(Place);
+    return label;
+}
+
+}  // namespace
+
+ProgressWindow::ProgressWindow(QWidget* Parent)
+    : QWidget(Parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::MSWindowsFixedSizeDialogHint) {
+    setObjectName(QStringLiteral("frmCombining"));
+    setWindowTitle(QStringLiteral("Combining ROMS..."));
+    setFixedSize(313, 33);
+    setFont(WindowFont());
+    CreateLabels();
+}
+
+void ProgressWindow::CreateLabels() {
+    Information_ = MakeLabel(this, "lblInformation", QString(), QRect(0, 0, 313, 17), Qt::AlignHCenter);
+    BytesProgress_ = MakeLabel(this, "lblBytesProgress", QStringLiteral("0"), QRect(0, 16, 105, 17), Qt::AlignRight);
+    ShrinkFontToFit(
+        MakeLabel(this, "Label2", QStringLiteral("bytes copied out of"), QRect(111, 16, 97, 17), Qt::AlignLeft));
+    TotalBytes_ = MakeLabel(this, "lblTotalBytes", QStringLiteral("0"), QRect(208, 16, 105, 17), Qt::AlignLeft);
+    TotalBytes_->setIndent(3);  // keeps the total clear of the caption that ends where it starts
+}
+
+void ProgressWindow::SetStage(const QString& Text) { Information_->setText(Text); }
+
+void ProgressWindow::SetTotal(std::uint64_t Total) { TotalBytes_->setText(QString::number(Total)); }
+
+void ProgressWindow::SetProgress(std::uint64_t Count) { BytesProgress_->setText(QString::number(Count)); }
+
+void ProgressWindow::showEvent(QShowEvent* Event) {
+    QWidget::showEvent(Event);
+    CentreOnScreen();
+}
+
+void ProgressWindow::CentreOnScreen() {
+    const QScreen* target = screen();
+    if (target == nullptr) return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(target->availableGeometry().center());
+    move(frame.topLeft());
+}

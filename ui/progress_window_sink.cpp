@@ -1,0 +1,69 @@
+#include "progress_window_sink.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include "dialog_service.h"
+#include "file_error.h"
+#include "progress_window.h"
+
+namespace {
+
+constexpr qint64 kFrameMilliseconds = 16;
+
+const QString kMissingTitle = QStringLiteral("Error!");
+const QString kMissingText = QStringLiteral(
+    "The Combine.DAT file was not found. This\n"
+    "file is required to combine Sonic 2 with\n"
+    "Sonic & Knuckles.");
+
+}  // namespace
+
+ProgressWindowSink::ProgressWindowSink(ProgressWindow& Window, DialogService& Dialogs, QWidget* DialogParent,
+                                       QString SecondaryPath, std::function<bool()> Closing)
+    : Window_(Window),
+      Dialogs_(Dialogs),
+      DialogParent_(DialogParent),
+      SecondaryPath_(std::move(SecondaryPath)),
+      Closing_(std::move(Closing)) {}
+
+void ProgressWindowSink::SetStage(std::string_view Text) {
+    ShowPendingProgress();
+    Window_.SetStage(QString::fromLatin1(Text.data(), static_cast<qsizetype>(Text.size())));
+}
+
+void ProgressWindowSink::SetTotal(std::uint64_t Total) { Window_.SetTotal(Total); }
+
+void ProgressWindowSink::SetProgress(std::uint64_t Count) {
+    PendingCount_ = Count;
+    CountPending_ = true;
+    if (!SinceShown_.isValid() || SinceShown_.elapsed() >= kFrameMilliseconds) ShowPendingProgress();
+}
+
+void ProgressWindowSink::ShowPendingProgress() {
+    if (!CountPending_) return;
+    Window_.SetProgress(PendingCount_);
+    CountPending_ = false;
+    SinceShown_.start();
+}
+
+void ProgressWindowSink::Pump() {
+    QCoreApplication::processEvents();
+    if (Closing_()) throw CombinationInterrupted{};
+}
+
+std::optional<InputFile> ProgressWindowSink::AcquireSecondary() {
+    const std::string path = QFile::encodeName(SecondaryPath_).toStdString();
+    ShowPendingProgress();
+    for (;;) {
+        Window_.show();
+        try {
+            return InputFile(path);
+        } catch (const FileError&) {
+            Window_.hide();
+            const MessageAnswer answer = Dialogs_.ShowMessage(DialogParent_, MessageIcon::Critical, kMissingTitle,
+                                                              kMissingText, MessageButtons::RetryCancel);
+            if (answer != MessageAnswer::Retry) return std::nullopt;
+        }
+    }
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+
+#include <QElapsedTimer>
+#include <QString>
+
+#include "progress_sink.h"
+
+class DialogService;
+class ProgressWindow;
+class QWidget;
+
+// Thrown from Pump when the program is closing, to stop the writer at once.
+struct CombinationInterrupted {};
+
+// Shows the writer's reports in the progress window and finds the secondary
+// data file, asking the user to retry while it cannot be opened.
+class ProgressWindowSink : public ProgressSink {
+public:
+    ProgressWindowSink(ProgressWindow& Window, DialogService& Dialogs, QWidget* DialogParent,
+                       QString SecondaryPath, std::function<bool()> Closing);
+
+    void SetStage(std::string_view Text) override;
+    void SetTotal(std::uint64_t Total) override;
+    void SetProgress(std::uint64_t Count) override;
+    void Pump() override;
+    std::optional<InputFile> AcquireSecondary() override;
+
+private:
+    void ShowPendingProgress();
+
+    ProgressWindow& Window_;
+    DialogService& Dialogs_;
+    QWidget* DialogParent_;
+    QString SecondaryPath_;
+    std::function<bool()> Closing_;
+    // Counts arrive far faster than a screen can show them; only the latest
+    // one is shown, at most once a frame.
+    QElapsedTimer SinceShown_;
+    std::uint64_t PendingCount_ = 0;
+    bool CountPending_ = false;
+};
