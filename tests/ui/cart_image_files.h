@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+// Writes small cartridge images with real headers into a temporary folder.
+class CartImageFiles {
+public:
+    CartImageFiles();
+
+    // Header fields as they stand in the file: SerialNumber (14 bytes) and the
+    // name written into both 48-byte halves of the title field.
+    QString Write(const QString& FileName, const std::string& SerialNumber, const std::string& Name,
+                  std::uint64_t Length);
+    // An image for each cart type code used by the tests: "SK", "S1", "S2", ...
+    QString WriteOfType(const QString& FileName, const std::string& Type, std::uint64_t Length);
+    QString WriteBytes(const QString& FileName, const QByteArray& Bytes);
+
+    QString Path(const QString& FileName) const;
+    QString Folder() const { return Dir_.path(); }
+    static QByteArray Read(const QString& Path);
+
+private:
+    QTemporaryDir Dir_;
+};

@@ -1,0 +1,282 @@
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include "cart_image_files.h"
+#include "main_window.h"
+#include "scripted_dialogs.h"
+
+namespace {
+
+const QString kCompleteText = QStringLiteral("Combination complete!");
+const QString kMissingDatText = QStringLiteral(
+    "The Combine.DAT file was not found. This\n"
+    "file is required to combine Sonic 2 with\n"
+    "Sonic & Knuckles.");
+const QByteArray kOldOutput("bytes the user had before");
+constexpr std::uint64_t kRom1Length = 8192;
+constexpr std::uint64_t kRom2Length = 4196;
+
+QWidget* ProgressWindowShown() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String("frmCombining")) return widget;
+    }
+    return nullptr;
+}
+
+QString ProgressText(const char* Label) {
+    QWidget* window = ProgressWindowShown();
+    return window == nullptr ? QString() : window->findChild<QLabel*>(QLatin1String(Label))->text();
+}
+
+// ROM 1 with its two bytes replaced, then ROM 2, then the data file if any.
+QByteArray Expected(QByteArray Rom1, const QByteArray& Rom2, const QByteArray& Secondary = {}) {
+    Rom1[949] = 0x02;
+    Rom1[1075] = 0x2C;
+    return Rom1 + Rom2 + Secondary;
+}
+
+QByteArray SecondaryBytes() {
+    QByteArray bytes(5000, '\0');
+    for (qsizetype i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i % 251);
+    return bytes;
+}
+
+// A main window with S&K as ROM 1, a ROM 2 of the given type, a preview
+// done, and a program folder that may hold Combine.DAT.
+struct Combining {
+    ScriptedDialogs Dialogs;
+    CartImageFiles Files;       // the images and the output
+    CartImageFiles Program;     // the program's own folder
+    MainWindow Main{Dialogs, Program.Folder()};
+    QString Rom1;
+    QString Rom2;
+    QString Output;
+
+    explicit Combining(const std::string& Rom2Type) {
+        Rom1 = Files.WriteOfType("sk.bin", "SK", kRom1Length);
+        Rom2 = Files.WriteOfType("rom2.bin", Rom2Type, kRom2Length);
+        Output = Files.Path("out.bin");
+        Dialogs.OpenAnswers = {Rom1, Rom2};
+        Main.findChild<QPushButton*>("cmdROM1Select")->click();
+        Main.findChild<QPushButton*>("cmdROM2Select")->click();
+        Main.findChild<QPushButton*>("cmdResult")->click();
+        if (!Dialogs.Shown.empty() || !CombineEnabled()) qFatal("set-up failed");
+    }
+
+    void PutCombineDat() { Program.WriteBytes("Combine.DAT", SecondaryBytes()); }
+    void PutOldOutput() { Files.WriteBytes("out.bin", kOldOutput); }
+    QPushButton* CombineButton() { return Main.findChild<QPushButton*>("cmdCombine"); }
+    bool CombineEnabled() { return CombineButton()->isEnabled(); }
+
+    void Combine(std::optional<QString> SaveAnswer) {
+        Dialogs.SaveAnswers.push_back(std::move(SaveAnswer));
+        CombineButton()->click();
+    }
+    void Combine() { Combine(Output); }
+
+    QStringList Titles() const {
+        QStringList titles;
+        for (const auto& message : Dialogs.Shown) titles << message.Title;
+        return titles;
+    }
+    QStringList FilesBesideOutput() const {
+        return QDir(Files.Folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+    // The state every combination ends in, whatever its outcome.
+    void VerifyIdle() {
+        QVERIFY(!Main.State().CombineBusy);
+        QVERIFY(CombineEnabled());
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        QCOMPARE(ProgressWindowShown(), nullptr);
+        QCOMPARE(FilesBesideOutput().filter(QStringLiteral(".out.bin")), QStringList());
+    }
+};
+
+}  // namespace
+
+class CombineCommandTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cancellingTheSaveDialogChangesNothing();
+    void completes_data();
+    void completes();
+    void missingCombineDatThenRetry();
+    void cancelAtMissingCombineDatKeepsTheOldOutput();
+    void failureIsReportedAndKeepsTheOldOutput();
+    void windowStaysUsableWhileCombining();
+    void rom2ChosenDuringCombinationDoesNotChangeIt_data();
+    void rom2ChosenDuringCombinationDoesNotChangeIt();
+    void closingDuringCombinationStopsWithoutTrace();
+};
+
+void CombineCommandTest::cancellingTheSaveDialogChangesNothing() {
+    Combining c("S3");
+    c.Combine(std::nullopt);
+    QVERIFY(c.Dialogs.Shown.empty());
+    QVERIFY(c.Main.State().OutputPath.isEmpty());
+    QVERIFY(!QFile::exists(c.Output));
+    c.VerifyIdle();
+}
+
+void CombineCommandTest::completes_data() {
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<bool>("withSecondary");
+    // Combine.DAT lies beside the program in every row; only Sonic 2 takes it.
+    QTest::newRow("Sonic 3") << "S3" << false;
+    QTest::newRow("Sonic & Knuckles") << "SK" << false;
+    QTest::newRow("Sonic 2 beta") << "S2B" << false;
+    QTest::newRow("Sonic 2") << "S2" << true;
+}
+
+void CombineCommandTest::completes() {
+    QFETCH(QString, type);
+    QFETCH(bool, withSecondary);
+    Combining c(type.toStdString());
+    c.PutCombineDat();
+    c.PutOldOutput();
+    c.Combine();
+
+    QCOMPARE(c.Titles(), QStringList({"Finished!"}));
+    QCOMPARE(c.Dialogs.Shown[0].Text, kCompleteText);
+    QCOMPARE(c.Dialogs.Shown[0].Icon, MessageIcon::Information);
+    QCOMPARE(c.Main.State().OutputPath, c.Output);
+    const QByteArray expected = Expected(CartImageFiles::Read(c.Rom1), CartImageFiles::Read(c.Rom2),
+                                         withSecondary ? SecondaryBytes() : QByteArray());
+    QCOMPARE(CartImageFiles::Read(c.Output), expected);
+    c.VerifyIdle();
+}
+
+void CombineCommandTest::missingCombineDatThenRetry() {
+    Combining c("S2");
+    bool progressHidden = false;
+    QString totalShown;
+    QString countShown;
+    c.Dialogs.MessageReplies.push_back([&](const ScriptedDialogs::Message& message) {
+        progressHidden = ProgressWindowShown() != nullptr && !ProgressWindowShown()->isVisible();
+        totalShown = ProgressText("lblTotalBytes");
+        countShown = ProgressText("lblBytesProgress");
+        return message.Buttons == MessageButtons::RetryCancel ? MessageAnswer::Retry : MessageAnswer::Ok;
+    });
+    c.Dialogs.MessageReplies.push_back([&](const ScriptedDialogs::Message&) {
+        c.PutCombineDat();
+        return MessageAnswer::Retry;
+    });
+    c.Combine();
+
+    QCOMPARE(c.Titles(), QStringList({"Error!", "Error!", "Finished!"}));
+    const auto& missing = c.Dialogs.Shown[0];
+    QCOMPARE(missing.Text, kMissingDatText);
+    QCOMPARE(missing.Icon, MessageIcon::Critical);
+    QCOMPARE(missing.Buttons, MessageButtons::RetryCancel);
+    QVERIFY(progressHidden);
+    QCOMPARE(totalShown, QString::number(kRom1Length + kRom2Length + 262144));
+    QCOMPARE(countShown, QString::number(12288));
+    QCOMPARE(CartImageFiles::Read(c.Output),
+             Expected(CartImageFiles::Read(c.Rom1), CartImageFiles::Read(c.Rom2), SecondaryBytes()));
+    // The lookup reads the file and never makes one.
+    QCOMPARE(CartImageFiles::Read(c.Program.Path("Combine.DAT")), SecondaryBytes());
+    c.VerifyIdle();
+}
+
+void CombineCommandTest::cancelAtMissingCombineDatKeepsTheOldOutput() {
+    Combining c("S2");
+    c.PutOldOutput();
+    c.Dialogs.MessageReplies.push_back([](const ScriptedDialogs::Message&) { return MessageAnswer::Cancel; });
+    c.Combine();
+
+    QCOMPARE(c.Titles(), QStringList({"Error!"}));
+    QCOMPARE(CartImageFiles::Read(c.Output), kOldOutput);
+    QVERIFY(!QFile::exists(c.Program.Path("Combine.DAT")));
+    c.VerifyIdle();
+}
+
+void CombineCommandTest::failureIsReportedAndKeepsTheOldOutput() {
+    Combining c("S3");
+    c.PutOldOutput();
+    QVERIFY(QFile::remove(c.Rom2));
+    c.Combine();
+
+    QCOMPARE(c.Titles(), QStringList({"Error"}));
+    const auto& error = c.Dialogs.Shown[0];
+    QCOMPARE(error.Icon, MessageIcon::Critical);
+    QVERIFY2(error.Text.contains(c.Rom2) && error.Text.contains("No such file or directory"),
+             qPrintable(error.Text));
+    QCOMPARE(CartImageFiles::Read(c.Output), kOldOutput);
+    c.VerifyIdle();
+}
+
+void CombineCommandTest::windowStaysUsableWhileCombining() {
+    Combining c("S3");
+    bool busyShown = false;
+    bool previewKeptCombineDisabled = false;
+    bool newRom2KeptCombineDisabled = false;
+    QTimer::singleShot(0, &c.Main, [&] {
+        QWidget* progress = ProgressWindowShown();
+        busyShown = c.Main.State().CombineBusy && !c.CombineEnabled() && progress != nullptr &&
+                    progress->isVisible() && progress->windowTitle() == "Combining ROMS..." &&
+                    ProgressText("lblInformation") == "Initializing..." &&
+                    QGuiApplication::overrideCursor() != nullptr &&
+                    QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        c.Main.findChild<QPushButton*>("cmdResult")->click();
+        previewKeptCombineDisabled = !c.CombineEnabled() &&
+                                     c.Main.findChild<QLabel*>("lblROM3Title")->text() == "Sonic 3 & Knuckles";
+        c.Dialogs.OpenAnswers.push_back(c.Files.WriteOfType("other.bin", "S1", 4096));
+        c.Main.findChild<QPushButton*>("cmdROM2Select")->click();
+        newRom2KeptCombineDisabled = !c.CombineEnabled() && c.Main.State().Rom2Type == "S1";
+    });
+    c.Combine();
+
+    QVERIFY(busyShown);
+    QVERIFY(previewKeptCombineDisabled);
+    QVERIFY(newRom2KeptCombineDisabled);
+    QCOMPARE(c.Titles(), QStringList({"Finished!"}));
+    c.VerifyIdle();
+}
+
+void CombineCommandTest::rom2ChosenDuringCombinationDoesNotChangeIt_data() {
+    QTest::addColumn<QString>("startType");
+    QTest::addColumn<QString>("laterType");
+    QTest::newRow("Sonic 2, then Sonic 3 chosen") << "S2" << "S3";
+    QTest::newRow("Sonic 3, then Sonic 2 chosen") << "S3" << "S2";
+}
+
+void CombineCommandTest::rom2ChosenDuringCombinationDoesNotChangeIt() {
+    QFETCH(QString, startType);
+    QFETCH(QString, laterType);
+    Combining c(startType.toStdString());
+    c.PutCombineDat();
+    const QByteArray rom1 = CartImageFiles::Read(c.Rom1);
+    const QByteArray rom2 = CartImageFiles::Read(c.Rom2);
+    QTimer::singleShot(0, &c.Main, [&] {
+        c.Dialogs.OpenAnswers.push_back(c.Files.WriteOfType("later.bin", laterType.toStdString(), 6000));
+        c.Main.findChild<QPushButton*>("cmdROM2Select")->click();
+    });
+    c.Combine();
+
+    QCOMPARE(QString::fromStdString(c.Main.State().Rom2Type), laterType);
+    QCOMPARE(c.Titles(), QStringList({"Finished!"}));
+    QCOMPARE(CartImageFiles::Read(c.Output), Expected(rom1, rom2, startType == "S2" ? SecondaryBytes() : QByteArray()));
+}
+
+void CombineCommandTest::closingDuringCombinationStopsWithoutTrace() {
+    Combining c("S3");
+    c.Main.show();
+    c.PutOldOutput();
+    QTimer::singleShot(0, &c.Main, [&] { c.Main.close(); });
+    c.Combine();
+
+    QVERIFY(!c.Main.isVisible());
+    QVERIFY(!c.Titles().contains("Finished!"));
+    QCOMPARE(CartImageFiles::Read(c.Output), kOldOutput);
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    QCOMPARE(ProgressWindowShown(), nullptr);
+    QCOMPARE(c.FilesBesideOutput(), QStringList({"out.bin", "rom2.bin", "sk.bin"}));
+}
+
+QTEST_MAIN(CombineCommandTest)
+#include "combine_command_test.moc"

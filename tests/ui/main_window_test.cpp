@@ -1,0 +1,431 @@
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "cart_image_files.h"
+#include "main_window.h"
+#include "picture_box.h"
+#include "picture_set.h"
+#include "scripted_dialogs.h"
+
+Q_DECLARE_METATYPE(MessageIcon)
+
+namespace {
+
+constexpr std::uint64_t kTwoMiB = 2097152;
+const QString kNoMessage;
+
+struct Window {
+    ScriptedDialogs Dialogs;
+    CartImageFiles Files;
+    MainWindow Main{Dialogs, Files.Folder()};
+
+    template <typename T = QWidget>
+    T* Control(const char* Name) {
+        auto* control = Main.findChild<T*>(QString::fromLatin1(Name));
+        if (control == nullptr) qFatal("no control %s", Name);
+        return control;
+    }
+    QString Text(const char* Label) { return Control<QLabel>(Label)->text(); }
+    QString Picture(const char* Box) { return Control<PictureBox>(Box)->PictureName(); }
+    bool CombineEnabled() { return Control<QPushButton>("cmdCombine")->isEnabled(); }
+    void Click(const char* Button) { Control<QPushButton>(Button)->click(); }
+
+    void Choose(const char* Button, const QString& Path) {
+        Dialogs.OpenAnswers.push_back(Path);
+        Click(Button);
+    }
+    void ChooseRom1OfType(const std::string& Type, std::uint64_t Length = kTwoMiB) {
+        Choose("cmdROM1Select", Files.WriteOfType(QString::fromStdString("rom1_" + Type + ".bin"), Type, Length));
+    }
+    void ChooseRom2OfType(const std::string& Type, std::uint64_t Length = 4096) {
+        Choose("cmdROM2Select", Files.WriteOfType(QString::fromStdString("rom2_" + Type + ".bin"), Type, Length));
+    }
+    QString LastMessageText() const { return Dialogs.Shown.empty() ? QString() : Dialogs.Shown.back().Text; }
+};
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startsWithNothingChosen();
+    void laysOutControlsAtTheirPlaces();
+    void movesFocusThroughTheButtonsInOrder();
+    void aboutShowsTheProgramText();
+    void storesTwelvePicturesOfTheRightSize();
+
+    void rom1Selection_data();
+    void rom1Selection();
+    void rom2Selection_data();
+    void rom2Selection();
+    void unreadableChoiceNamesTheFileAndChangesNothing_data();
+    void unreadableChoiceNamesTheFileAndChangesNothing();
+    void cancelledDialogChangesNothing();
+    void refusedRom1KeepsThePreviousOneAndClearsThePath();
+    void dialogsStartWithTheirLastPath();
+
+    void preview_data();
+    void preview();
+    void previewAsksForMissingChoices();
+    void newRom2ResetsThePreview();
+};
+
+void MainWindowTest::startsWithNothingChosen() {
+    Window w;
+    QCOMPARE(w.Main.windowTitle(), QStringLiteral("Orvendel"));
+    QVERIFY(!w.Main.windowIcon().isNull());
+    for (const char* box : {"imgRom1", "imgRom2", "imgRom3"}) QCOMPARE(w.Picture(box), QStringLiteral("imgUnknown"));
+    for (const char* title : {"lblROM1Title", "lblROM2Title", "lblROM3Title"}) QCOMPARE(w.Text(title), "None");
+    for (const char* serial : {"lblROM1SN", "lblROM2SN"}) QCOMPARE(w.Text(serial), "GM 00000000-00");
+    QVERIFY(!w.CombineEnabled());
+    QVERIFY(w.Control<QPushButton>("cmdAbout")->isEnabled());
+    QCOMPARE(w.Control<QGroupBox>("frmRom1")->title(), QStringLiteral("ROM 1: (Sonic && Knuckles)"));
+    const FormState& state = w.Main.State();
+    QVERIFY(state.Rom1Path.isEmpty() && state.Rom2Path.isEmpty() && state.OutputPath.isEmpty());
+    QVERIFY(!state.Rom1Selected && state.Rom2Type.empty() && !state.CombineBusy);
+}
+
+void MainWindowTest::laysOutControlsAtTheirPlaces() {
+    struct Place {
+        const char* Name;
+        QRect Geometry;
+        Qt::Alignment Horizontal;
+    };
+    const Place places[] = {
+        {"frmRom1", {0, 0, 233, 249}, {}},         {"imgRom1", {8, 16, 213, 149}, {}},
+        {"lblROM1Title", {8, 168, 213, 17}, Qt::AlignHCenter},
+        {"Label2", {8, 184, 73, 17}, Qt::AlignLeft}, {"lblROM1SN", {80, 184, 145, 17}, Qt::AlignRight},
+        {"cmdROM1Select", {8, 200, 217, 41}, {}},   {"fraRom2", {240, 0, 233, 249}, {}},
+        {"imgRom2", {8, 16, 213, 149}, {}},         {"lblROM2Title", {8, 168, 213, 17}, Qt::AlignHCenter},
+        {"Label3", {8, 184, 73, 17}, Qt::AlignLeft}, {"lblROM2SN", {80, 184, 145, 17}, Qt::AlignRight},
+        {"cmdROM2Select", {8, 200, 217, 41}, {}},   {"fraFinal", {0, 256, 473, 225}, {}},
+        {"cmdResult", {8, 16, 457, 25}, {}},        {"imgRom3", {8, 48, 213, 149}, {}},
+        {"lblROM3Title", {8, 200, 213, 17}, Qt::AlignHCenter},
+        {"cmdCombine", {296, 96, 121, 33}, {}},     {"cmdAbout", {296, 128, 121, 33}, {}},
+    };
+    Window w;
+    QCOMPARE(w.Main.size(), QSize(473, 481));
+    QCOMPARE(w.Main.minimumSize(), w.Main.maximumSize());
+    QVERIFY(!(w.Main.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(w.Main.windowFlags() & Qt::WindowMinimizeButtonHint);
+    for (const Place& place : places) {
+        QWidget* control = w.Control(place.Name);
+        QCOMPARE(control->geometry(), place.Geometry);
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+            QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, place.Horizontal);
+        }
+    }
+    QCOMPARE(w.Text("Label2"), "Serial Number:");
+    QCOMPARE(w.Control<QPushButton>("cmdResult")->text(), "Check what the result ROM will be!");
+}
+
+void MainWindowTest::movesFocusThroughTheButtonsInOrder() {
+    Window w;
+    w.Main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w.Main));
+    QCOMPARE(QApplication::focusWidget(), w.Control("cmdROM1Select"));
+    w.Control<QPushButton>("cmdCombine")->setEnabled(true);
+    QStringList order;
+    for (int i = 0; i < 5; ++i) {
+        order << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(order, QStringList({"cmdROM1Select", "cmdROM2Select", "cmdResult", "cmdCombine", "cmdAbout"}));
+    // A disabled Combine button is passed over.
+    w.Control<QPushButton>("cmdCombine")->setEnabled(false);
+    w.Control("cmdResult")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), "cmdAbout");
+}
+
+void MainWindowTest::aboutShowsTheProgramText() {
+    Window w;
+    w.Click("cmdAbout");
+    QCOMPARE(w.Dialogs.Shown.size(), 1u);
+    const auto& about = w.Dialogs.Shown.front();
+    QCOMPARE(about.Title, "About");
+    QCOMPARE(about.Icon, MessageIcon::Information);
+    QCOMPARE(about.Buttons, MessageButtons::Ok);
+    const QStringList lines = about.Text.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 13);
+    QCOMPARE(lines[0], "Orvendel");
+    QCOMPARE(lines[1], "By Pallowick");
+    QVERIFY(lines[2].isEmpty() && lines[11].isEmpty());
+    QCOMPARE(lines[5], "frustrated because KGen won't run your");
+    QCOMPARE(lines[9], "AND it even makes working Knuckles in Sonic 2");
+    QCOMPARE(lines[12], "Now even faster at combining ROMs!");
+    QVERIFY(!about.Text.contains(QLatin1Char('\r')));
+}
+
+void MainWindowTest::storesTwelvePicturesOfTheRightSize() {
+    PictureSet pictures;
+    const QStringList names = PictureSet::Names();
+    QCOMPARE(names.size(), 12);
+    QList<QImage> seen;
+    for (const QString& name : names) {
+        const QPixmap& picture = pictures.Picture(name);
+        QVERIFY2(!picture.isNull(), qPrintable(name));
+        QCOMPARE(picture.size(), QSize(320, 224));
+        const QImage image = picture.toImage();
+        QVERIFY2(!seen.contains(image), qPrintable(name + " repeats another picture"));
+        seen << image;
+    }
+    QVERIFY(pictures.Picture(QStringLiteral("imgNothing")).isNull());
+    QVERIFY(PictureSet::ProgramIcon().availableSizes().contains(QSize(32, 32)));
+}
+
+// Serial and name as they stand in the file, its length, and what the frame
+// must show afterwards (or the refusal message).
+void MainWindowTest::rom1Selection_data() {
+    QTest::addColumn<QString>("serial");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qint64>("length");
+    QTest::addColumn<QString>("messageTitle");
+    QTest::addColumn<QString>("messageText");
+
+    const QString sk = QStringLiteral("SONIC & KNUCKLES");
+    QTest::newRow("S&K, 2 MiB") << "GM MK-1563 -00" << sk << qint64(kTwoMiB) << kNoMessage << kNoMessage;
+    QTest::newRow("S&K, small, lower case") << "gm mk-1563 -01" << "sonic & knuckles" << qint64(4096) << kNoMessage
+                                            << kNoMessage;
+    QTest::newRow("S&K, 2 MiB + 1") << "GM MK-1563 -00" << sk << qint64(kTwoMiB + 1) << "Lock-On Error"
+                                    << "You can not combine a ROM that is already locked on.";
+    QTest::newRow("Sonic 2") << "GM 00001051-02" << "SONIC THE             HEDGEHOG 2" << qint64(4096) << "Error"
+                             << "You must have ROM 1 as Sonic & Knuckles.";
+    QTest::newRow("unknown") << "XX" << "SOMETHING" << qint64(1024) << "Error"
+                             << "You must have ROM 1 as Sonic & Knuckles.";
+}
+
+void MainWindowTest::rom1Selection() {
+    QFETCH(QString, serial);
+    QFETCH(QString, name);
+    QFETCH(qint64, length);
+    QFETCH(QString, messageTitle);
+    QFETCH(QString, messageText);
+
+    Window w;
+    const QString path = w.Files.Write("rom1.bin", serial.toStdString(), name.toStdString(), length);
+    w.Choose("cmdROM1Select", path);
+
+    if (messageTitle.isEmpty()) {
+        QVERIFY(w.Dialogs.Shown.empty());
+        QCOMPARE(w.Text("lblROM1Title"), "Sonic & Knuckles");
+        QCOMPARE(w.Text("lblROM1SN"), serial.toUpper());
+        QCOMPARE(w.Picture("imgRom1"), "imgSK");
+        QVERIFY(w.Main.State().Rom1Selected);
+        QCOMPARE(w.Main.State().Rom1Path, path);
+    } else {
+        QCOMPARE(w.Dialogs.Shown.size(), 1u);
+        QCOMPARE(w.Dialogs.Shown[0].Title, messageTitle);
+        QCOMPARE(w.Dialogs.Shown[0].Text, messageText);
+        QCOMPARE(w.Dialogs.Shown[0].Icon, MessageIcon::Critical);
+        QCOMPARE(w.Text("lblROM1Title"), "None");
+        QCOMPARE(w.Picture("imgRom1"), "imgUnknown");
+        QVERIFY(!w.Main.State().Rom1Selected);
+        QVERIFY(w.Main.State().Rom1Path.isEmpty());
+    }
+    // Choosing ROM 1 never touches the result area.
+    QCOMPARE(w.Text("lblROM3Title"), "None");
+    QVERIFY(!w.CombineEnabled());
+}
+
+void MainWindowTest::rom2Selection_data() {
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<qint64>("length");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("picture");
+
+    QTest::newRow("S1") << "S1" << qint64(4096) << "Sonic the Hedgehog 1" << "imgS1";
+    QTest::newRow("S2") << "S2" << qint64(4096) << "Sonic the Hedgehog 2" << "imgS2";
+    QTest::newRow("S2B") << "S2B" << qint64(4096) << QString::fromUtf8("Sonic the Hedgehog 2 \u00DFETA") << "imgS2B";
+    QTest::newRow("S3") << "S3" << qint64(4096) << "Sonic the Hedgehog 3" << "imgS3";
+    QTest::newRow("SK 2 MiB") << "SK" << qint64(kTwoMiB) << "Sonic & Knuckles" << "imgSK";
+    QTest::newRow("SCR") << "SCR" << qint64(4096) << "Sonic Crackers" << "imgSCR";
+    QTest::newRow("SB") << "SB" << qint64(4096) << "Sonic Spinball" << "imgSB";
+    QTest::newRow("SSB") << "SSB" << qint64(4096) << QString::fromUtf8("Sonic Spinball \u00DFETA") << "imgSB";
+    QTest::newRow("unknown") << "?" << qint64(4096) << "Unknown ROM Image" << "imgUnknown";
+    QTest::newRow("tiny unknown") << "?" << qint64(100) << "Unknown ROM Image" << "imgUnknown";
+    QTest::newRow("SK 2 MiB + 1") << "SK" << qint64(kTwoMiB + 1) << QString() << QString();
+}
+
+void MainWindowTest::rom2Selection() {
+    QFETCH(QString, type);
+    QFETCH(qint64, length);
+    QFETCH(QString, title);
+    QFETCH(QString, picture);
+
+    Window w;
+    w.ChooseRom1OfType("SK");
+    // A first ROM 2 and a preview, so that the reset of the result area shows.
+    w.ChooseRom2OfType("S3");
+    w.Click("cmdResult");
+    QVERIFY(w.CombineEnabled());
+
+    const QString path = w.Files.WriteOfType("chosen.bin", type.toStdString(), static_cast<std::uint64_t>(length));
+    w.Choose("cmdROM2Select", path);
+
+    if (title.isEmpty()) {
+        QCOMPARE(w.LastMessageText(), "You can not combine a ROM that is already locked on.");
+        QCOMPARE(w.Dialogs.Shown.back().Title, "Lock-On Error");
+        QCOMPARE(w.Text("lblROM2Title"), "Sonic the Hedgehog 3");
+        QCOMPARE(w.Main.State().Rom2Type, "S3");
+        QVERIFY(w.Main.State().Rom2Path.isEmpty());
+        QCOMPARE(w.Text("lblROM3Title"), "Sonic 3 & Knuckles");
+        QVERIFY(w.CombineEnabled());
+        return;
+    }
+    QVERIFY(w.Dialogs.Shown.empty());
+    QCOMPARE(w.Text("lblROM2Title"), title);
+    QCOMPARE(w.Picture("imgRom2"), picture);
+    const QByteArray image = CartImageFiles::Read(path);
+    const QByteArray serial = image.mid(0x180, 14).leftJustified(14, '\0');
+    QCOMPARE(w.Text("lblROM2SN"), QString::fromLatin1(serial).toUpper());
+    QCOMPARE(QString::fromStdString(w.Main.State().Rom2Type), type);
+    QCOMPARE(w.Main.State().Rom2Path, path);
+    QCOMPARE(w.Text("lblROM3Title"), "None");
+    QCOMPARE(w.Picture("imgRom3"), "imgUnknown");
+    QVERIFY(!w.CombineEnabled());
+}
+
+void MainWindowTest::unreadableChoiceNamesTheFileAndChangesNothing_data() {
+    QTest::addColumn<QByteArray>("button");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("ROM 1 removed") << QByteArray("cmdROM1Select") << "/nonexistent/gone.bin"
+                                   << "No such file or directory";
+    QTest::newRow("ROM 2 removed") << QByteArray("cmdROM2Select") << "/nonexistent/gone.bin"
+                                   << "No such file or directory";
+    QTest::newRow("ROM 2 a device") << QByteArray("cmdROM2Select") << "/dev/null" << "not a regular file";
+    QTest::newRow("ROM 1 a folder") << QByteArray("cmdROM1Select") << "/tmp" << "not a regular file";
+}
+
+void MainWindowTest::unreadableChoiceNamesTheFileAndChangesNothing() {
+    QFETCH(QByteArray, button);
+    QFETCH(QString, path);
+    QFETCH(QString, reason);
+
+    Window w;
+    w.ChooseRom1OfType("SK");
+    w.ChooseRom2OfType("S2");
+    w.Click("cmdResult");
+    w.Choose(button.constData(), path);
+
+    QCOMPARE(w.Dialogs.Shown.size(), 1u);
+    const auto& message = w.Dialogs.Shown[0];
+    QCOMPARE(message.Title, "Error");
+    QCOMPARE(message.Icon, MessageIcon::Critical);
+    QVERIFY2(message.Text.contains(path) && message.Text.contains(reason), qPrintable(message.Text));
+    QCOMPARE(w.Text("lblROM1Title"), "Sonic & Knuckles");
+    QCOMPARE(w.Text("lblROM2Title"), "Sonic the Hedgehog 2");
+    QCOMPARE(w.Main.State().Rom2Type, "S2");
+    QCOMPARE(w.Text("lblROM3Title"), "Knuckles in Sonic 2");
+    QVERIFY(w.CombineEnabled());
+    const FormState& state = w.Main.State();
+    QVERIFY((button == "cmdROM1Select" ? state.Rom1Path : state.Rom2Path).isEmpty());
+    QVERIFY(!(button == "cmdROM1Select" ? state.Rom2Path : state.Rom1Path).isEmpty());
+}
+
+void MainWindowTest::cancelledDialogChangesNothing() {
+    Window w;
+    w.ChooseRom1OfType("SK");
+    w.ChooseRom2OfType("S1");
+    w.Click("cmdResult");
+    const FormState before = w.Main.State();
+    w.Dialogs.OpenAnswers = {std::nullopt, std::nullopt};
+    w.Click("cmdROM1Select");
+    w.Click("cmdROM2Select");
+    QVERIFY(w.Dialogs.Shown.empty());
+    QCOMPARE(w.Main.State().Rom1Path, before.Rom1Path);
+    QCOMPARE(w.Main.State().Rom2Path, before.Rom2Path);
+    QCOMPARE(w.Main.State().Rom2Type, before.Rom2Type);
+    QCOMPARE(w.Text("lblROM3Title"), "Full 3-D Bonus Stage Game");
+    QVERIFY(w.CombineEnabled());
+}
+
+void MainWindowTest::refusedRom1KeepsThePreviousOneAndClearsThePath() {
+    Window w;
+    w.ChooseRom1OfType("SK");
+    const QString serialBefore = w.Text("lblROM1SN");
+    w.ChooseRom1OfType("S3");
+    QCOMPARE(w.LastMessageText(), "You must have ROM 1 as Sonic & Knuckles.");
+    QCOMPARE(w.Text("lblROM1SN"), serialBefore);
+    QCOMPARE(w.Picture("imgRom1"), "imgSK");
+    QVERIFY(w.Main.State().Rom1Selected);
+    QVERIFY(w.Main.State().Rom1Path.isEmpty());
+    // Rom1Selected stays set, so the preview still works.
+    w.ChooseRom2OfType("S3");
+    w.Click("cmdResult");
+    QCOMPARE(w.Text("lblROM3Title"), "Sonic 3 & Knuckles");
+}
+
+void MainWindowTest::dialogsStartWithTheirLastPath() {
+    Window w;
+    w.ChooseRom1OfType("SK");
+    w.ChooseRom2OfType("S3");
+    w.Dialogs.OpenAnswers = {std::nullopt, std::nullopt};
+    w.Click("cmdROM1Select");
+    w.Click("cmdROM2Select");
+    QCOMPARE(w.Dialogs.OpenDialogPaths,
+             std::vector<QString>({"", "", w.Files.Path("rom1_SK.bin"), w.Files.Path("rom2_S3.bin")}));
+}
+
+void MainWindowTest::preview_data() {
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("picture");
+    QTest::newRow("S1") << "S1" << "Full 3-D Bonus Stage Game" << "imgS1K";
+    QTest::newRow("S2B") << "S2B" << "Full 3-D Bonus Stage Game" << "imgS1K";
+    QTest::newRow("S2") << "S2" << "Knuckles in Sonic 2" << "imgS2K";
+    QTest::newRow("S3") << "S3" << "Sonic 3 & Knuckles" << "imgS3K";
+    for (const char* other : {"SK", "SCR", "SB", "SSB", "?"}) {
+        QTest::newRow(other) << other << "Single Bonus Stage" << "imgSKB";
+    }
+}
+
+void MainWindowTest::preview() {
+    QFETCH(QString, type);
+    QFETCH(QString, title);
+    QFETCH(QString, picture);
+    Window w;
+    w.ChooseRom1OfType("SK");
+    w.ChooseRom2OfType(type.toStdString());
+    w.Click("cmdResult");
+    QVERIFY(w.Dialogs.Shown.empty());
+    QCOMPARE(w.Text("lblROM3Title"), title);
+    QCOMPARE(w.Picture("imgRom3"), picture);
+    QVERIFY(w.CombineEnabled());
+}
+
+void MainWindowTest::previewAsksForMissingChoices() {
+    Window w;
+    w.ChooseRom2OfType("S3");
+    w.Click("cmdResult");
+    QCOMPARE(w.Dialogs.Shown.back().Title, "Sonic & Knuckles ROM not selected");
+    QCOMPARE(w.LastMessageText(), "Please select a Sonic & Knuckles ROM.");
+
+    Window noRom2;
+    noRom2.ChooseRom1OfType("SK");
+    noRom2.Click("cmdResult");
+    QCOMPARE(noRom2.Dialogs.Shown.back().Title, "Lock-On ROM not selected.");
+    QCOMPARE(noRom2.Dialogs.Shown.back().Icon, MessageIcon::Critical);
+    QCOMPARE(noRom2.LastMessageText(), "Please select a ROM to lock-on to Sonic & Knuckles.");
+    QVERIFY(!noRom2.CombineEnabled());
+    QCOMPARE(noRom2.Text("lblROM3Title"), "None");
+}
+
+void MainWindowTest::newRom2ResetsThePreview() {
+    Window w;
+    w.ChooseRom1OfType("SK");
+    w.ChooseRom2OfType("S3");
+    w.Click("cmdResult");
+    w.ChooseRom2OfType("S3");
+    QCOMPARE(w.Text("lblROM3Title"), "None");
+    QCOMPARE(w.Picture("imgRom3"), "imgUnknown");
+    QVERIFY(!w.CombineEnabled());
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

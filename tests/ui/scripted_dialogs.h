@@ -1,0 +1,36 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include <QString>
+
+#include "dialog_service.h"
+
+// Answers the program's dialogs from a script and records what was shown.
+class ScriptedDialogs : public DialogService {
+public:
+    struct Message {
+        MessageIcon Icon;
+        QString Title;
+        QString Text;
+        MessageButtons Buttons;
+    };
+    // Runs when a message is shown and gives the user's answer.
+    using MessageReply = std::function<MessageAnswer(const Message&)>;
+
+    std::deque<std::optional<QString>> OpenAnswers;  // nullopt: the user cancels
+    std::deque<std::optional<QString>> SaveAnswers;
+    std::deque<MessageReply> MessageReplies;         // empty: the user presses the first button
+
+    std::vector<Message> Shown;
+    std::vector<QString> OpenDialogPaths;  // the path each open dialog started with
+    std::vector<QString> SaveDialogPaths;
+
+    std::optional<QString> ChooseOpenFile(QWidget* Parent, const QString& CurrentPath) override;
+    std::optional<QString> ChooseSaveFile(QWidget* Parent, const QString& CurrentPath) override;
+    MessageAnswer ShowMessage(QWidget* Parent, MessageIcon Icon, const QString& Title, const QString& Text,
+                              MessageButtons Buttons) override;
+};
