@@ -1,0 +1,72 @@
+// Times CombineImages against a plain safe copy of the same bytes and, in a
+// build with the desktop program, the program's own windows.
+// Usage: orvendel_bench [--ui-only] [runs] [parent folder for the scratch files]
+
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <iomanip>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "core_bench.h"
+
+#ifdef ORVENDEL_WITH_UI
+#include <QApplication>
+
+#include "ui_bench.h"
+#endif
+
+namespace {
+
+void RunCoreBenchmarks(int Runs, const std::string& Parent) {
+    std::vector<corebench::CaseFigures> figures;
+    {
+        const corebench::ScratchFolder scratch(Parent);
+        std::cout << "Scratch folder: " << scratch.Path() << "\n"
+                  << "Median of " << Runs << " runs each, the two measurements alternating\n\n";
+        for (const corebench::BenchCase& c : corebench::MakeBenchCases(scratch.Path())) {
+            figures.push_back(corebench::MeasureCase(c, scratch.Path(), Runs));
+        }
+    }
+    corebench::PrintFigures(std::cout, figures);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        bool uiOnly = false;
+        std::vector<std::string> args;
+        for (int i = 1; i < argc; ++i) {
+            if (std::strcmp(argv[i], "--ui-only") == 0) {
+                uiOnly = true;
+            } else {
+                args.emplace_back(argv[i]);
+            }
+        }
+        const int runs = !args.empty() ? std::atoi(args[0].c_str()) : 15;
+        const std::string parent = args.size() > 1 ? args[1] : "";
+        if (runs < 1) {
+            std::cerr << "runs must be a positive number\n";
+            return 2;
+        }
+        if (!uiOnly) RunCoreBenchmarks(runs, parent);
+        bool met = true;
+#ifdef ORVENDEL_WITH_UI
+        {
+            QApplication app(argc, argv);
+            const corebench::ScratchFolder scratch(parent);
+            std::cout << "\n";
+            met = uibench::RunUiBenchmarks(std::cout, scratch.Path(), ORVENDEL_RENDER_FOLDER, runs);
+        }
+#endif
+        std::cout << "\nPeak resident memory: " << std::fixed << std::setprecision(1)
+                  << corebench::PeakResidentBytes() / (1024.0 * 1024.0) << " MiB\n";
+        return met ? 0 : 1;
+    } catch (const std::exception& e) {
+        std::cerr << "benchmark failed: " << e.what() << "\n";
+        return 1;
+    }
+}

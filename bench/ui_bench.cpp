@@ -1,0 +1,188 @@
+#include "ui_bench.h"
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <iomanip>
+#include <stdexcept>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPushButton>
+
+#include "core_bench.h"
+#include "dialog_service.h"
+#include "main_window.h"
+#include "progress_window.h"
+
+namespace uibench {
+
+namespace {
+
+constexpr double kCombineTarget = 3.0;
+constexpr double kStartupTarget = 1.2;
+
+// Answers the dialogs as a user would: the queued paths, then OK.
+class ScriptedUser : public DialogService {
+public:
+    std::deque<QString> Paths;
+    QString LastMessage;
+
+    std::optional<QString> ChooseOpenFile(QWidget*, const QString&) override { return Next(); }
+    std::optional<QString> ChooseSaveFile(QWidget*, const QString&) override { return Next(); }
+    MessageAnswer ShowMessage(QWidget*, MessageIcon, const QString&, const QString& Text, MessageButtons) override {
+        LastMessage = Text;
+        return MessageAnswer::Ok;
+    }
+
+private:
+    QString Next() {
+        if (Paths.empty()) throw std::logic_error("no path scripted");
+        QString path = Paths.front();
+        Paths.pop_front();
+        return path;
+    }
+};
+
+void Click(MainWindow& Window, const char* Button) { Window.findChild<QPushButton*>(Button)->click(); }
+
+// A window with both images chosen and the result previewed.
+void PrepareCombination(MainWindow& Window, ScriptedUser& User, const corebench::BenchCase& Case) {
+    User.Paths = {QString::fromStdString(Case.Rom1), QString::fromStdString(Case.Rom2)};
+    Click(Window, "cmdROM1Select");
+    Click(Window, "cmdROM2Select");
+    Click(Window, "cmdResult");
+}
+
+double Seconds(const std::function<void()>& Work) {
+    QElapsedTimer timer;
+    timer.start();
+    Work();
+    return static_cast<double>(timer.nsecsElapsed()) / 1e9;
+}
+
+// Shows the widget and waits for its first paint.
+void ShowAndPaint(QWidget& Widget) {
+    struct PaintWatcher : QObject {
+        bool Painted = false;
+        bool eventFilter(QObject*, QEvent* Event) override {
+            if (Event->type() == QEvent::Paint) Painted = true;
+            return false;
+        }
+    } watcher;
+    Widget.installEventFilter(&watcher);
+    Widget.show();
+    QElapsedTimer waited;
+    waited.start();
+    while (!watcher.Painted && waited.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    Widget.removeEventFilter(&watcher);
+    if (!watcher.Painted) throw std::runtime_error("window was never painted");
+}
+
+// Lets the window system's late events (exposures, configure notices) arrive
+// and be handled, as they would be long before a user clicks.
+void Settle() {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 50) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+struct Comparison {
+    double Measured = 0;
+    double Baseline = 0;
+    double Ratio() const { return Baseline > 0 ? Measured / Baseline : 0; }
+};
+
+Comparison TimeCombination(const corebench::BenchCase& Case, const std::string& Folder, int Runs) {
+    const std::string output = Folder + "/ui_out.bin";
+    std::vector<double> handler;
+    std::vector<double> nullSink;
+    for (int run = -1; run < Runs; ++run) {  // run -1 warms both up
+        ScriptedUser user;
+        MainWindow window(user, QDir::tempPath());
+        PrepareCombination(window, user, Case);
+        // Painted and idle, so that only the combination's own work is timed.
+        ShowAndPaint(window);
+        Settle();
+        user.Paths = {QString::fromStdString(output)};
+        const double viaHandler = Seconds([&] { Click(window, "cmdCombine"); });
+        if (user.LastMessage != QLatin1String("Combination complete!")) {
+            throw std::runtime_error("combination through the window did not complete: " +
+                                     user.LastMessage.toStdString());
+        }
+        const double direct = Seconds([&] { corebench::CombineWithNullSink(Case, output); });
+        if (run < 0) continue;
+        handler.push_back(viaHandler);
+        nullSink.push_back(direct);
+    }
+    return {corebench::Median(handler), corebench::Median(nullSink)};
+}
+
+Comparison TimeStartup(int Runs) {
+    std::vector<double> mainWindow;
+    std::vector<double> bare;
+    ScriptedUser user;
+    for (int run = -1; run < Runs; ++run) {
+        const double forMain = Seconds([&] {
+            MainWindow window(user, QDir::tempPath());
+            ShowAndPaint(window);
+        });
+        const double forBare = Seconds([&] {
+            QWidget widget;
+            widget.setFixedSize(473, 481);
+            ShowAndPaint(widget);
+        });
+        if (run < 0) continue;
+        mainWindow.push_back(forMain);
+        bare.push_back(forBare);
+    }
+    return {corebench::Median(mainWindow), corebench::Median(bare)};
+}
+
+void Render(const corebench::BenchCase& Case, const QString& Folder) {
+    QDir().mkpath(Folder);
+    ScriptedUser user;
+    MainWindow window(user, QDir::tempPath());
+    ShowAndPaint(window);
+    window.grab().save(Folder + "/main_window_start.png");
+    PrepareCombination(window, user, Case);
+    QCoreApplication::processEvents();
+    window.grab().save(Folder + "/main_window_preview.png");
+
+    // Fed as the combination feeds it, half-way through the ROM 2 stage.
+    ProgressWindow progress;
+    progress.SetStage(QStringLiteral("Writing Lock-On ROM to combined ROM..."));
+    progress.SetTotal(Case.OutputLength);
+    progress.SetProgress(Case.OutputLength * 3 / 4 / 4096 * 4096);
+    ShowAndPaint(progress);
+    progress.grab().save(Folder + "/progress_window.png");
+}
+
+bool Report(std::ostream& Out, const std::string& What, const Comparison& Figures, const char* Against, double Target) {
+    const bool met = Figures.Ratio() <= Target;
+    Out << std::fixed << std::setprecision(2) << "  " << What << ": " << Figures.Measured * 1000 << " ms, "
+        << Against << ": " << Figures.Baseline * 1000 << " ms, ratio " << Figures.Ratio() << " (target <= "
+        << std::setprecision(1) << Target << ": " << (met ? "met" : "MISSED") << ")\n";
+    return met;
+}
+
+}  // namespace
+
+bool RunUiBenchmarks(std::ostream& Out, const std::string& ScratchFolder, const std::string& RenderFolder, int Runs) {
+    const std::vector<corebench::BenchCase> cases = corebench::MakeBenchCases(ScratchFolder);
+    const corebench::BenchCase& sonic3 = cases.front();
+
+    Out << "User interface on the '" << QGuiApplication::platformName().toStdString() << "' platform, median of "
+        << Runs << " runs:\n";
+    bool met = Report(Out, "combination through the window, " + sonic3.Name, TimeCombination(sonic3, ScratchFolder, Runs),
+                      "writer with a null sink", kCombineTarget);
+    met = Report(Out, "main window built and first painted", TimeStartup(Runs), "bare widget", kStartupTarget) && met;
+
+    Render(sonic3, QString::fromStdString(RenderFolder));
+    Out << "  renders written to " << RenderFolder << "\n";
+    return met;
+}
+
+}  // namespace uibench

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+
+namespace uibench {
+
+// Times, on the running Qt platform, a whole combination through the main
+// window's Combine command against the writer with a null sink, and the
+// main window's construction and first paint against a bare widget of the
+// same size. Writes PNG renders of the windows into RenderFolder.
+// Needs a QApplication. Returns false when a target is missed.
+bool RunUiBenchmarks(std::ostream& Out, const std::string& ScratchFolder, const std::string& RenderFolder, int Runs);
+
+}  // namespace uibench
