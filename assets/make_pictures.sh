@@ -321,7 +321,7 @@ icon_master() {
         "$out"
 }
 icon_master "$WORK/icon_master.png"
-for s in 256 128 64 32; do
+for s in 64 32; do
     im "$WORK/icon_master.png" -filter Lanczos -resize "${s}x${s}" \
         +set date:create +set date:modify -strip \
         -define png:exclude-chunk=date,time "PNG32:$HERE/icon_${s}.png"

@@ -36,6 +36,11 @@ void RunCoreBenchmarks(int Runs, const std::string& Parent) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef ORVENDEL_WITH_UI
+    if (argc == 3 && std::strcmp(argv[1], uibench::kStartupProbeFlag) == 0) {
+        return uibench::RunStartupProbe(argc, argv, argv[2]);
+    }
+#endif
     try {
         bool uiOnly = false;
         std::vector<std::string> args;

@@ -1,5 +1,10 @@
 #include "ui_bench.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <unistd.h>
+#include <sys/wait.h>
+
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -10,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPushButton>
 
 #include "core_bench.h"
@@ -120,6 +126,45 @@ Comparison TimeCombination(const corebench::BenchCase& Case, const std::string& 
     return {corebench::Median(handler), corebench::Median(nullSink)};
 }
 
+// Runs this program as a start-up probe and times it from spawn to exit.
+double TimeProbeProcess(const char* Which) {
+    static const std::string self = QCoreApplication::applicationFilePath().toStdString();
+    std::vector<std::string> args{self, kStartupProbeFlag, Which};
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    return Seconds([&] {
+        // The probe's Qt warnings would drown the figures.
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        pid_t child = 0;
+        const int failed = posix_spawn(&child, self.c_str(), &quiet, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&quiet);
+        if (failed != 0) throw std::runtime_error("cannot start the start-up probe");
+        int status = 0;
+        if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            throw std::runtime_error(std::string("start-up probe failed: ") + Which);
+        }
+    });
+}
+
+// What a user waits for: a whole process from start to the first paint,
+// for the main window and for a baseline probe.
+Comparison TimeProcessStartup(const char* Baseline, int Runs) {
+    std::vector<double> mainWindow;
+    std::vector<double> baseline;
+    for (int run = -1; run < Runs; ++run) {
+        const double forMain = TimeProbeProcess("main");
+        const double forBaseline = TimeProbeProcess(Baseline);
+        if (run < 0) continue;
+        mainWindow.push_back(forMain);
+        baseline.push_back(forBaseline);
+    }
+    return {corebench::Median(mainWindow), corebench::Median(baseline)};
+}
+
+// The window alone, in a process whose fonts and style are already loaded.
 Comparison TimeStartup(int Runs) {
     std::vector<double> mainWindow;
     std::vector<double> bare;
@@ -178,11 +223,38 @@ bool RunUiBenchmarks(std::ostream& Out, const std::string& ScratchFolder, const 
         << Runs << " runs:\n";
     bool met = Report(Out, "combination through the window, " + sonic3.Name, TimeCombination(sonic3, ScratchFolder, Runs),
                       "writer with a null sink", kCombineTarget);
-    met = Report(Out, "main window built and first painted", TimeStartup(Runs), "bare widget", kStartupTarget) && met;
+    met = Report(Out, "program start-up to the main window's first paint", TimeProcessStartup("bare", Runs),
+                 "to a bare widget's", kStartupTarget) &&
+          met;
+    // Any text at all makes Qt load the system's font configuration; this
+    // baseline pays for that too, and so shows what the window itself costs.
+    const Comparison labelled = TimeProcessStartup("label", Runs);
+    Out << std::fixed << std::setprecision(2) << "  program start-up, main window: " << labelled.Measured * 1000
+        << " ms, bare widget with one label: " << labelled.Baseline * 1000 << " ms, ratio " << labelled.Ratio()
+        << " (for information)\n";
+    const Comparison warm = TimeStartup(Runs);
+    Out << std::fixed << std::setprecision(2) << "  in a warm process, window built and first painted: "
+        << warm.Measured * 1000 << " ms, bare widget: " << warm.Baseline * 1000 << " ms, ratio " << warm.Ratio()
+        << " (for information)\n";
 
     Render(sonic3, QString::fromStdString(RenderFolder));
     Out << "  renders written to " << RenderFolder << "\n";
     return met;
+}
+
+int RunStartupProbe(int argc, char** argv, const std::string& Which) {
+    QApplication app(argc, argv);
+    if (Which == "main") {
+        ScriptedUser user;
+        MainWindow window(user, QDir::tempPath());
+        ShowAndPaint(window);
+    } else {
+        QWidget widget;
+        widget.setFixedSize(473, 481);
+        if (Which == "label") new QLabel(QStringLiteral("Orvendel"), &widget);
+        ShowAndPaint(widget);
+    }
+    return 0;
 }
 
 }  // namespace uibench

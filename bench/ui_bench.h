@@ -12,4 +12,9 @@ namespace uibench {
 // Needs a QApplication. Returns false when a target is missed.
 bool RunUiBenchmarks(std::ostream& Out, const std::string& ScratchFolder, const std::string& RenderFolder, int Runs);
 
+// The child side of the start-up measurement: starts Qt, shows the main
+// window ("main") or a bare widget ("bare"), waits for its first paint, exits.
+inline constexpr char kStartupProbeFlag[] = "--startup-probe";
+int RunStartupProbe(int argc, char** argv, const std::string& Which);
+
 }  // namespace uibench

@@ -134,7 +134,9 @@ void MainWindow::SetFocusOrder() {
     Rom1_.Select->setFocus();
 }
 
-void MainWindow::ShowPicture(PictureBox* Box, const QString& Name) { Box->SetPicture(Name, Pictures_.Picture(Name)); }
+void MainWindow::ShowPicture(PictureBox* Box, const QString& Name) {
+    Box->SetPicture(Name, Pictures_.Stretched(Name, Box->PictureSize()));
+}
 
 void MainWindow::ShowError(const QString& Title, const QString& Text) {
     Dialogs_.ShowMessage(this, MessageIcon::Critical, Title, Text, MessageButtons::Ok);

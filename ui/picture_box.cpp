@@ -7,16 +7,18 @@ PictureBox::PictureBox(QWidget* Parent) : QFrame(Parent) {
     setLineWidth(1);
 }
 
-void PictureBox::SetPicture(const QString& Name, const QPixmap& Picture) {
+void PictureBox::SetPicture(const QString& Name, const QPixmap& Stretched) {
     PictureName_ = Name;
-    Picture_ = Picture;
+    Picture_ = Stretched;
+    Picture_.setDevicePixelRatio(devicePixelRatioF());
     update();
 }
+
+QSize PictureBox::PictureSize() const { return contentsRect().size() * devicePixelRatioF(); }
 
 void PictureBox::paintEvent(QPaintEvent* Event) {
     QFrame::paintEvent(Event);
     if (Picture_.isNull()) return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(contentsRect(), Picture_);
 }

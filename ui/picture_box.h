@@ -4,15 +4,17 @@
 #include <QPixmap>
 #include <QString>
 
-// A bordered box that shows a stored picture stretched to its size and
-// remembers which one it shows.
+// A bordered box that shows a stored picture and remembers which one it
+// shows. The picture is stretched to the box before it is handed over.
 class PictureBox : public QFrame {
     Q_OBJECT
 
 public:
     explicit PictureBox(QWidget* Parent = nullptr);
 
-    void SetPicture(const QString& Name, const QPixmap& Picture);
+    void SetPicture(const QString& Name, const QPixmap& Stretched);
+    // The size, in device pixels, that pictures are stretched to.
+    QSize PictureSize() const;
     const QString& PictureName() const { return PictureName_; }
 
 protected:

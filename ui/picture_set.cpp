@@ -2,11 +2,14 @@
 
 #include <array>
 
+#include <QPainter>
+
 namespace {
 
 constexpr std::array kPictureNames{"imgS1",  "imgS2",  "imgS2B", "imgS3",  "imgSK",  "imgSCR",
                                    "imgSB",  "imgS1K", "imgS2K", "imgS3K", "imgSKB", "imgUnknown"};
-constexpr std::array kIconSizes{32, 64, 128, 256};
+// Larger sizes cost milliseconds at every start: the window system is sent each one.
+constexpr std::array kIconSizes{32, 64};
 
 }  // namespace
 
@@ -40,6 +43,26 @@ const QPixmap& PictureSet::Picture(const QString& Name) const {
         QPixmap pixmap;
         if (Names().contains(Name)) pixmap.load(QStringLiteral(":/pictures/%1.gif").arg(Name), "GIF");
         found = Decoded_.insert(Name, pixmap);
+    }
+    return found.value();
+}
+
+const QPixmap& PictureSet::Stretched(const QString& Name, const QSize& Size) const {
+    const QString key = QStringLiteral("%1@%2x%3").arg(Name).arg(Size.width()).arg(Size.height());
+    auto found = StretchedCache_.find(key);
+    if (found == StretchedCache_.end()) {
+        const QPixmap& original = Picture(Name);
+        QPixmap stretched;
+        if (!original.isNull()) {
+            // Bilinear painting is several times cheaper than QPixmap::scaled's
+            // smoothing and looks the same at this small a reduction.
+            stretched = QPixmap(Size);
+            stretched.fill(Qt::transparent);
+            QPainter painter(&stretched);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawPixmap(QRect(QPoint(0, 0), Size), original);
+        }
+        found = StretchedCache_.insert(key, stretched);
     }
     return found.value();
 }

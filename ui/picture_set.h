@@ -17,6 +17,11 @@ public:
     // The named picture; a null pixmap for a name that is not stored.
     const QPixmap& Picture(const QString& Name) const;
 
+    // The named picture stretched to Size (in device pixels), made once per
+    // name and size, so that boxes showing it only copy it to the screen.
+    const QPixmap& Stretched(const QString& Name, const QSize& Size) const;
+
 private:
     mutable QHash<QString, QPixmap> Decoded_;
+    mutable QHash<QString, QPixmap> StretchedCache_;
 };

@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QLabel>
 
+#include <algorithm>
+
 namespace {
 constexpr int kWindowPixelSize = 11;
 constexpr int kSmallestPixelSize = 8;
@@ -16,9 +18,10 @@ QFont WindowFont() {
 
 void ShrinkFontToFit(QLabel* Label) {
     QFont font = Label->font();
-    while (font.pixelSize() > kSmallestPixelSize &&
-           QFontMetrics(font).horizontalAdvance(Label->text()) > Label->width()) {
-        font.setPixelSize(font.pixelSize() - 1);
-    }
+    const int advance = QFontMetrics(font).horizontalAdvance(Label->text());
+    if (advance <= Label->width()) return;
+    // Text width scales with the pixel size, so one step finds the size; each
+    // size tried would cost a font engine of its own.
+    font.setPixelSize(std::max(kSmallestPixelSize, font.pixelSize() * Label->width() / advance));
     Label->setFont(font);
 }
