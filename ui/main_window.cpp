@@ -67,6 +67,11 @@ QLabel* MakeLabel(QWidget* Parent, const char* Name, const QString& Text, const 
 
 std::string LocalPath(const QString& Path) { return QFile::encodeName(Path).toStdString(); }
 
+// Header bytes are characters one for one.
+QString SerialText(const CartridgeFile& Cart) {
+    return QString::fromLatin1(Cart.SerialNumber.data(), static_cast<qsizetype>(Cart.SerialNumber.size()));
+}
+
 }  // namespace
 
 MainWindow::MainWindow(DialogService& Dialogs, const QString& ProgramFolder, QWidget* Parent)
@@ -142,52 +147,44 @@ void MainWindow::ShowError(const QString& Title, const QString& Text) {
     Dialogs_.ShowMessage(this, MessageIcon::Critical, Title, Text, MessageButtons::Ok);
 }
 
-std::optional<CartridgeFile> MainWindow::IdentifyChosenFile(const QString& Path) {
+// The beginning both selection handlers share: the dialog, the file's
+// identification, and the refusal of images that are already combined.
+// A refused or unreadable choice clears the dialog's path.
+std::optional<CartridgeFile> MainWindow::ChooseCartridge(QString& DialogPath) {
+    const std::optional<QString> chosen = Dialogs_.ChooseOpenFile(this, DialogPath);
+    if (!chosen) return std::nullopt;
+    DialogPath = *chosen;
     try {
-        return IdentifyCartridgeFile(LocalPath(Path));
+        CartridgeFile cart = IdentifyCartridgeFile(LocalPath(*chosen));
+        if (cart.Type != kSkType || cart.Length <= kSkCartLength) return cart;
+        ShowError(QStringLiteral("Lock-On Error"),
+                  QStringLiteral("You can not combine a ROM that is already locked on."));
     } catch (const FileError& error) {
         ShowError(QStringLiteral("Error"), QString::fromLocal8Bit(error.what()));
-        return std::nullopt;
     }
-}
-
-bool MainWindow::RefuseLockedOnImage(const CartridgeFile& Cart) {
-    if (Cart.Type != kSkType || Cart.Length <= kSkCartLength) return false;
-    ShowError(QStringLiteral("Lock-On Error"), QStringLiteral("You can not combine a ROM that is already locked on."));
-    return true;
+    DialogPath.clear();
+    return std::nullopt;
 }
 
 void MainWindow::onRom1SelectClicked() {
-    const std::optional<QString> chosen = Dialogs_.ChooseOpenFile(this, State_.Rom1Path);
-    if (!chosen) return;
-    State_.Rom1Path = *chosen;
-    const std::optional<CartridgeFile> cart = IdentifyChosenFile(*chosen);
-    if (!cart || RefuseLockedOnImage(*cart)) {
-        State_.Rom1Path.clear();
-        return;
-    }
+    const std::optional<CartridgeFile> cart = ChooseCartridge(State_.Rom1Path);
+    if (!cart) return;
     if (cart->Type != kSkType) {
         ShowError(QStringLiteral("Error"), QStringLiteral("You must have ROM 1 as Sonic & Knuckles."));
         State_.Rom1Path.clear();
         return;
     }
     Rom1_.Title->setText(kSkTitle);
-    Rom1_.Serial->setText(QString::fromLatin1(cart->SerialNumber.data(), static_cast<qsizetype>(cart->SerialNumber.size())));
+    Rom1_.Serial->setText(SerialText(*cart));
     ShowPicture(Rom1_.Image, kSkPicture);
     State_.Rom1Selected = true;
 }
 
 void MainWindow::onRom2SelectClicked() {
-    const std::optional<QString> chosen = Dialogs_.ChooseOpenFile(this, State_.Rom2Path);
-    if (!chosen) return;
-    State_.Rom2Path = *chosen;
-    const std::optional<CartridgeFile> cart = IdentifyChosenFile(*chosen);
-    if (!cart || RefuseLockedOnImage(*cart)) {
-        State_.Rom2Path.clear();
-        return;
-    }
+    const std::optional<CartridgeFile> cart = ChooseCartridge(State_.Rom2Path);
+    if (!cart) return;
     const CartPresentation shown = PresentRom2(cart->Type);
-    Rom2_.Serial->setText(QString::fromLatin1(cart->SerialNumber.data(), static_cast<qsizetype>(cart->SerialNumber.size())));
+    Rom2_.Serial->setText(SerialText(*cart));
     Rom2_.Title->setText(shown.Title);
     ShowPicture(Rom2_.Image, shown.Picture);
     State_.Rom2Type = cart->Type;

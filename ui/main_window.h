@@ -60,8 +60,7 @@ private:
     void SetFocusOrder();
     void ShowPicture(PictureBox* Box, const QString& Name);
 
-    std::optional<CartridgeFile> IdentifyChosenFile(const QString& Path);
-    bool RefuseLockedOnImage(const CartridgeFile& Cart);
+    std::optional<CartridgeFile> ChooseCartridge(QString& DialogPath);
     void ShowError(const QString& Title, const QString& Text);
     // What a combination works on, fixed when it starts.
     struct CombineJob {

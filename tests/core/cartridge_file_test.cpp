@@ -12,33 +12,12 @@
 
 #include "file_error.h"
 
+#include "temp_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "orvendel-cart-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        Path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(Path_, ec);
-    }
-    fs::path operator/(const std::string& Name) const { return Path_ / Name; }
-
-private:
-    fs::path Path_;
-};
-
-void WriteFile(const fs::path& Path, const std::string& Bytes) {
-    std::ofstream out(Path, std::ios::binary | std::ios::trunc);
-    out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
-    if (!out) throw std::runtime_error("could not write " + Path.string());
-}
 
 const std::string kNameS3 = "SONIC THE" + std::string(13, ' ') + "HEDGEHOG 3";
 const std::string kNameSK = "SONIC & KNUCKLES";

@@ -26,6 +26,8 @@
 #include <utility>
 #include <vector>
 
+#include "temp_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -34,42 +36,6 @@ constexpr std::size_t kRom1Length = 8192;
 constexpr std::size_t kRom2Length = 4096 + 100;
 constexpr std::size_t kSecondaryLength = 8092;  // the three end exactly at 20480
 constexpr std::uint64_t kAnnounced = 262144;
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "orvendel-writer-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        Path_ = pattern;
-    }
-    ~TempFolder() {
-        // Folders a test locked must be opened up again to be removed.
-        std::error_code ec;
-        std::vector<fs::path> folders{Path_};
-        for (auto it = fs::recursive_directory_iterator(Path_, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec)) {
-            if (fs::is_directory(it->symlink_status(ec))) folders.push_back(it->path());
-        }
-        for (const fs::path& folder : folders) fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(Path_, ec);
-    }
-    const fs::path& Path() const { return Path_; }
-
-private:
-    fs::path Path_;
-};
-
-void WriteFile(const fs::path& Path, const std::string& Bytes) {
-    std::ofstream out(Path, std::ios::binary | std::ios::trunc);
-    out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
-    if (!out) throw std::runtime_error("could not write " + Path.string());
-}
-
-std::string ReadFile(const fs::path& Path) {
-    std::ifstream in(Path, std::ios::binary);
-    if (!in) return "<unreadable>";
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Pseudo-random bytes that differ per seed and never already hold the
 // substituted values, so a missing substitution shows.

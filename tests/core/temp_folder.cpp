@@ -1,0 +1,40 @@
+#include "temp_folder.h"
+
+#include <stdlib.h>
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+TempFolder::TempFolder(const std::string& Prefix) {
+    std::string pattern = (fs::temp_directory_path() / (Prefix + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    Path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+    // Folders a test locked must be opened up again to be removed.
+    std::error_code ec;
+    std::vector<fs::path> folders{Path_};
+    for (auto it = fs::recursive_directory_iterator(Path_, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (fs::is_directory(it->symlink_status(ec))) folders.push_back(it->path());
+    }
+    for (const fs::path& folder : folders) fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(Path_, ec);
+}
+
+void WriteFile(const fs::path& Path, const std::string& Bytes) {
+    std::ofstream out(Path, std::ios::binary | std::ios::trunc);
+    out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
+    if (!out) throw std::runtime_error("could not write " + Path.string());
+}
+
+std::string ReadFile(const fs::path& Path) {
+    std::ifstream in(Path, std::ios::binary);
+    if (!in) return "<unreadable>";
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
