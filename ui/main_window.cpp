@@ -212,6 +212,7 @@ void MainWindow::onResultClicked() {
 }
 
 void MainWindow::onCombineClicked() {
+    if (!ChosenFilesStillKnown()) return;
     const std::optional<QString> chosen = Dialogs_.ChooseSaveFile(this, State_.OutputPath);
     if (!chosen) return;
     State_.OutputPath = *chosen;
@@ -248,6 +249,20 @@ void MainWindow::onCombineClicked() {
     }
     State_.CombineBusy = false;
     Combine_->setEnabled(true);
+}
+
+// A refused choice clears its dialog's path while the frame keeps showing the
+// image accepted before, so that image's file is no longer known.
+bool MainWindow::ChosenFilesStillKnown() {
+    if (State_.Rom1Path.isEmpty()) {
+        ShowError(QStringLiteral("Error"), QStringLiteral("Please select the Sonic & Knuckles ROM again."));
+        return false;
+    }
+    if (State_.Rom2Path.isEmpty()) {
+        ShowError(QStringLiteral("Error"), QStringLiteral("Please select the Lock-On ROM again."));
+        return false;
+    }
+    return true;
 }
 
 // Runs the writer with the progress window shown; the window is gone when

@@ -69,6 +69,7 @@ private:
         std::string OutputPath;
         CartType Rom2Type;
     };
+    bool ChosenFilesStillKnown();
     CombineResult RunCombination(const CombineJob& Job);
 
     DialogService& Dialogs_;

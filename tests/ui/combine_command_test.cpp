@@ -108,6 +108,8 @@ private slots:
     void missingCombineDatThenRetry();
     void cancelAtMissingCombineDatKeepsTheOldOutput();
     void failureIsReportedAndKeepsTheOldOutput();
+    void refusedChoiceAfterAcceptedOneAsksForItAgain_data();
+    void refusedChoiceAfterAcceptedOneAsksForItAgain();
     void windowStaysUsableWhileCombining();
     void rom2ChosenDuringCombinationDoesNotChangeIt_data();
     void rom2ChosenDuringCombinationDoesNotChangeIt();
@@ -206,6 +208,32 @@ void CombineCommandTest::failureIsReportedAndKeepsTheOldOutput() {
     QCOMPARE(error.Icon, MessageIcon::Critical);
     QVERIFY2(error.Text.contains(c.Rom2) && error.Text.contains("No such file or directory"),
              qPrintable(error.Text));
+    QCOMPARE(CartImageFiles::Read(c.Output), kOldOutput);
+    c.VerifyIdle();
+}
+
+void CombineCommandTest::refusedChoiceAfterAcceptedOneAsksForItAgain_data() {
+    QTest::addColumn<QByteArray>("button");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ROM 1") << QByteArray("cmdROM1Select") << "Please select the Sonic & Knuckles ROM again.";
+    QTest::newRow("ROM 2") << QByteArray("cmdROM2Select") << "Please select the Lock-On ROM again.";
+}
+
+// The frame still shows the image accepted before, but its file is no
+// longer known; combining must not go ahead without it.
+void CombineCommandTest::refusedChoiceAfterAcceptedOneAsksForItAgain() {
+    QFETCH(QByteArray, button);
+    QFETCH(QString, text);
+    Combining c("S3");
+    c.PutOldOutput();
+    c.Dialogs.OpenAnswers.push_back(c.Files.WriteOfType("locked.bin", "SK", 2097152 + 1));
+    c.Main.findChild<QPushButton*>(button.constData())->click();
+    QVERIFY(c.CombineEnabled());
+    c.Combine();
+
+    QCOMPARE(c.Titles(), QStringList({"Lock-On Error", "Error"}));
+    QCOMPARE(c.Dialogs.Shown[1].Text, text);
+    QVERIFY(c.Dialogs.SaveDialogPaths.empty());
     QCOMPARE(CartImageFiles::Read(c.Output), kOldOutput);
     c.VerifyIdle();
 }
