@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 
@@ -246,9 +247,12 @@ void CombineCommandTest::windowStaysUsableWhileCombining() {
     QTimer::singleShot(0, &c.Main, [&] {
         QWidget* progress = ProgressWindowShown();
         busyShown = c.Main.State().CombineBusy && !c.CombineEnabled() && progress != nullptr &&
-                    progress->isVisible() && progress->windowTitle() == "Combining ROMS..." &&
-                    ProgressText("lblInformation") == "Initializing..." &&
-                    QGuiApplication::overrideCursor() != nullptr &&
+                    progress->isVisible() && !progress->isModal() &&
+                    progress->windowTitle() == "Combining ROMS..." && progress->size() == QSize(313, 33) &&
+                    !(progress->windowFlags() & Qt::WindowCloseButtonHint) &&
+                    progress->frameGeometry().center() == progress->screen()->availableGeometry().center() &&
+                    ProgressText("lblInformation") == "Initializing..." && ProgressText("lblBytesProgress") == "0" &&
+                    ProgressText("lblTotalBytes") == "0" && QGuiApplication::overrideCursor() != nullptr &&
                     QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
         c.Main.findChild<QPushButton*>("cmdResult")->click();
         previewKeptCombineDisabled = !c.CombineEnabled() &&
