@@ -113,8 +113,8 @@ MainWindow::CartFrame MainWindow::CreateCartFrame(const CartFrameNames& Names, c
     cart.Select = Place(new QPushButton(QStringLiteral("Select ROM..."), cart.Frame), Names.Select,
                         Twips(120, 3000, 3255, 615));
     cart.Serial = MakeLabel(cart.Frame, Names.Serial, kBlankSerial, Twips(1200, 2760, 2175, 255), Qt::AlignRight);
-    // An ampersand in a serial number marks an access key, as on a caption.
-    cart.Serial->setTextFormat(Qt::AutoText);
+    // An ampersand in a serial number marks an access key, as on a caption;
+    // the text stays plain, so header bytes are never read as markup.
     cart.Serial->setBuddy(cart.Select);
     return cart;
 }
