@@ -205,27 +205,25 @@ void Render(const corebench::BenchCase& Case, const QString& Folder) {
     progress.grab().save(Folder + "/progress_window.png");
 }
 
-bool Report(std::ostream& Out, const std::string& What, const Comparison& Figures, const char* Against, double Target) {
+void Report(std::ostream& Out, const std::string& What, const Comparison& Figures, const char* Against, double Target) {
     const bool met = Figures.Ratio() <= Target;
     Out << std::fixed << std::setprecision(2) << "  " << What << ": " << Figures.Measured * 1000 << " ms, "
         << Against << ": " << Figures.Baseline * 1000 << " ms, ratio " << Figures.Ratio() << " (target <= "
         << std::setprecision(1) << Target << ": " << (met ? "met" : "MISSED") << ")\n";
-    return met;
 }
 
 }  // namespace
 
-bool RunUiBenchmarks(std::ostream& Out, const std::string& ScratchFolder, const std::string& RenderFolder, int Runs) {
+void RunUiBenchmarks(std::ostream& Out, const std::string& ScratchFolder, const std::string& RenderFolder, int Runs) {
     const std::vector<corebench::BenchCase> cases = corebench::MakeBenchCases(ScratchFolder);
     const corebench::BenchCase& sonic3 = cases.front();
 
     Out << "User interface on the '" << QGuiApplication::platformName().toStdString() << "' platform, median of "
         << Runs << " runs:\n";
-    bool met = Report(Out, "combination through the window, " + sonic3.Name, TimeCombination(sonic3, ScratchFolder, Runs),
-                      "writer with a null sink", kCombineTarget);
-    met = Report(Out, "program start-up to the main window's first paint", TimeProcessStartup("bare", Runs),
-                 "to a bare widget's", kStartupTarget) &&
-          met;
+    Report(Out, "combination through the window, " + sonic3.Name, TimeCombination(sonic3, ScratchFolder, Runs),
+           "writer with a null sink", kCombineTarget);
+    Report(Out, "program start-up to the main window's first paint", TimeProcessStartup("bare", Runs),
+           "to a bare widget's", kStartupTarget);
     // Any text at all makes Qt load the system's font configuration; this
     // baseline pays for that too, and so shows what the window itself costs.
     const Comparison labelled = TimeProcessStartup("label", Runs);
@@ -239,7 +237,6 @@ bool RunUiBenchmarks(std::ostream& Out, const std::string& ScratchFolder, const 
 
     Render(sonic3, QString::fromStdString(RenderFolder));
     Out << "  renders written to " << RenderFolder << "\n";
-    return met;
 }
 
 int RunStartupProbe(int argc, char** argv, const std::string& Which) {

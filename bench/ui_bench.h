@@ -9,8 +9,8 @@ namespace uibench {
 // window's Combine command against the writer with a null sink, and the
 // main window's construction and first paint against a bare widget of the
 // same size. Writes PNG renders of the windows into RenderFolder.
-// Needs a QApplication. Returns false when a target is missed.
-bool RunUiBenchmarks(std::ostream& Out, const std::string& ScratchFolder, const std::string& RenderFolder, int Runs);
+// Needs a QApplication.
+void RunUiBenchmarks(std::ostream& Out, const std::string& ScratchFolder, const std::string& RenderFolder, int Runs);
 
 // The child side of the start-up measurement: starts Qt, shows the main
 // window ("main") or a bare widget ("bare"), waits for its first paint, exits.

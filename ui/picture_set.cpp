@@ -1,5 +1,6 @@
 #include "picture_set.h"
 
+#include <algorithm>
 #include <array>
 
 #include <QPainter>
@@ -41,7 +42,8 @@ const QPixmap& PictureSet::Picture(const QString& Name) const {
     if (found == Decoded_.end()) {
         RegisterResources();
         QPixmap pixmap;
-        if (Names().contains(Name)) pixmap.load(QStringLiteral(":/pictures/%1.gif").arg(Name), "GIF");
+        const bool stored = std::find(kPictureNames.begin(), kPictureNames.end(), Name) != kPictureNames.end();
+        if (stored) pixmap.load(QStringLiteral(":/pictures/%1.gif").arg(Name), "GIF");
         found = Decoded_.insert(Name, pixmap);
     }
     return found.value();
