@@ -16,7 +16,7 @@
 #include "picture_box.h"
 #include "progress_window.h"
 #include "progress_window_sink.h"
-#include "window_font.h"
+#include "fixed_layout.h"
 
 namespace {
 
@@ -55,14 +55,6 @@ Widget* Place(Widget* Control, const char* Name, const QRect& Geometry) {
     Control->setObjectName(QString::fromLatin1(Name));
     Control->setGeometry(Geometry);
     return Control;
-}
-
-QLabel* MakeLabel(QWidget* Parent, const char* Name, const QString& Text, const QRect& Geometry,
-                  Qt::Alignment Alignment = Qt::AlignLeft) {
-    auto* label = Place(new QLabel(Text, Parent), Name, Geometry);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Alignment | Qt::AlignVCenter);
-    return label;
 }
 
 std::string LocalPath(const QString& Path) { return QFile::encodeName(Path).toStdString(); }

@@ -3,21 +3,7 @@
 #include <QLabel>
 #include <QScreen>
 
-#include "window_font.h"
-
-namespace {
-
-QLabel* MakeLabel(QWidget* Parent, const char* Name, const QString& Text, const QRect& Place,
-                  Qt::Alignment Alignment) {
-    auto* label = new QLabel(Text, Parent);
-    label->setObjectName(QString::fromLatin1(Name));
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Alignment | Qt::AlignVCenter);
-    label->setGeometry(Place);
-    return label;
-}
-
-}  // namespace
+#include "fixed_layout.h"
 
 ProgressWindow::ProgressWindow(QWidget* Parent)
     : QWidget(Parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

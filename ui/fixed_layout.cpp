@@ -1,4 +1,4 @@
-#include "window_font.h"
+#include "fixed_layout.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -24,4 +24,14 @@ void ShrinkFontToFit(QLabel* Label) {
     // size tried would cost a font engine of its own.
     font.setPixelSize(std::max(kSmallestPixelSize, font.pixelSize() * Label->width() / advance));
     Label->setFont(font);
+}
+
+QLabel* MakeLabel(QWidget* Parent, const char* Name, const QString& Text, const QRect& Place,
+                  Qt::Alignment Alignment) {
+    auto* label = new QLabel(Text, Parent);
+    label->setObjectName(QString::fromLatin1(Name));
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Alignment | Qt::AlignVCenter);
+    label->setGeometry(Place);
+    return label;
 }
