@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <iomanip>
+#include <optional>
 #include <stdexcept>
 
 #include <QApplication>
@@ -101,29 +102,42 @@ struct Comparison {
     double Ratio() const { return Baseline > 0 ? Measured / Baseline : 0; }
 };
 
+// Medians of Runs measurements of each, taken alternately after one run of
+// each that warms both up.
+Comparison CompareMedians(int Runs, const std::function<double()>& Measure, const std::function<double()>& Baseline) {
+    std::vector<double> measured;
+    std::vector<double> baseline;
+    for (int run = -1; run < Runs; ++run) {
+        const double forMeasured = Measure();
+        const double forBaseline = Baseline();
+        if (run < 0) continue;
+        measured.push_back(forMeasured);
+        baseline.push_back(forBaseline);
+    }
+    return {corebench::Median(measured), corebench::Median(baseline)};
+}
+
+// Seconds of one click on Combine, in a window prepared and idle beforehand.
+double TimeCombineClick(const corebench::BenchCase& Case, const std::string& Output) {
+    ScriptedUser user;
+    MainWindow window(user, QDir::tempPath());
+    PrepareCombination(window, user, Case);
+    // Painted and idle, so that only the combination's own work is timed.
+    ShowAndPaint(window);
+    Settle();
+    user.Paths = {QString::fromStdString(Output)};
+    const double seconds = Seconds([&] { Click(window, "cmdCombine"); });
+    if (user.LastMessage != QLatin1String("Combination complete!")) {
+        throw std::runtime_error("combination through the window did not complete: " + user.LastMessage.toStdString());
+    }
+    return seconds;
+}
+
 Comparison TimeCombination(const corebench::BenchCase& Case, const std::string& Folder, int Runs) {
     const std::string output = Folder + "/ui_out.bin";
-    std::vector<double> handler;
-    std::vector<double> nullSink;
-    for (int run = -1; run < Runs; ++run) {  // run -1 warms both up
-        ScriptedUser user;
-        MainWindow window(user, QDir::tempPath());
-        PrepareCombination(window, user, Case);
-        // Painted and idle, so that only the combination's own work is timed.
-        ShowAndPaint(window);
-        Settle();
-        user.Paths = {QString::fromStdString(output)};
-        const double viaHandler = Seconds([&] { Click(window, "cmdCombine"); });
-        if (user.LastMessage != QLatin1String("Combination complete!")) {
-            throw std::runtime_error("combination through the window did not complete: " +
-                                     user.LastMessage.toStdString());
-        }
-        const double direct = Seconds([&] { corebench::CombineWithNullSink(Case, output); });
-        if (run < 0) continue;
-        handler.push_back(viaHandler);
-        nullSink.push_back(direct);
-    }
-    return {corebench::Median(handler), corebench::Median(nullSink)};
+    return CompareMedians(
+        Runs, [&] { return TimeCombineClick(Case, output); },
+        [&] { return Seconds([&] { corebench::CombineWithNullSink(Case, output); }); });
 }
 
 // Runs this program as a start-up probe and times it from spawn to exit.
@@ -152,38 +166,27 @@ double TimeProbeProcess(const char* Which) {
 // What a user waits for: a whole process from start to the first paint,
 // for the main window and for a baseline probe.
 Comparison TimeProcessStartup(const char* Baseline, int Runs) {
-    std::vector<double> mainWindow;
-    std::vector<double> baseline;
-    for (int run = -1; run < Runs; ++run) {
-        const double forMain = TimeProbeProcess("main");
-        const double forBaseline = TimeProbeProcess(Baseline);
-        if (run < 0) continue;
-        mainWindow.push_back(forMain);
-        baseline.push_back(forBaseline);
-    }
-    return {corebench::Median(mainWindow), corebench::Median(baseline)};
+    return CompareMedians(Runs, [] { return TimeProbeProcess("main"); }, [&] { return TimeProbeProcess(Baseline); });
 }
 
 // The window alone, in a process whose fonts and style are already loaded.
 Comparison TimeStartup(int Runs) {
-    std::vector<double> mainWindow;
-    std::vector<double> bare;
     ScriptedUser user;
-    for (int run = -1; run < Runs; ++run) {
-        const double forMain = Seconds([&] {
-            MainWindow window(user, QDir::tempPath());
-            ShowAndPaint(window);
+    return CompareMedians(
+        Runs,
+        [&] {
+            return Seconds([&] {
+                MainWindow window(user, QDir::tempPath());
+                ShowAndPaint(window);
+            });
+        },
+        [] {
+            return Seconds([] {
+                QWidget widget;
+                widget.setFixedSize(473, 481);
+                ShowAndPaint(widget);
+            });
         });
-        const double forBare = Seconds([&] {
-            QWidget widget;
-            widget.setFixedSize(473, 481);
-            ShowAndPaint(widget);
-        });
-        if (run < 0) continue;
-        mainWindow.push_back(forMain);
-        bare.push_back(forBare);
-    }
-    return {corebench::Median(mainWindow), corebench::Median(bare)};
 }
 
 void Render(const corebench::BenchCase& Case, const QString& Folder) {
@@ -205,11 +208,17 @@ void Render(const corebench::BenchCase& Case, const QString& Folder) {
     progress.grab().save(Folder + "/progress_window.png");
 }
 
-void Report(std::ostream& Out, const std::string& What, const Comparison& Figures, const char* Against, double Target) {
-    const bool met = Figures.Ratio() <= Target;
+// One line of figures; without a target the line is for information.
+void Report(std::ostream& Out, const std::string& What, const Comparison& Figures, const char* Against,
+            std::optional<double> Target = std::nullopt) {
     Out << std::fixed << std::setprecision(2) << "  " << What << ": " << Figures.Measured * 1000 << " ms, "
-        << Against << ": " << Figures.Baseline * 1000 << " ms, ratio " << Figures.Ratio() << " (target <= "
-        << std::setprecision(1) << Target << ": " << (met ? "met" : "MISSED") << ")\n";
+        << Against << ": " << Figures.Baseline * 1000 << " ms, ratio " << Figures.Ratio();
+    if (Target) {
+        const bool met = Figures.Ratio() <= *Target;
+        Out << " (target <= " << std::setprecision(1) << *Target << ": " << (met ? "met" : "MISSED") << ")\n";
+    } else {
+        Out << " (for information)\n";
+    }
 }
 
 }  // namespace
@@ -226,14 +235,8 @@ void RunUiBenchmarks(std::ostream& Out, const std::string& ScratchFolder, const 
            "to a bare widget's", kStartupTarget);
     // Any text at all makes Qt load the system's font configuration; this
     // baseline pays for that too, and so shows what the window itself costs.
-    const Comparison labelled = TimeProcessStartup("label", Runs);
-    Out << std::fixed << std::setprecision(2) << "  program start-up, main window: " << labelled.Measured * 1000
-        << " ms, bare widget with one label: " << labelled.Baseline * 1000 << " ms, ratio " << labelled.Ratio()
-        << " (for information)\n";
-    const Comparison warm = TimeStartup(Runs);
-    Out << std::fixed << std::setprecision(2) << "  in a warm process, window built and first painted: "
-        << warm.Measured * 1000 << " ms, bare widget: " << warm.Baseline * 1000 << " ms, ratio " << warm.Ratio()
-        << " (for information)\n";
+    Report(Out, "program start-up, main window", TimeProcessStartup("label", Runs), "bare widget with one label");
+    Report(Out, "in a warm process, window built and first painted", TimeStartup(Runs), "bare widget");
 
     Render(sonic3, QString::fromStdString(RenderFolder));
     Out << "  renders written to " << RenderFolder << "\n";
