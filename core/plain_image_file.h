@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "image_source.h"
+#include "input_file.h"
+
+// An image file on disk whose bytes are the image as they stand.
+class PlainImageFile : public ImageSource {
+public:
+    // Throws FileError naming Path when it cannot be opened.
+    explicit PlainImageFile(const std::string& Path);
+
+    const std::string& DisplayName() const override { return File_.Path(); }
+    std::uint64_t Length() const override { return File_.Length(); }
+    std::size_t Read(char* Buffer, std::size_t Count) override;
+
+private:
+    InputFile File_;
+    std::uint64_t Position_ = 0;
+};
+
+ImageOpener PlainImageOpener(const std::string& Path);
