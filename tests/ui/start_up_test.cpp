@@ -1,3 +1,5 @@
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcessEnvironment>
 #include <QTest>
 
@@ -8,12 +10,21 @@ class StartUpTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void NamesTheInstalledDesktopEntry();
     void ParsesImagesInOrder_data();
     void ParsesImagesInOrder();
     void ReportsUnknownOptions();
     void FindsADisplay_data();
     void FindsADisplay();
 };
+
+// The desktop matches windows to their menu entry (and its icon) by this name.
+void StartUpTest::NamesTheInstalledDesktopEntry() {
+    StartUp::SetIdentity();
+    const QString entry = QString::fromUtf8(ORVENDEL_PACKAGING_DIR) + QLatin1Char('/') +
+                          QGuiApplication::desktopFileName() + QLatin1String(".desktop");
+    QVERIFY2(QFileInfo::exists(entry), qPrintable(entry));
+}
 
 void StartUpTest::ParsesImagesInOrder_data() {
     QTest::addColumn<QStringList>("arguments");
