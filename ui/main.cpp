@@ -17,7 +17,9 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
+    StartUp::CatchPlatformFailure();
     QApplication app(argc, argv);
+    StartUp::ReleasePlatformFailure();
     const StartUp::Request request = StartUp::Parse(QCoreApplication::arguments());
     if (!request.Error.isEmpty()) {
         std::fprintf(stderr, "orvendel: %s\n%s", qPrintable(request.Error), qPrintable(StartUp::UsageLine()));

@@ -1,6 +1,7 @@
 #include "start_up.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -33,6 +34,22 @@ struct Parser {
 void Print(std::FILE* Stream, const QString& Text) {
     std::fputs(Text.toLocal8Bit().constData(), Stream);
     std::fflush(Stream);
+}
+
+const QString kChoosePlatform = QStringLiteral(
+    "to choose a platform, set QT_QPA_PLATFORM (for example QT_QPA_PLATFORM=xcb, or "
+    "QT_QPA_PLATFORM=offscreen to run without showing a window).\n");
+
+QtMessageHandler previousHandler = nullptr;
+
+// Qt's warnings before the fatal message name the reason; they pass through.
+void ExitOnFatalMessage(QtMsgType Type, const QMessageLogContext& Context, const QString& Message) {
+    if (Type != QtFatalMsg) {
+        if (previousHandler) previousHandler(Type, Context, Message);
+        return;
+    }
+    Print(stderr, StartUp::PlatformFailedLine());
+    std::_Exit(1);
 }
 
 }  // namespace
@@ -91,8 +108,21 @@ bool StartUp::HasDisplay(const QProcessEnvironment& Environment, const QStringLi
 }
 
 QString StartUp::NoDisplayLine() {
-    return QStringLiteral(
-        "orvendel: needs a graphical desktop, but neither DISPLAY nor WAYLAND_DISPLAY is set; "
-        "to choose a platform, set QT_QPA_PLATFORM (for example QT_QPA_PLATFORM=xcb, or "
-        "QT_QPA_PLATFORM=offscreen to run without showing a window).\n");
+    return QStringLiteral("orvendel: needs a graphical desktop, but neither DISPLAY nor WAYLAND_DISPLAY is set; ") +
+           kChoosePlatform;
+}
+
+void StartUp::CatchPlatformFailure() {
+    previousHandler = qInstallMessageHandler(ExitOnFatalMessage);
+}
+
+void StartUp::ReleasePlatformFailure() {
+    qInstallMessageHandler(previousHandler);
+    previousHandler = nullptr;
+}
+
+QString StartUp::PlatformFailedLine() {
+    return QStringLiteral("orvendel: needs a graphical desktop, but could not open the one named by DISPLAY, "
+                          "WAYLAND_DISPLAY or QT_QPA_PLATFORM; ") +
+           kChoosePlatform;
 }

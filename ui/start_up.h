@@ -35,4 +35,11 @@ public:
     // QT_QPA_PLATFORM variable or -platform argument), or an X11 or Wayland display.
     static bool HasDisplay(const QProcessEnvironment& Environment, const QStringList& Arguments);
     static QString NoDisplayLine();
+
+    // A display that is named but cannot be opened makes Qt abort while the
+    // window's application is made. Between these two calls such a failure
+    // prints PlatformFailedLine() after Qt's own reason and exits with status 1.
+    static void CatchPlatformFailure();
+    static void ReleasePlatformFailure();
+    static QString PlatformFailedLine();
 };
