@@ -41,9 +41,13 @@ build() {
 # The package is built in a folder of its own, without tests and benchmark,
 # and written to build/.
 package() {
-  local folder="$build/package" deb with_cli=
+  local folder="$build/package" deb with_cli= cxxflags ldflags
+  # Debian's own compiler and linker flags: fortified, hardened, reproducible.
+  cxxflags="$(cd "$root" && dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
+  ldflags=$(dpkg-buildflags --get LDFLAGS)
   echo "Building the program for the package..."
   cmake -S "$root" -B "$folder" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
     -DORVENDEL_WITH_TESTS=OFF -DORVENDEL_WITH_BENCH=OFF >/dev/null
   cmake --build "$folder" --parallel "$(nproc)"
   rm -f "$build"/orvendel_*.deb
