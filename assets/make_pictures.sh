@@ -298,15 +298,20 @@ locked_pair imgSKB.gif '#eeeef4' '#b2aec4' '#6a4fa8' 'Single\nBonus\nStage' \
     "$WORK/m_unk.png" "$WORK/m_sk.png"
 
 # ---------------------------------------------------------------------------
-# Program icon: a stylised pair of cartridges, drawn at 256 px and scaled.
-# Bold shapes only, so it still reads at 32 px.
+# Program icon: a stylised pair of cartridges, drawn on a 256 px grid and
+# scaled.  Bold shapes only, so it still reads at 16 px.
 # ---------------------------------------------------------------------------
+# icon_master OUT SCALE
+# SCALE 1 draws at 256 px; SCALE 2 draws the same shapes at 512 px so the
+# largest theme icon is drawn, not enlarged.
 icon_master() {
-    local out=$1 fingers="" x
+    local out=$1 scale=$2 fingers="" x
     for ((x = 80; x <= 168; x += 16)); do
         fingers+=" rectangle $x,226 $((x + 8)),248"
     done
-    im -size 256x256 xc:none -stroke none \
+    local side=$((256 * scale)) shapes=()
+    [[ $scale -ne 1 ]] && shapes=(-affine "$scale,0,0,$scale,0,0")
+    im -size "${side}x${side}" xc:none -stroke none "${shapes[@]}" \
         -fill '#1a1f33' -stroke '#8c96b0' -strokewidth 6 \
         -draw "roundrectangle 64,8 192,124 18,18" -stroke none \
         -fill 'rgba(255,255,255,0.45)' -draw "rectangle 86,20 170,26 rectangle 86,34 170,40" \
@@ -320,11 +325,25 @@ icon_master() {
         -fill 'rgba(255,255,255,0.9)' -draw "roundrectangle 62,156 194,170 6,6 roundrectangle 62,184 156,196 6,6" \
         "$out"
 }
-icon_master "$WORK/icon_master.png"
-for s in 64 32; do
-    im "$WORK/icon_master.png" -filter Lanczos -resize "${s}x${s}" \
+
+# write_icon MASTER SIZE OUT
+write_icon() {
+    im "$1" -filter Lanczos -resize "${2}x${2}" \
         +set date:create +set date:modify -strip \
-        -define png:exclude-chunk=date,time "PNG32:$HERE/icon_${s}.png"
+        -define png:exclude-chunk=date,time "PNG32:$3"
+}
+
+icon_master "$WORK/icon_master.png" 1
+icon_master "$WORK/icon_master_512.png" 2
+# The window loads these two from its resources.
+for s in 64 32; do
+    write_icon "$WORK/icon_master.png" "$s" "$HERE/icon_${s}.png"
+done
+# The desktop's icon theme gets every size it asks for; packaging/ installs them.
+mkdir -p "$HERE/icons"
+write_icon "$WORK/icon_master_512.png" 512 "$HERE/icons/org.orvendel.Orvendel_512.png"
+for s in 256 128 64 48 32 24 16; do
+    write_icon "$WORK/icon_master.png" "$s" "$HERE/icons/org.orvendel.Orvendel_${s}.png"
 done
 
 echo "pictures written to $HERE"

@@ -1,21 +1,27 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and then runs the program or the tests.
-#   scripts/dev.sh run    build in Release and start Orvendel
-#   scripts/dev.sh test   build and run every test through CTest
-#   scripts/dev.sh bench  build and run the benchmark
+#   scripts/dev.sh run      build the program alone in Release and start it
+#   scripts/dev.sh test     build everything and run every test through CTest
+#   scripts/dev.sh bench    build and run the benchmark
+#   scripts/dev.sh package  build the Debian package build/orvendel_*.deb and check it
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build"
 packages=(build-essential cmake libgtest-dev qt6-base-dev)
+# The tests validate the installed desktop entry and metainfo.
+test_packages=(desktop-file-utils appstream)
+# dpkg-shlibdeps (dpkg-dev) computes the package's dependencies.
+package_packages=(dpkg-dev lintian)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
+# install_missing [EXTRA_PACKAGE...]: the common packages and the extra ones.
 install_missing() {
   local missing=()
-  for p in "${packages[@]}"; do
+  for p in "${packages[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return
@@ -24,20 +30,46 @@ install_missing() {
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
+# build [--target NAME...]: everything unless targets are named; the
+# compiler's progress stays visible.
 build() {
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$build" --parallel "$(nproc)" -- --quiet >/dev/null
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
+    -DORVENDEL_WITH_TESTS=ON -DORVENDEL_WITH_BENCH=ON >/dev/null
+  cmake --build "$build" --parallel "$(nproc)" "$@"
+}
+
+# The package is built in a folder of its own, without tests and benchmark,
+# and written to build/.
+package() {
+  local folder="$build/package" deb with_cli= cxxflags ldflags
+  # Debian's own compiler and linker flags: fortified, hardened, reproducible.
+  cxxflags="$(cd "$root" && dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
+  ldflags=$(dpkg-buildflags --get LDFLAGS)
+  echo "Building the program for the package..."
+  cmake -S "$root" -B "$folder" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
+    -DORVENDEL_WITH_TESTS=OFF -DORVENDEL_WITH_BENCH=OFF >/dev/null
+  cmake --build "$folder" --parallel "$(nproc)"
+  rm -f "$build"/orvendel_*.deb
+  (cd "$folder" && cpack -G DEB -B "$build")
+  deb=$(ls "$build"/orvendel_*.deb)
+  if [ -f "$root/cli/CMakeLists.txt" ]; then with_cli=--with-cli; fi
+  bash "$root/packaging/check_deb.sh" "$deb" $with_cli
+  echo "Install it with: sudo apt install $deb"
 }
 
 case "${1:-}" in
   run)
     install_missing
-    build
+    echo "Building the program..."
+    build --target orvendel
     exec "$build/orvendel"
     ;;
   test)
-    install_missing
+    install_missing "${test_packages[@]}"
+    echo "Building the program, its tests and benchmark (the first time takes a few minutes)..."
     build
+    echo "Running every test..."
     ctest --test-dir "$build" --output-on-failure
     ;;
   bench)
@@ -51,8 +83,12 @@ case "${1:-}" in
       xvfb-run -a env QT_QPA_PLATFORM=xcb "$build/bench/orvendel_bench" --ui-only
     fi
     ;;
+  package)
+    install_missing "${package_packages[@]}"
+    package
+    ;;
   *)
-    echo "usage: $0 run|test|bench" >&2
+    echo "usage: $0 run|test|bench|package" >&2
     exit 2
     ;;
 esac

@@ -1,0 +1,128 @@
+#include "start_up.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+#include "app_identity.h"
+
+namespace {
+
+struct Parser {
+    QCommandLineParser Line;
+    // Qt's own help option would offer a --help-all that cannot list the
+    // toolkit's options before the window's application exists.
+    QCommandLineOption Help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Displays this help.")};
+    QCommandLineOption Version{{QStringLiteral("v"), QStringLiteral("version")},
+                               QStringLiteral("Displays the program's name and version.")};
+
+    Parser() {
+        Line.addOption(Help);
+        Line.addOption(Version);
+        Line.setApplicationDescription(QStringLiteral(
+            "Builds one combined cartridge image from Sonic & Knuckles (ROM 1) and a cartridge locked on "
+            "to it (ROM 2)."));
+        Line.addPositionalArgument(QStringLiteral("IMAGE"),
+                                   QStringLiteral("Cartridge images to open (plain, SMD, zip or 7z)."),
+                                   QStringLiteral("[IMAGE...]"));
+    }
+};
+
+void Print(std::FILE* Stream, const QString& Text) {
+    std::fputs(Text.toLocal8Bit().constData(), Stream);
+    std::fflush(Stream);
+}
+
+const QString kChoosePlatform = QStringLiteral(
+    "to choose a platform, set QT_QPA_PLATFORM (for example QT_QPA_PLATFORM=xcb, or "
+    "QT_QPA_PLATFORM=offscreen to run without showing a window).\n");
+
+QtMessageHandler previousHandler = nullptr;
+
+// Qt's warnings before the fatal message name the reason; they pass through.
+void ExitOnFatalMessage(QtMsgType Type, const QMessageLogContext& Context, const QString& Message) {
+    if (Type != QtFatalMsg) {
+        if (previousHandler) previousHandler(Type, Context, Message);
+        return;
+    }
+    Print(stderr, StartUp::PlatformFailedLine());
+    std::_Exit(1);
+}
+
+}  // namespace
+
+void StartUp::SetIdentity() {
+    QCoreApplication::setApplicationName(QString::fromLatin1(kApplicationName));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(kApplicationVersion));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kApplicationId));
+}
+
+StartUp::Request StartUp::Parse(const QStringList& Arguments) {
+    Parser parser;
+    Request request;
+    if (!parser.Line.parse(Arguments)) request.Error = parser.Line.errorText();
+    request.Help = parser.Line.isSet(parser.Help);
+    request.Version = parser.Line.isSet(parser.Version);
+    request.Images = parser.Line.positionalArguments();
+    return request;
+}
+
+QString StartUp::HelpText() {
+    return Parser().Line.helpText();
+}
+
+QString StartUp::VersionText() {
+    return QStringLiteral("%1 %2\n").arg(QString::fromLatin1(kApplicationName), QString::fromLatin1(kApplicationVersion));
+}
+
+QString StartUp::UsageLine() {
+    return QStringLiteral("Usage: orvendel [--help] [--version] [IMAGE...]\n");
+}
+
+std::optional<int> StartUp::AnswerWithoutWindow(int Argc, char* Argv[]) {
+    // A core application is enough for the parser and needs no display; it is
+    // gone again before the window's application is made.
+    QCoreApplication core(Argc, Argv);
+    const Request request = Parse(QCoreApplication::arguments());
+    // Other complaints wait for the window's application, which takes Qt's own
+    // options (-platform, -style, ...) off the command line first.
+    if (request.Help) {
+        Print(stdout, HelpText());
+        return 0;
+    }
+    if (request.Version) {
+        Print(stdout, VersionText());
+        return 0;
+    }
+    return std::nullopt;
+}
+
+bool StartUp::HasDisplay(const QProcessEnvironment& Environment, const QStringList& Arguments) {
+    for (const char* name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY"}) {
+        if (!Environment.value(QString::fromLatin1(name)).isEmpty()) return true;
+    }
+    return Arguments.contains(QStringLiteral("-platform")) || Arguments.contains(QStringLiteral("--platform"));
+}
+
+QString StartUp::NoDisplayLine() {
+    return QStringLiteral("orvendel: needs a graphical desktop, but neither DISPLAY nor WAYLAND_DISPLAY is set; ") +
+           kChoosePlatform;
+}
+
+void StartUp::CatchPlatformFailure() {
+    previousHandler = qInstallMessageHandler(ExitOnFatalMessage);
+}
+
+void StartUp::ReleasePlatformFailure() {
+    qInstallMessageHandler(previousHandler);
+    previousHandler = nullptr;
+}
+
+QString StartUp::PlatformFailedLine() {
+    return QStringLiteral("orvendel: needs a graphical desktop, but could not open the one named by DISPLAY, "
+                          "WAYLAND_DISPLAY or QT_QPA_PLATFORM; ") +
+           kChoosePlatform;
+}

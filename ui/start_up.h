@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+// What happens before the window exists: the program's identity, the command
+// line, and whether there is a desktop to show a window on.
+class StartUp {
+public:
+    struct Request {
+        bool Help = false;
+        bool Version = false;
+        QStringList Images;
+        // The parser's complaint; empty when the command line was understood.
+        QString Error;
+    };
+
+    // Application name, version and the desktop entry's name.
+    static void SetIdentity();
+
+    // Parses Arguments (program name first). Needs a QCoreApplication for the help text.
+    static Request Parse(const QStringList& Arguments);
+    static QString HelpText();
+    static QString VersionText();
+    static QString UsageLine();
+
+    // Answers --help and --version on standard output, without a display.
+    // The exit status when the program is done, otherwise nothing.
+    static std::optional<int> AnswerWithoutWindow(int Argc, char* Argv[]);
+
+    // True when Qt has a platform to draw on: one chosen explicitly (the
+    // QT_QPA_PLATFORM variable or -platform argument), or an X11 or Wayland display.
+    static bool HasDisplay(const QProcessEnvironment& Environment, const QStringList& Arguments);
+    static QString NoDisplayLine();
+
+    // A display that is named but cannot be opened makes Qt abort while the
+    // window's application is made. Between these two calls such a failure
+    // prints PlatformFailedLine() after Qt's own reason and exits with status 1.
+    static void CatchPlatformFailure();
+    static void ReleasePlatformFailure();
+    static QString PlatformFailedLine();
+};
