@@ -7,7 +7,7 @@ set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build"
-packages=(build-essential cmake libgtest-dev qt6-base-dev)
+packages=(build-essential cmake libgtest-dev qt6-base-dev libarchive-dev)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

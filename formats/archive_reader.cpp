@@ -1,0 +1,98 @@
+#include "archive_reader.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <array>
+
+#include "file_error.h"
+
+namespace {
+
+constexpr std::size_t kReadBlockSize = 64 * 1024;
+
+using namespace std::string_view_literals;
+
+// Only formats whose signature is known here are opened as archives, so a
+// cartridge image is never mistaken for one by a looser guess.
+constexpr std::array kSignatures{
+    "PK\x03\x04"sv,                     // zip
+    "PK\x05\x06"sv,                     // empty zip
+    "7z\xBC\xAF\x27\x1C"sv,             // 7z
+    "Rar!\x1A\x07"sv,                   // rar, both versions
+};
+
+std::string Sentence(const char* Reason) {
+    std::string text = (Reason != nullptr && *Reason != '\0') ? Reason : "the archive is damaged";
+    if (text.back() != '.') text += '.';
+    return text;
+}
+
+std::string EntryName(archive_entry* Entry) {
+    if (const char* utf8 = archive_entry_pathname_utf8(Entry)) return utf8;
+    if (const char* name = archive_entry_pathname(Entry)) return name;
+    return {};
+}
+
+}  // namespace
+
+std::string MemberDisplayName(const std::string& ArchivePath, const std::string& Member) {
+    return ArchivePath + "#" + Member;
+}
+
+ArchiveReader::ArchiveReader(const std::string& Path) : Path_(Path), Archive_(archive_read_new()) {
+    if (Archive_ == nullptr) throw FileError("Could not read \"" + Path + "\": there is not enough memory.");
+    archive_read_support_format_zip(Archive_);
+    archive_read_support_format_7zip(Archive_);
+    archive_read_support_format_rar(Archive_);
+    archive_read_support_format_rar5(Archive_);
+    if (archive_read_open_filename(Archive_, Path.c_str(), kReadBlockSize) != ARCHIVE_OK) {
+        const std::string reason = Sentence(archive_error_string(Archive_));
+        archive_read_free(Archive_);
+        throw FileError("Could not read \"" + Path + "\": " + reason);
+    }
+}
+
+ArchiveReader::~ArchiveReader() {
+    archive_read_free(Archive_);
+}
+
+std::optional<ArchiveMember> ArchiveReader::NextMember() {
+    archive_entry* entry = nullptr;
+    const int result = archive_read_next_header(Archive_, &entry);
+    if (result == ARCHIVE_EOF) return std::nullopt;
+    if (result != ARCHIVE_OK && result != ARCHIVE_WARN) Fail(Path_);
+
+    ArchiveMember member;
+    member.Name = EntryName(entry);
+    member.Regular = archive_entry_filetype(entry) == AE_IFREG;
+    if (archive_entry_size_is_set(entry) && archive_entry_size(entry) >= 0) {
+        member.Size = static_cast<std::uint64_t>(archive_entry_size(entry));
+    }
+    Member_ = member.Name;
+    return member;
+}
+
+ArchiveMember ArchiveReader::FindMember(const std::string& Name) {
+    while (auto member = NextMember()) {
+        if (member->Name == Name && member->Regular) return *member;
+    }
+    throw FileError("Could not read \"" + MemberDisplayName(Path_, Name) + "\": the archive holds no file of that name.");
+}
+
+std::size_t ArchiveReader::ReadData(char* Buffer, std::size_t Count) {
+    const la_ssize_t got = archive_read_data(Archive_, Buffer, Count);
+    if (got < 0) Fail(MemberDisplayName(Path_, Member_));
+    return static_cast<std::size_t>(got);
+}
+
+bool ArchiveReader::HasArchiveSignature(std::string_view Head) {
+    for (std::string_view signature : kSignatures) {
+        if (Head.substr(0, signature.size()) == signature) return true;
+    }
+    return false;
+}
+
+void ArchiveReader::Fail(const std::string& Name) const {
+    throw FileError("Could not read \"" + Name + "\": " + Sentence(archive_error_string(Archive_)));
+}
