@@ -105,3 +105,13 @@ void SetRecordedZipSize(const std::filesystem::path& Path, std::uint32_t Size) {
     PutLe32(bytes, central + 24, Size);
     WriteFile(Path, bytes);
 }
+
+PiecewiseSource::PiecewiseSource(std::string Name, std::string Bytes, std::size_t Piece, std::uint64_t Announced)
+    : Name_(std::move(Name)), Bytes_(std::move(Bytes)), Piece_(Piece), Announced_(Announced) {}
+
+std::size_t PiecewiseSource::Read(char* Buffer, std::size_t Count) {
+    const std::size_t n = std::min({Count, Piece_, Bytes_.size() - Position_});
+    Bytes_.copy(Buffer, n, Position_);
+    Position_ += n;
+    return n;
+}

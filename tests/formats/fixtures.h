@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "image_source.h"
+
 // A plain image of Length bytes: a byte pattern that is neither zero nor
 // space, the console name at 0x100 when WithConsoleName, and the serial number
 // and the name (domestic and overseas) in the header.
@@ -33,3 +35,20 @@ void WriteArchive(const std::filesystem::path& Path, ArchiveKind Kind, const std
 // Rewrites, in a zip written by WriteArchive, the unpacked size that the
 // local and central headers of its first member record.
 void SetRecordedZipSize(const std::filesystem::path& Path, std::uint32_t Size);
+
+// Serves Bytes in pieces of at most Piece bytes, as files and archives may,
+// while announcing Announced bytes.
+class PiecewiseSource : public ImageSource {
+public:
+    PiecewiseSource(std::string Name, std::string Bytes, std::size_t Piece, std::uint64_t Announced);
+    const std::string& DisplayName() const override { return Name_; }
+    std::uint64_t Length() const override { return Announced_; }
+    std::size_t Read(char* Buffer, std::size_t Count) override;
+
+private:
+    std::string Name_;
+    std::string Bytes_;
+    std::size_t Piece_;
+    std::uint64_t Announced_;
+    std::size_t Position_ = 0;
+};

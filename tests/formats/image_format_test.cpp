@@ -23,27 +23,9 @@ ImageFormat Detect(const std::string& Bytes) {
     return DetectImageFormat(Bytes.size(), HeadOf(Bytes));
 }
 
-// Serves a string in pieces of at most Piece bytes, as files and archives may.
-class StringSource : public ImageSource {
-public:
-    StringSource(std::string Bytes, std::size_t Piece, std::uint64_t Announced)
-        : Bytes_(std::move(Bytes)), Piece_(Piece), Announced_(Announced) {}
-    const std::string& DisplayName() const override { return Name_; }
-    std::uint64_t Length() const override { return Announced_; }
-    std::size_t Read(char* Buffer, std::size_t Count) override {
-        const std::size_t n = std::min({Count, Piece_, Bytes_.size() - Position_});
-        Bytes_.copy(Buffer, n, Position_);
-        Position_ += n;
-        return n;
-    }
-
-private:
-    std::string Name_ = "dump.smd";
-    std::string Bytes_;
-    std::size_t Piece_;
-    std::uint64_t Announced_;
-    std::size_t Position_ = 0;
-};
+std::unique_ptr<ImageSource> DumpSource(std::string Bytes, std::size_t Piece, std::uint64_t Announced) {
+    return std::make_unique<PiecewiseSource>("dump.smd", std::move(Bytes), Piece, Announced);
+}
 
 std::string ReadAll(ImageSource& Source, std::size_t Chunk) {
     std::string all;
@@ -101,7 +83,7 @@ TEST(SmdImageSource, YieldsThePlainBytesWhateverThePieces) {
     for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{16384}, smd.size()}) {
         for (const std::size_t chunk : {std::size_t{3}, std::size_t{4096}, std::size_t{40000}}) {
             SCOPED_TRACE(std::to_string(piece) + " / " + std::to_string(chunk));
-            SmdImageSource source(std::make_unique<StringSource>(smd, piece, smd.size()));
+            SmdImageSource source(DumpSource(smd, piece, smd.size()));
             EXPECT_EQ(source.Length(), plain.size());
             EXPECT_EQ(source.DisplayName(), "dump.smd");
             EXPECT_EQ(ReadAll(source, chunk), plain);
@@ -112,7 +94,7 @@ TEST(SmdImageSource, YieldsThePlainBytesWhateverThePieces) {
 TEST(SmdImageSource, RefusesARawImageThatEndsEarlyOrHasNoSmdLength) {
     const std::string smd = Interleave(PlainImage(kSerialSK, kNameSK, 2 * 16384));
     // Announces two blocks but holds one and a half.
-    SmdImageSource cut(std::make_unique<StringSource>(smd.substr(0, smd.size() - 8192), 4096, smd.size()));
+    SmdImageSource cut(DumpSource(smd.substr(0, smd.size() - 8192), 4096, smd.size()));
     std::vector<char> buffer(16384);
     EXPECT_EQ(cut.Read(buffer.data(), buffer.size()), 16384u);
     try {
@@ -121,7 +103,7 @@ TEST(SmdImageSource, RefusesARawImageThatEndsEarlyOrHasNoSmdLength) {
     } catch (const FileError& error) {
         EXPECT_NE(std::string(error.what()).find("\"dump.smd\""), std::string::npos) << error.what();
     }
-    EXPECT_THROW(SmdImageSource(std::make_unique<StringSource>(smd, 4096, smd.size() - 1)), FileError);
+    EXPECT_THROW(SmdImageSource(DumpSource(smd, 4096, smd.size() - 1)), FileError);
 }
 
 }  // namespace

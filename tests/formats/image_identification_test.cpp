@@ -92,6 +92,15 @@ TEST(ImageIdentification, ShortImagesReadAsZerosWhereTheyEnd) {
     EXPECT_EQ(cartridge.Length, 0x18Cu);
 }
 
+TEST(ImageIdentification, ASourceIsReadThroughWhateverPiecesItGives) {
+    const std::string image = PlainImage("GM MK-1563 -01", kNameSK, 0x400);
+    PiecewiseSource source("s&k.bin", image, 1, 123456);
+    const CartridgeFile cartridge = IdentifyCartridge(source);
+    EXPECT_EQ(cartridge.SerialNumber, "GM MK-1563 -01");
+    EXPECT_EQ(cartridge.Type, "SK");
+    EXPECT_EQ(cartridge.Length, 123456u);  // as announced, not as far as it was read
+}
+
 TEST(ImageIdentification, DescriptionsNameMemberArchiveAndFormat) {
     EXPECT_EQ(DescribeImage({"/roms/Sonic 3.zip", "sonic3.md"}, ImageFormat::Smd), "sonic3.md in Sonic 3.zip, SMD interleaved");
     EXPECT_EQ(DescribeImage({"/roms/S&K.7z", "dumps/s&k.bin"}, ImageFormat::Plain), "s&k.bin in S&K.7z");
