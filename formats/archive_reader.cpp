@@ -19,7 +19,6 @@ constexpr std::array kSignatures{
     "PK\x03\x04"sv,                     // zip
     "PK\x05\x06"sv,                     // empty zip
     "7z\xBC\xAF\x27\x1C"sv,             // 7z
-    "Rar!\x1A\x07"sv,                   // rar, both versions
 };
 
 std::string Sentence(const char* Reason) {
@@ -44,8 +43,6 @@ ArchiveReader::ArchiveReader(const std::string& Path) : Path_(Path), Archive_(ar
     if (Archive_ == nullptr) throw FileError("Could not read \"" + Path + "\": there is not enough memory.");
     archive_read_support_format_zip(Archive_);
     archive_read_support_format_7zip(Archive_);
-    archive_read_support_format_rar(Archive_);
-    archive_read_support_format_rar5(Archive_);
     if (archive_read_open_filename(Archive_, Path.c_str(), kReadBlockSize) != ARCHIVE_OK) {
         const std::string reason = Sentence(archive_error_string(Archive_));
         archive_read_free(Archive_);

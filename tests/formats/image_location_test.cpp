@@ -56,6 +56,15 @@ TEST(ImageLocation, AnArchiveIsNoImageOfItsOwn) {
         EXPECT_EQ(std::string(error.what()),
                   "Could not read \"" + zip + "#other.bin\": the archive holds no file of that name.");
     }
+    // A member of a file that is no archive: libarchive's reason.
+    const std::string plain = (folder / "s&k.bin").string();
+    WriteFile(plain, PlainImage("GM MK-1563 -00", "SONIC & KNUCKLES", 0x400));
+    try {
+        OpenImage({plain, "s&k.bin"});
+        FAIL() << "a plain image was opened as an archive";
+    } catch (const FileError& error) {
+        EXPECT_EQ(std::string(error.what()), "Could not read \"" + plain + "\": Unrecognized archive format.");
+    }
 }
 
 }  // namespace
