@@ -28,7 +28,8 @@ std::uint64_t MeasureMember(const std::string& Path, const std::string& Member) 
 ArchiveMemberSource::ArchiveMemberSource(const std::string& Path, const std::string& Member)
     : Reader_(Path), DisplayName_(MemberDisplayName(Path, Member)) {
     const ArchiveMember member = Reader_.FindMember(Member);
-    // Unpacked once to count its bytes, then again from the start to read it.
+    // Where the archive does not record the length, the member is unpacked
+    // once to count it, then again from the start to be read.
     Length_ = member.Size ? *member.Size : MeasureMember(Path, Member);
     if (Length_ > kMaxMemberLength) Refuse(kTooLarge);
 

@@ -83,6 +83,16 @@ std::size_t ArchiveReader::ReadData(char* Buffer, std::size_t Count) {
     return static_cast<std::size_t>(got);
 }
 
+std::size_t ArchiveReader::ReadDataFully(char* Buffer, std::size_t Count) {
+    std::size_t filled = 0;
+    while (filled < Count) {
+        const std::size_t got = ReadData(Buffer + filled, Count - filled);
+        if (got == 0) break;
+        filled += got;
+    }
+    return filled;
+}
+
 bool ArchiveReader::HasArchiveSignature(std::string_view Head) {
     for (std::string_view signature : kSignatures) {
         if (Head.substr(0, signature.size()) == signature) return true;

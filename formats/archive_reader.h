@@ -37,6 +37,8 @@ public:
     // Unpacks the next bytes of the current member, at most Count; 0 only at
     // its end. Throws FileError naming the member and the archive.
     std::size_t ReadData(char* Buffer, std::size_t Count);
+    // Unpacks until Count bytes are in Buffer or the member ends; returns how many.
+    std::size_t ReadDataFully(char* Buffer, std::size_t Count);
 
     // Whether a file starting with Head is in a format this reader opens.
     static bool HasArchiveSignature(std::string_view Head);

@@ -23,15 +23,10 @@ bool HasImageExtension(const std::string& Name) {
     return std::find(kImageExtensions.begin(), kImageExtensions.end(), extension) != kImageExtensions.end();
 }
 
-std::string ReadHead(ArchiveReader& Reader, std::uint64_t Limit) {
-    std::string head(static_cast<std::size_t>(std::min<std::uint64_t>(Limit, kImageHeadLength)), '\0');
-    std::size_t filled = 0;
-    while (filled < head.size()) {
-        const std::size_t got = Reader.ReadData(head.data() + filled, head.size() - filled);
-        if (got == 0) break;
-        filled += got;
-    }
-    head.resize(filled);
+// Stops after the bytes that tell the format, leaving the rest packed.
+std::string ReadHead(ArchiveReader& Reader, std::uint64_t Length) {
+    std::string head(static_cast<std::size_t>(std::min<std::uint64_t>(Length, kImageHeadLength)), '\0');
+    head.resize(Reader.ReadDataFully(head.data(), head.size()));
     return head;
 }
 
@@ -48,10 +43,10 @@ std::vector<ImageCandidate> ImagesInArchive(const std::string& Path, std::size_t
             continue;
         }
         const std::string head = ReadHead(reader, length);
-        if (IsCartridgeImage(length, head)) {
-            const ImageFormat format = DetectImageFormat(length, head);
-            images.push_back({{Path, member->Name}, format, format == ImageFormat::Smd ? length - kSmdHeaderLength : length});
-        }
+        if (!IsCartridgeImage(length, head)) continue;
+        const ImageFormat format = DetectImageFormat(length, head);
+        const std::uint64_t plainLength = format == ImageFormat::Smd ? length - kSmdHeaderLength : length;
+        images.push_back({{Path, member->Name}, format, plainLength});
     }
     return images;
 }
