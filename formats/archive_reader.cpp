@@ -4,6 +4,8 @@
 #include <archive_entry.h>
 
 #include <array>
+#include <cerrno>
+#include <cstdio>
 
 #include "file_error.h"
 
@@ -39,14 +41,22 @@ std::string MemberDisplayName(const std::string& ArchivePath, const std::string&
     return ArchivePath + "#" + Member;
 }
 
-ArchiveReader::ArchiveReader(const std::string& Path) : Path_(Path), Archive_(archive_read_new()) {
+ArchiveReader::ArchiveReader(const std::string& Path)
+    : Path_(Path), File_(Path), Block_(kReadBlockSize), Archive_(archive_read_new()) {
     if (Archive_ == nullptr) throw FileError("Could not read \"" + Path + "\": there is not enough memory.");
     archive_read_support_format_zip(Archive_);
     archive_read_support_format_7zip(Archive_);
-    if (archive_read_open_filename(Archive_, Path.c_str(), kReadBlockSize) != ARCHIVE_OK) {
-        const std::string reason = Sentence(archive_error_string(Archive_));
-        archive_read_free(Archive_);
-        throw FileError("Could not read \"" + Path + "\": " + reason);
+    archive_read_set_read_callback(Archive_, &ArchiveReader::ReadBlock);
+    archive_read_set_seek_callback(Archive_, &ArchiveReader::Seek);
+    archive_read_set_skip_callback(Archive_, &ArchiveReader::Skip);
+    archive_read_set_callback_data(Archive_, this);
+    if (archive_read_open1(Archive_) != ARCHIVE_OK) {
+        try {
+            Fail(Path_);
+        } catch (...) {
+            archive_read_free(Archive_);
+            throw;
+        }
     }
 }
 
@@ -100,6 +110,39 @@ bool ArchiveReader::HasArchiveSignature(std::string_view Head) {
     return false;
 }
 
+long ArchiveReader::ReadBlock(::archive* Archive, void* Client, const void** Block) {
+    auto& self = *static_cast<ArchiveReader*>(Client);
+    try {
+        const std::size_t got = self.File_.ReadAt(self.FilePosition_, self.Block_.data(), self.Block_.size());
+        self.FilePosition_ += got;
+        *Block = self.Block_.data();
+        return static_cast<long>(got);
+    } catch (const FileError& error) {
+        // No exception may pass through libarchive's C frames.
+        self.ReadFailure_ = error.what();
+        archive_set_error(Archive, EIO, "%s", error.what());
+        return ARCHIVE_FATAL;
+    }
+}
+
+std::int64_t ArchiveReader::Seek(::archive*, void* Client, std::int64_t Offset, int Whence) {
+    auto& self = *static_cast<ArchiveReader*>(Client);
+    const std::int64_t base = Whence == SEEK_SET   ? 0
+                              : Whence == SEEK_CUR ? static_cast<std::int64_t>(self.FilePosition_)
+                                                   : static_cast<std::int64_t>(self.File_.Length());
+    if (base + Offset < 0) return ARCHIVE_FATAL;
+    self.FilePosition_ = static_cast<std::uint64_t>(base + Offset);
+    return base + Offset;
+}
+
+std::int64_t ArchiveReader::Skip(::archive*, void* Client, std::int64_t Request) {
+    auto& self = *static_cast<ArchiveReader*>(Client);
+    if (Request < 0) return 0;
+    self.FilePosition_ += static_cast<std::uint64_t>(Request);
+    return Request;
+}
+
 void ArchiveReader::Fail(const std::string& Name) const {
+    if (!ReadFailure_.empty()) throw FileError(ReadFailure_);
     throw FileError("Could not read \"" + Name + "\": " + Sentence(archive_error_string(Archive_)));
 }

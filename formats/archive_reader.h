@@ -5,6 +5,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "input_file.h"
 
 struct archive;
 
@@ -19,7 +22,9 @@ struct ArchiveMember {
 // current member's data in pieces the caller chooses.
 class ArchiveReader {
 public:
-    // Throws FileError naming Path with libarchive's reason.
+    // Opens Path as any input file is opened, so devices and pipes are
+    // refused before libarchive sees them. Throws FileError naming Path with
+    // the reason, libarchive's where it has one.
     explicit ArchiveReader(const std::string& Path);
     ArchiveReader(const ArchiveReader&) = delete;
     ArchiveReader& operator=(const ArchiveReader&) = delete;
@@ -44,9 +49,18 @@ public:
     static bool HasArchiveSignature(std::string_view Head);
 
 private:
+    // libarchive reads the file through these, with this reader as client.
+    static long ReadBlock(::archive* Archive, void* Client, const void** Block);
+    static std::int64_t Seek(::archive* Archive, void* Client, std::int64_t Offset, int Whence);
+    static std::int64_t Skip(::archive* Archive, void* Client, std::int64_t Request);
+
     [[noreturn]] void Fail(const std::string& Name) const;
 
     std::string Path_;
+    InputFile File_;
+    std::uint64_t FilePosition_ = 0;
+    std::vector<char> Block_;
+    std::string ReadFailure_;  // the file's own error, kept whole for the message
     std::string Member_;
     ::archive* Archive_ = nullptr;
 };

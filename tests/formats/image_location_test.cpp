@@ -56,6 +56,14 @@ TEST(ImageLocation, AnArchiveIsNoImageOfItsOwn) {
         EXPECT_EQ(std::string(error.what()),
                   "Could not read \"" + zip + "#other.bin\": the archive holds no file of that name.");
     }
+    // What is no regular file is refused before libarchive reads from it.
+    const std::string folderPath = folder.Path().string();
+    try {
+        OpenImage({folderPath, "s&k.bin"});
+        FAIL() << "a folder was opened as an archive";
+    } catch (const FileError& error) {
+        EXPECT_EQ(std::string(error.what()), "Could not open \"" + folderPath + "\": it is not a regular file.");
+    }
     // A member of a file that is no archive: libarchive's reason.
     const std::string plain = (folder / "s&k.bin").string();
     WriteFile(plain, PlainImage("GM MK-1563 -00", "SONIC & KNUCKLES", 0x400));
