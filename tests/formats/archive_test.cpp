@@ -203,4 +203,24 @@ TEST_F(Archives, AMemberThatUnpacksBeyondItsRecordedSizeIsStopped) {
     EXPECT_TRUE(Contains(message, "#s&k.bin\": it unpacks to more bytes than the archive records.")) << message;
 }
 
+TEST_F(Archives, MembersWithoutARecordedSizeAreMeasuredUpToTheLimit) {
+    // Without its directory, a zip's deflated members record no size.
+    const std::string small = Write("no sizes.zip", ArchiveKind::Zip, {{"readme.txt", "text"}, {"s&k.smd", smd_}});
+    HideZipDirectory(small);
+    const ImageInspection inspection = InspectImage(small);
+    ASSERT_EQ(inspection.Candidates.size(), 1u);
+    EXPECT_EQ(inspection.Candidates[0].Format, ImageFormat::Smd);
+    EXPECT_EQ(inspection.Candidates[0].Length, plain_.size());
+    const OpenedImage image = OpenImage({small, "s&k.smd"});
+    EXPECT_EQ(image.Source->Length(), plain_.size());
+    EXPECT_EQ(ReadAll(*image.Source), plain_);
+
+    std::string big = plain_;
+    big.resize(kMaxMemberLength + 1, '\0');
+    const std::string huge = Write("huge.zip", ArchiveKind::Zip, {{"s&k.bin", big}});
+    HideZipDirectory(huge);
+    EXPECT_EQ(ErrorOf([&] { OpenImage({huge, "s&k.bin"}); }),
+              "Could not read \"" + huge + "#s&k.bin\": it unpacks to more than 64 MiB, larger than any cartridge.");
+}
+
 }  // namespace

@@ -106,6 +106,14 @@ void SetRecordedZipSize(const std::filesystem::path& Path, std::uint32_t Size) {
     WriteFile(Path, bytes);
 }
 
+void HideZipDirectory(const std::filesystem::path& Path) {
+    std::string bytes = ReadFile(Path);
+    const std::size_t end = bytes.rfind("PK\x05\x06");
+    if (end == std::string::npos) throw std::runtime_error("no end of central directory");
+    bytes.replace(end, 2, "XX");
+    WriteFile(Path, bytes);
+}
+
 PiecewiseSource::PiecewiseSource(std::string Name, std::string Bytes, std::size_t Piece, std::uint64_t Announced)
     : Name_(std::move(Name)), Bytes_(std::move(Bytes)), Piece_(Piece), Announced_(Announced) {}
 

@@ -36,6 +36,11 @@ void WriteArchive(const std::filesystem::path& Path, ArchiveKind Kind, const std
 // local and central headers of its first member record.
 void SetRecordedZipSize(const std::filesystem::path& Path, std::uint32_t Size);
 
+// Spoils the record that leads readers to a zip's central directory, so that
+// they go by the members' own headers, which record no sizes for deflated
+// members.
+void HideZipDirectory(const std::filesystem::path& Path);
+
 // Serves Bytes in pieces of at most Piece bytes, as files and archives may,
 // while announcing Announced bytes.
 class PiecewiseSource : public ImageSource {
