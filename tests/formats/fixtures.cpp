@@ -111,6 +111,11 @@ void HideZipDirectory(const std::filesystem::path& Path) {
     const std::size_t end = bytes.rfind("PK\x05\x06");
     if (end == std::string::npos) throw std::runtime_error("no end of central directory");
     bytes.replace(end, 2, "XX");
+    // The members' sizes follow their data; the copy in front is left out.
+    for (std::size_t local = bytes.find("PK\x03\x04"); local != std::string::npos;
+         local = bytes.find("PK\x03\x04", local + 4)) {
+        PutLe32(bytes, local + 22, 0);
+    }
     WriteFile(Path, bytes);
 }
 

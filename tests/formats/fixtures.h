@@ -37,8 +37,8 @@ void WriteArchive(const std::filesystem::path& Path, ArchiveKind Kind, const std
 void SetRecordedZipSize(const std::filesystem::path& Path, std::uint32_t Size);
 
 // Spoils the record that leads readers to a zip's central directory, so that
-// they go by the members' own headers, which record no sizes for deflated
-// members.
+// they go by the members' own headers, and takes the unpacked sizes out of
+// those headers of deflated members, whose sizes then follow their data.
 void HideZipDirectory(const std::filesystem::path& Path);
 
 // Serves Bytes in pieces of at most Piece bytes, as files and archives may,
