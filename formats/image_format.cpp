@@ -1,0 +1,72 @@
+#include "image_format.h"
+
+#include <sstream>
+
+#include "cart_identification.h"
+
+namespace {
+
+constexpr std::size_t kConsoleNameOffset = 0x100;
+constexpr std::string_view kConsoleName = "SEGA";
+// Both identifying fields lie below this offset.
+constexpr std::size_t kHeaderEnd = 0x18E;
+
+// The start of a plain image: the console name every licensed cartridge
+// carries, or a header this program knows by its serial number and title.
+bool LooksLikeCartridge(std::string_view Plain) {
+    if (Plain.size() < kHeaderEnd) return false;
+    if (Plain.substr(kConsoleNameOffset, kConsoleName.size()) == kConsoleName) return true;
+    std::istringstream header{std::string(Plain.substr(0, kHeaderEnd))};
+    const std::string serial = GetSerialNumber(header);
+    const std::string title = GetTitle(header);
+    return TypeOfCart(serial, title) != "?";
+}
+
+// The "SEGA" test on the de-interleaved block is the emulators' "EA" at 0x80
+// and "SG" at 0x2080 of the raw block, since the name's odd bytes lie in the
+// block's first half and its even bytes in the second.
+bool FirstBlockLooksLikeCartridge(std::string_view Head) {
+    if (Head.size() < kImageHeadLength) return false;
+    std::string plain(kSmdBlockLength, '\0');
+    DeinterleaveSmdBlock(Head.data() + kSmdHeaderLength, plain.data());
+    return LooksLikeCartridge(plain);
+}
+
+}  // namespace
+
+bool HasSmdLength(std::uint64_t Length) {
+    return Length > kSmdHeaderLength && (Length - kSmdHeaderLength) % kSmdBlockLength == 0;
+}
+
+ImageFormat DetectImageFormat(std::uint64_t Length, std::string_view Head) {
+    if (HasSmdLength(Length) && !LooksLikeCartridge(Head) && FirstBlockLooksLikeCartridge(Head)) {
+        return ImageFormat::Smd;
+    }
+    return ImageFormat::Plain;
+}
+
+bool IsCartridgeImage(std::uint64_t Length, std::string_view Head) {
+    return DetectImageFormat(Length, Head) == ImageFormat::Smd || LooksLikeCartridge(Head);
+}
+
+void DeinterleaveSmdBlock(const char* Block, char* Plain) {
+    constexpr std::size_t half = kSmdBlockLength / 2;
+    for (std::size_t i = 0; i < half; ++i) {
+        Plain[2 * i] = Block[half + i];
+        Plain[2 * i + 1] = Block[i];
+    }
+}
+
+std::string_view FormatName(ImageFormat Format) {
+    return Format == ImageFormat::Smd ? "SMD interleaved" : "plain";
+}
+
+std::size_t ReadFully(ImageSource& Source, char* Buffer, std::size_t Count) {
+    std::size_t filled = 0;
+    while (filled < Count) {
+        const std::size_t got = Source.Read(Buffer + filled, Count - filled);
+        if (got == 0) break;
+        filled += got;
+    }
+    return filled;
+}

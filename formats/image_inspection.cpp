@@ -1,0 +1,79 @@
+#include "image_inspection.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+
+#include "archive_member_source.h"
+#include "archive_reader.h"
+#include "file_error.h"
+#include "image_opener.h"
+#include "input_file.h"
+
+namespace {
+
+using namespace std::string_view_literals;
+
+constexpr std::array kImageExtensions{".bin"sv, ".md"sv, ".gen"sv, ".smd"sv};
+
+bool HasImageExtension(const std::string& Name) {
+    std::string extension = std::filesystem::path(Name).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+    return std::find(kImageExtensions.begin(), kImageExtensions.end(), extension) != kImageExtensions.end();
+}
+
+// Stops after the bytes that tell the format, leaving the rest packed.
+std::string ReadHead(ArchiveReader& Reader, std::uint64_t Length) {
+    std::string head(static_cast<std::size_t>(std::min<std::uint64_t>(Length, kImageHeadLength)), '\0');
+    head.resize(Reader.ReadDataFully(head.data(), head.size()));
+    return head;
+}
+
+// The members that are cartridge images, in the archive's order. Members
+// larger than any cartridge are passed over unread and counted in TooLarge.
+std::vector<ImageCandidate> ImagesInArchive(const std::string& Path, std::size_t& TooLarge) {
+    ArchiveReader reader(Path);
+    std::vector<ImageCandidate> images;
+    while (auto member = reader.NextMember()) {
+        if (!member->Regular) continue;
+        const std::uint64_t length = member->Size ? *member->Size : MeasureMember(Path, member->Name);
+        if (length > kMaxMemberLength) {
+            ++TooLarge;
+            continue;
+        }
+        const std::string head = ReadHead(reader, length);
+        if (!IsCartridgeImage(length, head)) continue;
+        const ImageFormat format = DetectImageFormat(length, head);
+        const std::uint64_t plainLength = format == ImageFormat::Smd ? length - kSmdHeaderLength : length;
+        images.push_back({{Path, member->Name}, format, plainLength});
+    }
+    return images;
+}
+
+ImageInspection InspectArchive(const std::string& Path) {
+    std::size_t tooLarge = 0;
+    std::vector<ImageCandidate> images = ImagesInArchive(Path, tooLarge);
+    if (images.empty()) {
+        std::string message = "\"" + Path + "\" holds no cartridge image.";
+        if (tooLarge > 0) message += " Members larger than 64 MiB were not unpacked.";
+        throw FileError(message);
+    }
+    std::vector<ImageCandidate> named;
+    std::copy_if(images.begin(), images.end(), std::back_inserter(named),
+                 [](const ImageCandidate& image) { return HasImageExtension(image.Location.Member); });
+    return {true, named.empty() ? images : named};
+}
+
+}  // namespace
+
+ImageInspection InspectImage(const std::string& Path) {
+    std::string head(kImageHeadLength, '\0');
+    const InputFile file(Path);
+    head.resize(file.ReadAt(0, head.data(), head.size()));
+    if (ArchiveReader::HasArchiveSignature(head)) return InspectArchive(Path);
+
+    const ImageFormat format = DetectImageFormat(file.Length(), head);
+    const std::uint64_t length = format == ImageFormat::Smd ? file.Length() - kSmdHeaderLength : file.Length();
+    return {false, {{{Path, {}}, format, length}}};
+}

@@ -1,0 +1,58 @@
+#include "image_opener.h"
+
+#include <filesystem>
+
+#include "archive_member_source.h"
+#include "file_error.h"
+#include "input_file.h"
+#include "plain_image_file.h"
+#include "smd_image_source.h"
+
+namespace {
+
+OpenedImage InFormat(std::unique_ptr<ImageSource> Raw, std::string_view Head) {
+    const ImageFormat format = DetectImageFormat(Raw->Length(), Head);
+    if (format == ImageFormat::Smd) return {std::make_unique<SmdImageSource>(std::move(Raw)), format};
+    return {std::move(Raw), format};
+}
+
+OpenedImage OpenFile(const std::string& Path) {
+    auto file = std::make_unique<PlainImageFile>(Path);
+    std::string head(kImageHeadLength, '\0');
+    {
+        const InputFile peek(Path);
+        head.resize(peek.ReadAt(0, head.data(), head.size()));
+    }
+    if (ArchiveReader::HasArchiveSignature(head)) {
+        throw FileError("Could not use \"" + Path + "\": it is an archive; choose one of its members.");
+    }
+    return InFormat(std::move(file), head);
+}
+
+OpenedImage OpenMember(const ImageLocation& Location) {
+    auto member = std::make_unique<ArchiveMemberSource>(Location.Path, Location.Member);
+    const std::string head(member->Head());
+    return InFormat(std::move(member), head);
+}
+
+std::string FileName(const std::string& Path) {
+    return std::filesystem::path(Path).filename().string();
+}
+
+}  // namespace
+
+OpenedImage OpenImage(const ImageLocation& Location) {
+    return Location.Member.empty() ? OpenFile(Location.Path) : OpenMember(Location);
+}
+
+ImageOpener OpenerFor(const ImageLocation& Location) {
+    return [Location] { return OpenImage(Location).Source; };
+}
+
+std::string DescribeImage(const ImageLocation& Location, ImageFormat Format) {
+    std::string text = Location.Member.empty()
+                           ? FileName(Location.Path)
+                           : FileName(Location.Member) + " in " + FileName(Location.Path);
+    if (Format == ImageFormat::Smd) text += ", " + std::string(FormatName(Format));
+    return text;
+}

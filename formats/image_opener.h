@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "image_format.h"
+#include "image_location.h"
+#include "image_source.h"
+
+// An image opened for reading in its plain form, and the format it was in.
+struct OpenedImage {
+    std::unique_ptr<ImageSource> Source;
+    ImageFormat Format = ImageFormat::Plain;
+};
+
+// Opens the image at Location: a plain or SMD file, or an archive member in
+// either format. An archive without a member named is refused, as its own
+// bytes are no image. Throws FileError naming the image and the reason.
+OpenedImage OpenImage(const ImageLocation& Location);
+
+// Opens the image at Location afresh, unpacking again, each time it is called.
+ImageOpener OpenerFor(const ImageLocation& Location);
+
+// For tooltips: "sonic3.md in Sonic 3.zip, SMD interleaved", "s&k.bin in
+// S&K.7z", "sonic3.smd, SMD interleaved" or "sonic3.bin" (file names only).
+std::string DescribeImage(const ImageLocation& Location, ImageFormat Format);

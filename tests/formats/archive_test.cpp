@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "archive_member_source.h"
+#include "file_error.h"
+#include "fixtures.h"
+#include "image_inspection.h"
+#include "image_opener.h"
+#include "temp_folder.h"
+
+namespace {
+
+const std::string kSerialSK = "GM MK-1563 -00";
+const std::string kNameSK = "SONIC & KNUCKLES";
+const std::string kSerialS3 = "GM MK-1079 -00";
+const std::string kNameS3 = "SONIC THE             HEDGEHOG 3";
+
+std::string ReadAll(ImageSource& Source) {
+    std::string all;
+    std::vector<char> buffer(3000);  // not a divisor of any block size
+    while (const std::size_t got = Source.Read(buffer.data(), buffer.size())) all.append(buffer.data(), got);
+    return all;
+}
+
+// The message of the FileError that Action throws, or a note that it threw none.
+template <typename F>
+std::string ErrorOf(F Action) {
+    try {
+        Action();
+    } catch (const FileError& error) {
+        return error.what();
+    }
+    return "<no error>";
+}
+
+bool Contains(const std::string& Text, const std::string& Part) {
+    return Text.find(Part) != std::string::npos;
+}
+
+std::vector<std::string> MembersOf(const ImageInspection& Inspection) {
+    std::vector<std::string> names;
+    for (const ImageCandidate& candidate : Inspection.Candidates) names.push_back(candidate.Location.Member);
+    return names;
+}
+
+class Archives : public ::testing::Test {
+protected:
+    TempFolder folder_;
+    const std::string plain_ = PlainImage(kSerialSK, kNameSK, 4 * 16384);
+    const std::string smd_ = Interleave(plain_);
+
+    std::string Write(const std::string& Name, ArchiveKind Kind, const std::vector<MemberSpec>& Members) {
+        const std::string path = (folder_ / Name).string();
+        WriteArchive(path, Kind, Members);
+        return path;
+    }
+};
+
+TEST_F(Archives, MembersReadAsTheirPlainBytesInEveryPacking) {
+    struct Case {
+        const char* Label;
+        ArchiveKind Kind;
+        bool Compressed;
+        bool Smd;
+    };
+    const Case cases[] = {
+        {"zip stored", ArchiveKind::Zip, false, false},   {"zip deflated", ArchiveKind::Zip, true, false},
+        {"zip deflated SMD", ArchiveKind::Zip, true, true}, {"7z stored", ArchiveKind::SevenZip, false, false},
+        {"7z LZMA", ArchiveKind::SevenZip, true, false},  {"7z LZMA SMD", ArchiveKind::SevenZip, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Label);
+        const std::string member = c.Smd ? "dumps/s&k.smd" : "s&k.bin";
+        const std::string path = Write(std::string(c.Label) + ".arc", c.Kind,
+                                       {{"readme.txt", "not an image", c.Compressed},
+                                        {member, c.Smd ? smd_ : plain_, c.Compressed}});
+        const OpenedImage image = OpenImage({path, member});
+        EXPECT_EQ(image.Format, c.Smd ? ImageFormat::Smd : ImageFormat::Plain);
+        EXPECT_EQ(image.Source->Length(), plain_.size());
+        EXPECT_EQ(image.Source->DisplayName(), path + "#" + member);
+        EXPECT_EQ(ReadAll(*image.Source), plain_);
+
+        // Each call unpacks afresh.
+        const ImageOpener opener = OpenerFor({path, member});
+        EXPECT_EQ(ReadAll(*opener()), plain_);
+        EXPECT_EQ(ReadAll(*opener()), plain_);
+    }
+}
+
+TEST_F(Archives, ChoosesTheOneCartridgeImageByContent) {
+    for (const ArchiveKind kind : {ArchiveKind::Zip, ArchiveKind::SevenZip}) {
+        // The image's name says nothing; the other members' names mislead.
+        const std::string path = Write("one.arc", kind,
+                                       {{"notes.bin", "just text"},
+                                        {"folder/", ""},
+                                        {"game.rom", smd_},
+                                        {"empty.md", ""}});
+        const ImageInspection inspection = InspectImage(path);
+        EXPECT_TRUE(inspection.Archive);
+        ASSERT_EQ(inspection.Candidates.size(), 1u);
+        const ImageCandidate& chosen = inspection.Candidates[0];
+        EXPECT_EQ(chosen.Location, (ImageLocation{path, "game.rom"}));
+        EXPECT_EQ(chosen.Format, ImageFormat::Smd);
+        EXPECT_EQ(chosen.Length, plain_.size());
+    }
+}
+
+TEST_F(Archives, ExtensionsBreakTiesAndSeveralImagesAreOffered) {
+    const std::string s3 = PlainImage(kSerialS3, kNameS3, 16384);
+    struct Case {
+        const char* Label;
+        std::vector<MemberSpec> Members;
+        std::vector<std::string> Expected;
+    };
+    const Case cases[] = {
+        {"one named as an image", {{"s3.dat", s3}, {"S&K.BIN", plain_}}, {"S&K.BIN"}},
+        {"two named as images", {{"s3.gen", s3}, {"readme.txt", "text"}, {"s&k.smd", smd_}}, {"s3.gen", "s&k.smd"}},
+        {"none named as images", {{"a.rom", s3}, {"b.rom", plain_}}, {"a.rom", "b.rom"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Label);
+        const std::string path = Write("several.zip", ArchiveKind::Zip, c.Members);
+        EXPECT_EQ(MembersOf(InspectImage(path)), c.Expected);
+    }
+}
+
+TEST_F(Archives, AnArchiveWithoutImagesIsRefusedByName) {
+    for (const ArchiveKind kind : {ArchiveKind::Zip, ArchiveKind::SevenZip}) {
+        const std::string path = Write("Nothing Here.arc", kind, {{"readme.txt", "text"}, {"cover.md", "# notes"}});
+        EXPECT_EQ(ErrorOf([&] { InspectImage(path); }), "\"" + path + "\" holds no cartridge image.");
+        const std::string empty = Write("empty.arc", kind, {});
+        EXPECT_TRUE(Contains(ErrorOf([&] { InspectImage(empty); }), "holds no cartridge image"));
+    }
+}
+
+TEST_F(Archives, DamagedArchivesGiveLibarchivesReason) {
+    const std::string zip = Write("good.zip", ArchiveKind::Zip, {{"s&k.bin", plain_}});
+    const std::string sevenZip = Write("good.7z", ArchiveKind::SevenZip, {{"s&k.bin", plain_}});
+    const std::string zipBytes = ReadFile(zip);
+    const std::string sevenZipBytes = ReadFile(sevenZip);
+
+    std::string flipped = zipBytes;  // deflated data garbled, the directory intact
+    for (std::size_t i = 50; i < zipBytes.size() / 2; ++i) flipped[i] = static_cast<char>(flipped[i] ^ 0x5A);
+
+    struct Case {
+        const char* Name;
+        std::string Bytes;
+    };
+    const Case cases[] = {
+        {"truncated.zip", zipBytes.substr(0, zipBytes.size() / 2)},
+        {"truncated.7z", sevenZipBytes.substr(0, sevenZipBytes.size() / 2)},
+        {"garbled.zip", flipped},
+        {"signature only.7z", sevenZipBytes.substr(0, 6)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string path = (folder_ / c.Name).string();
+        WriteFile(path, c.Bytes);
+        const std::string inspected = ErrorOf([&] {
+            for (const ImageCandidate& candidate : InspectImage(path).Candidates) ReadAll(*OpenImage(candidate.Location).Source);
+        });
+        const std::string opened = ErrorOf([&] { ReadAll(*OpenImage({path, "s&k.bin"}).Source); });
+        for (const std::string& message : {inspected, opened}) {
+            EXPECT_TRUE(Contains(message, "Could not read \"" + path)) << message;
+            // The reason follows the name; never an empty one.
+            EXPECT_GT(message.size(), message.find("\": ") + 4) << message;
+        }
+    }
+}
+
+TEST_F(Archives, APasswordProtectedMemberIsRefusedWithTheReason) {
+    const std::string path = (folder_ / "locked.zip").string();
+    WriteArchive(path, ArchiveKind::Zip, {{"s&k.bin", plain_}}, "secret");
+    const std::string message = ErrorOf([&] { ReadAll(*OpenImage({path, "s&k.bin"}).Source); });
+    EXPECT_TRUE(Contains(message, "Could not read \"" + path + "#s&k.bin\": ")) << message;
+    EXPECT_TRUE(Contains(ErrorOf([&] { InspectImage(path); }), path));
+}
+
+TEST_F(Archives, MembersLargerThanAnyCartridgeAreNotUnpacked) {
+    // The member holds a small image but records 100 MiB: refusing it
+    // without unpacking it is the only way its true bytes stay unread.
+    const std::string path = Write("claims.zip", ArchiveKind::Zip, {{"huge.bin", plain_, false}});
+    SetRecordedZipSize(path, 100u * 1024 * 1024);
+    EXPECT_EQ(ErrorOf([&] { OpenImage({path, "huge.bin"}); }),
+              "Could not read \"" + path + "#huge.bin\": it unpacks to more than 64 MiB, larger than any cartridge.");
+    EXPECT_TRUE(Contains(ErrorOf([&] { InspectImage(path); }), "holds no cartridge image."));
+}
+
+TEST_F(Archives, AMemberThatUnpacksBeyondItsRecordedSizeIsStopped) {
+    // 65 MiB of image that records 64 KiB: reading ends with an error right
+    // after the recorded length instead of unpacking the rest.
+    std::string big = plain_;
+    big.resize(65u * 1024 * 1024, '\0');
+    const std::string path = Write("lies.zip", ArchiveKind::Zip, {{"s&k.bin", big}});
+    SetRecordedZipSize(path, static_cast<std::uint32_t>(plain_.size()));
+
+    const OpenedImage image = OpenImage({path, "s&k.bin"});
+    EXPECT_EQ(image.Source->Length(), plain_.size());
+    std::string read;
+    const std::string message = ErrorOf([&] { read = ReadAll(*image.Source); });
+    EXPECT_TRUE(Contains(message, "#s&k.bin\": it unpacks to more bytes than the archive records.")) << message;
+}
+
+TEST_F(Archives, MembersWithoutARecordedSizeAreMeasuredUpToTheLimit) {
+    // Without its directory, a zip's deflated members record no size.
+    const std::string small = Write("no sizes.zip", ArchiveKind::Zip, {{"readme.txt", "text"}, {"s&k.smd", smd_}});
+    HideZipDirectory(small);
+    const ImageInspection inspection = InspectImage(small);
+    ASSERT_EQ(inspection.Candidates.size(), 1u);
+    EXPECT_EQ(inspection.Candidates[0].Format, ImageFormat::Smd);
+    EXPECT_EQ(inspection.Candidates[0].Length, plain_.size());
+    const OpenedImage image = OpenImage({small, "s&k.smd"});
+    EXPECT_EQ(image.Source->Length(), plain_.size());
+    EXPECT_EQ(ReadAll(*image.Source), plain_);
+
+    std::string big = plain_;
+    big.resize(kMaxMemberLength + 1, '\0');
+    const std::string huge = Write("huge.zip", ArchiveKind::Zip, {{"s&k.bin", big}});
+    HideZipDirectory(huge);
+    EXPECT_EQ(ErrorOf([&] { OpenImage({huge, "s&k.bin"}); }),
+              "Could not read \"" + huge + "#s&k.bin\": it unpacks to more than 64 MiB, larger than any cartridge.");
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+#include "fixtures.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "temp_folder.h"
+
+namespace {
+
+std::string Pad(std::string Text, std::size_t Width) {
+    Text.resize(Width, ' ');
+    return Text;
+}
+
+void Check(archive* Archive, int Result) {
+    if (Result < ARCHIVE_WARN) {
+        const char* reason = archive_error_string(Archive);
+        throw std::runtime_error(std::string("archive writer: ") + (reason ? reason : "failed"));
+    }
+}
+
+void PutLe32(std::string& Bytes, std::size_t Offset, std::uint32_t Value) {
+    for (int i = 0; i < 4; ++i) Bytes[Offset + i] = static_cast<char>((Value >> (8 * i)) & 0xFF);
+}
+
+}  // namespace
+
+std::string PlainImage(const std::string& Serial, const std::string& Name, std::size_t Length,
+                       bool WithConsoleName) {
+    std::string image(std::max<std::size_t>(Length, 0x200), '\0');
+    for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<char>(0x41 + (i * 7 + i / 251) % 61);
+    if (WithConsoleName) image.replace(0x100, 16, "SEGA MEGA DRIVE ");
+    image.replace(0x120, 96, Pad(Name, 48) + Pad(Name, 48));
+    image.replace(0x180, Serial.size(), Serial);
+    image.resize(Length);
+    return image;
+}
+
+std::string Interleave(const std::string& Plain) {
+    constexpr std::size_t block = 16384;
+    constexpr std::size_t half = block / 2;
+    if (Plain.size() % block != 0) throw std::invalid_argument("SMD images hold whole blocks");
+    std::string smd(512, '\0');
+    smd[0] = static_cast<char>(Plain.size() / block);
+    smd[1] = 3;
+    smd[8] = static_cast<char>(0xAA);
+    smd[9] = static_cast<char>(0xBB);
+    smd[10] = 6;
+    for (std::size_t start = 0; start < Plain.size(); start += block) {
+        std::string raw(block, '\0');
+        for (std::size_t i = 0; i < half; ++i) {
+            raw[i] = Plain[start + 2 * i + 1];
+            raw[half + i] = Plain[start + 2 * i];
+        }
+        smd += raw;
+    }
+    return smd;
+}
+
+void WriteArchive(const std::filesystem::path& Path, ArchiveKind Kind, const std::vector<MemberSpec>& Members,
+                  const std::string& Passphrase) {
+    archive* writer = archive_write_new();
+    const bool zip = Kind == ArchiveKind::Zip;
+    Check(writer, zip ? archive_write_set_format_zip(writer) : archive_write_set_format_7zip(writer));
+    if (!Passphrase.empty()) {
+        Check(writer, archive_write_set_options(writer, "zip:encryption=zipcrypt"));
+        Check(writer, archive_write_set_passphrase(writer, Passphrase.c_str()));
+    }
+    if (!zip) {
+        const bool compressed = std::any_of(Members.begin(), Members.end(), [](const MemberSpec& m) { return m.Compressed; });
+        Check(writer, archive_write_set_options(writer, compressed ? "7zip:compression=lzma1" : "7zip:compression=store"));
+    }
+    Check(writer, archive_write_open_filename(writer, Path.c_str()));
+    for (const MemberSpec& spec : Members) {
+        if (zip) {
+            Check(writer, spec.Compressed ? archive_write_zip_set_compression_deflate(writer)
+                                          : archive_write_zip_set_compression_store(writer));
+        }
+        archive_entry* entry = archive_entry_new();
+        archive_entry_set_pathname(entry, spec.Name.c_str());
+        archive_entry_set_filetype(entry, AE_IFREG);
+        archive_entry_set_perm(entry, 0644);
+        archive_entry_set_size(entry, static_cast<la_int64_t>(spec.Bytes.size()));
+        Check(writer, archive_write_header(writer, entry));
+        if (!spec.Bytes.empty()) {
+            const la_ssize_t written = archive_write_data(writer, spec.Bytes.data(), spec.Bytes.size());
+            if (written != static_cast<la_ssize_t>(spec.Bytes.size())) Check(writer, ARCHIVE_FATAL);
+        }
+        archive_entry_free(entry);
+    }
+    Check(writer, archive_write_close(writer));
+    archive_write_free(writer);
+}
+
+void SetRecordedZipSize(const std::filesystem::path& Path, std::uint32_t Size) {
+    std::string bytes = ReadFile(Path);
+    if (bytes.compare(0, 4, "PK\x03\x04") != 0) throw std::runtime_error("not a zip");
+    // A member whose sizes follow its data records zeros here.
+    if (bytes.compare(22, 4, std::string(4, '\0')) != 0) PutLe32(bytes, 22, Size);
+    const std::size_t central = bytes.find("PK\x01\x02");
+    if (central == std::string::npos) throw std::runtime_error("no central directory");
+    PutLe32(bytes, central + 24, Size);
+    WriteFile(Path, bytes);
+}
+
+void HideZipDirectory(const std::filesystem::path& Path) {
+    std::string bytes = ReadFile(Path);
+    const std::size_t end = bytes.rfind("PK\x05\x06");
+    if (end == std::string::npos) throw std::runtime_error("no end of central directory");
+    bytes.replace(end, 2, "XX");
+    // The members' sizes follow their data; the copy in front is left out.
+    for (std::size_t local = bytes.find("PK\x03\x04"); local != std::string::npos;
+         local = bytes.find("PK\x03\x04", local + 4)) {
+        PutLe32(bytes, local + 22, 0);
+    }
+    WriteFile(Path, bytes);
+}
+
+PiecewiseSource::PiecewiseSource(std::string Name, std::string Bytes, std::size_t Piece, std::uint64_t Announced)
+    : Name_(std::move(Name)), Bytes_(std::move(Bytes)), Piece_(Piece), Announced_(Announced) {}
+
+std::size_t PiecewiseSource::Read(char* Buffer, std::size_t Count) {
+    const std::size_t n = std::min({Count, Piece_, Bytes_.size() - Position_});
+    Bytes_.copy(Buffer, n, Position_);
+    Position_ += n;
+    return n;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "image_source.h"
+
+// A plain image of Length bytes: a byte pattern that is neither zero nor
+// space, the console name at 0x100 when WithConsoleName, and the serial number
+// and the name (domestic and overseas) in the header.
+std::string PlainImage(const std::string& Serial, const std::string& Name, std::size_t Length,
+                       bool WithConsoleName = true);
+
+// The SMD file holding Plain, whose length must be a multiple of 16384: the
+// inverse of the reader's de-interleaving.
+std::string Interleave(const std::string& Plain);
+
+enum class ArchiveKind { Zip, SevenZip };
+
+struct MemberSpec {
+    std::string Name;
+    std::string Bytes;
+    // Deflated in a zip, stored otherwise. A 7z packs all its members alike:
+    // with LZMA when any of them asks for it.
+    bool Compressed = true;
+};
+
+// Writes an archive with libarchive's writer. A non-empty Passphrase
+// encrypts every member of a zip.
+void WriteArchive(const std::filesystem::path& Path, ArchiveKind Kind, const std::vector<MemberSpec>& Members,
+                  const std::string& Passphrase = {});
+
+// Rewrites, in a zip written by WriteArchive, the unpacked size that the
+// local and central headers of its first member record.
+void SetRecordedZipSize(const std::filesystem::path& Path, std::uint32_t Size);
+
+// Spoils the record that leads readers to a zip's central directory, so that
+// they go by the members' own headers, and takes the unpacked sizes out of
+// those headers of deflated members, whose sizes then follow their data.
+void HideZipDirectory(const std::filesystem::path& Path);
+
+// Serves Bytes in pieces of at most Piece bytes, as files and archives may,
+// while announcing Announced bytes.
+class PiecewiseSource : public ImageSource {
+public:
+    PiecewiseSource(std::string Name, std::string Bytes, std::size_t Piece, std::uint64_t Announced);
+    const std::string& DisplayName() const override { return Name_; }
+    std::uint64_t Length() const override { return Announced_; }
+    std::size_t Read(char* Buffer, std::size_t Count) override;
+
+private:
+    std::string Name_;
+    std::string Bytes_;
+    std::size_t Piece_;
+    std::uint64_t Announced_;
+    std::size_t Position_ = 0;
+};
