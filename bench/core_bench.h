@@ -12,20 +12,6 @@
 
 namespace corebench {
 
-// A folder made with mkdtemp and removed with all it holds.
-class ScratchFolder {
-public:
-    // Parent empty: the system's temporary folder.
-    explicit ScratchFolder(const std::string& Parent = {});
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    ~ScratchFolder();
-    const std::string& Path() const { return Path_; }
-
-private:
-    std::string Path_;
-};
-
 struct BenchCase {
     std::string Name;
     std::string Rom1;
@@ -77,8 +63,6 @@ struct CaseFigures {
 // be identical. Outputs go into Folder.
 CaseFigures MeasureCase(const BenchCase& Case, const std::string& Folder, int Runs,
                         const CombineRun& Combine = CombineWithNullSink);
-
-double Median(std::vector<double> Values);
 
 // Peak resident set size of this process so far, in bytes.
 std::uint64_t PeakResidentBytes();
