@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "cartridge_file.h"
+#include "image_digest.h"
+#include "image_source.h"
+#include "known_dumps.h"
+
+// Larger images are identified but not hashed: reading them whole would cost
+// more than the answer is worth.
+inline constexpr std::uint64_t kDigestSizeLimit = 64 * 1024 * 1024;
+
+// What the program can tell of an image: its cartridge, and for an image
+// small enough, its digest and the known dump it matches.
+struct ImageIdentity {
+    CartridgeFile Cart;
+    std::optional<ImageDigest> Digest;  // none above kDigestSizeLimit
+    const KnownDump* Known = nullptr;
+};
+
+// Reads Source once, front to back, in chunks: the first bytes identify the
+// cartridge and every byte goes into the digest. Without WithDigest only the
+// header is read. Throws FileError naming the image.
+ImageIdentity IdentifyImage(ImageSource& Source, bool WithDigest = true);
