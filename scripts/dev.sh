@@ -7,7 +7,7 @@ set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build"
-packages=(build-essential cmake libgtest-dev qt6-base-dev)
+packages=(build-essential cmake pkg-config libgtest-dev qt6-base-dev zlib1g-dev libgcrypt20-dev libcli11-dev)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
