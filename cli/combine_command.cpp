@@ -80,13 +80,10 @@ void PrintResult(std::ostream& Out, std::ostream& Err, LockOnOutcome Outcome, co
     try {
         PlainImageFile source(Path);
         const ImageIdentity identity = IdentifyImage(source);
-        Out << "Size: " << identity.Cart.Length << "\n";
-        if (!identity.Digest) {
-            Out << "Not hashed: larger than 64 MiB\n";
-            return;
-        }
-        Out << "CRC32: " << identity.Digest->Crc32Hex() << "\n" << "SHA-1: " << identity.Digest->Sha1 << "\n";
-        if (identity.Known != nullptr) Out << "Known dump: " << identity.Known->Name << "\n";
+        std::string summary = DigestSummary(identity);
+        // Only a match is worth a line here: a new combination is rarely listed.
+        if (identity.Digest && identity.Known == nullptr) summary.erase(summary.rfind('\n'));
+        Out << summary << "\n";
     } catch (const FileError& error) {
         Fail(Err, kExitFileError, error.what());
     }

@@ -55,12 +55,6 @@ std::string JsonOrNull(const std::optional<std::string>& Value) {
     return Value ? JsonString(*Value, false) : "null";
 }
 
-std::string KnownText(const ImageIdentity& Identity) {
-    if (!Identity.Digest) return "Not hashed: larger than 64 MiB";
-    if (Identity.Known == nullptr) return "Not in the list of known dumps";
-    return "Known dump: " + std::string(Identity.Known->Name);
-}
-
 void PrintBlock(std::ostream& Out, const std::string& Path, const ImageIdentity& Identity) {
     const CartridgeFile& cart = Identity.Cart;
     Out << "File: " << Path << "\n"
@@ -68,12 +62,7 @@ void PrintBlock(std::ostream& Out, const std::string& Path, const ImageIdentity&
         << "Name: " << CartDisplayName(cart.Type) << "\n"
         << "Serial: " << HeaderText(cart.SerialNumber) << "\n"
         << "Title: " << HeaderText(cart.Title) << "\n"
-        << "Size: " << cart.Length << "\n";
-    if (Identity.Digest) {
-        Out << "CRC32: " << Identity.Digest->Crc32Hex() << "\n"
-            << "SHA-1: " << Identity.Digest->Sha1 << "\n";
-    }
-    Out << KnownText(Identity) << "\n";
+        << DigestSummary(Identity) << "\n";
 }
 
 std::string JsonObject(const std::string& Path, const ImageIdentity& Identity) {

@@ -50,3 +50,11 @@ ImageIdentity IdentifyImage(ImageSource& Source, bool WithDigest) {
     identity.Digest = std::move(digest);
     return identity;
 }
+
+std::string DigestSummary(const ImageIdentity& Identity) {
+    std::string text = "Size: " + std::to_string(Identity.Cart.Length) + " bytes\n";
+    if (!Identity.Digest) return text + "Not hashed: images larger than 64 MiB are not checked";
+    text += "CRC32: " + Identity.Digest->Crc32Hex() + "\nSHA-1: " + Identity.Digest->Sha1 + "\n";
+    if (Identity.Known == nullptr) return text + "Not in the list of known dumps";
+    return text + "Known dump: " + std::string(Identity.Known->Name);
+}

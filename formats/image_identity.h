@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "cartridge_file.h"
 #include "image_digest.h"
@@ -19,6 +20,11 @@ struct ImageIdentity {
     std::optional<ImageDigest> Digest;  // none above kDigestSizeLimit
     const KnownDump* Known = nullptr;
 };
+
+// The lines a user compares with a dump list: size, CRC32, SHA-1, and
+// "Known dump: NAME" or "Not in the list of known dumps" (or why it was not
+// hashed), separated by line feeds.
+std::string DigestSummary(const ImageIdentity& Identity);
 
 // Reads Source once, front to back, in chunks: the first bytes identify the
 // cartridge and every byte goes into the digest. Without WithDigest only the

@@ -13,6 +13,7 @@
 #include "dialog_service.h"
 #include "file_error.h"
 #include "picture_box.h"
+#include "plain_image_file.h"
 #include "progress_window.h"
 #include "progress_window_sink.h"
 #include "fixed_layout.h"
@@ -140,14 +141,16 @@ void MainWindow::ShowError(const QString& Title, const QString& Text) {
 // What both selection handlers share: the dialog, the file's identification,
 // and the refusal of an image that may not take this place. A refused or
 // unreadable choice clears the dialog's path.
-std::optional<CartridgeFile> MainWindow::ChooseCartridge(QString& DialogPath, RefusalRule Refuse) {
+std::optional<ImageIdentity> MainWindow::ChooseCartridge(QString& DialogPath, RefusalRule Refuse) {
     const std::optional<QString> chosen = Dialogs_.ChooseOpenFile(this, DialogPath);
     if (!chosen) return std::nullopt;
     DialogPath = *chosen;
     try {
-        CartridgeFile cart = IdentifyCartridgeFile(LocalPath(*chosen));
-        const std::optional<Refusal> refusal = Refuse(cart);
-        if (!refusal) return cart;
+        // One read gives both the header and the digest for the tooltips.
+        PlainImageFile source(LocalPath(*chosen));
+        ImageIdentity identity = IdentifyImage(source);
+        const std::optional<Refusal> refusal = Refuse(identity.Cart);
+        if (!refusal) return identity;
         ShowError(Utf8(refusal->Title), Utf8(refusal->Text));
     } catch (const FileError& error) {
         ShowError(QStringLiteral("Error"), QString::fromLocal8Bit(error.what()));
@@ -157,26 +160,34 @@ std::optional<CartridgeFile> MainWindow::ChooseCartridge(QString& DialogPath, Re
 }
 
 void MainWindow::onRom1SelectClicked() {
-    const std::optional<CartridgeFile> cart = ChooseCartridge(State_.Rom1Path, RefusalAsRom1);
-    if (!cart) return;
+    const std::optional<ImageIdentity> chosen = ChooseCartridge(State_.Rom1Path, RefusalAsRom1);
+    if (!chosen) return;
     Rom1_.Title->setText(Utf8(CartDisplayName(kSonicAndKnucklesType)));
-    Rom1_.Serial->setText(SerialText(*cart));
+    Rom1_.Serial->setText(SerialText(chosen->Cart));
+    ShowDigest(Rom1_, *chosen);
     ShowPicture(Rom1_.Image, kSkPicture);
     State_.Rom1Selected = true;
 }
 
 void MainWindow::onRom2SelectClicked() {
-    const std::optional<CartridgeFile> cart = ChooseCartridge(State_.Rom2Path, RefusalAsRom2);
-    if (!cart) return;
-    const CartPresentation shown = PresentRom2(cart->Type);
-    Rom2_.Serial->setText(SerialText(*cart));
+    const std::optional<ImageIdentity> chosen = ChooseCartridge(State_.Rom2Path, RefusalAsRom2);
+    if (!chosen) return;
+    const CartPresentation shown = PresentRom2(chosen->Cart.Type);
+    Rom2_.Serial->setText(SerialText(chosen->Cart));
     Rom2_.Title->setText(shown.Title);
     ShowPicture(Rom2_.Image, shown.Picture);
-    State_.Rom2Type = cart->Type;
+    ShowDigest(Rom2_, *chosen);
+    State_.Rom2Type = chosen->Cart.Type;
 
     ShowPicture(Output_.Image, kUnknownPicture);
     Output_.Title->setText(kNoneTitle);
     Output_.Combine->setEnabled(false);
+}
+
+void MainWindow::ShowDigest(const CartFrame& Cart, const ImageIdentity& Identity) {
+    const QString summary = QString::fromUtf8(DigestSummary(Identity));
+    Cart.Title->setToolTip(summary);
+    Cart.Image->setToolTip(summary);
 }
 
 void MainWindow::onResultClicked() {

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "cartridge_file.h"
+#include "image_identity.h"
 #include "combined_image_writer.h"
 #include "form_state.h"
 #include "lock_on_rules.h"
@@ -73,7 +74,8 @@ private:
     void ShowPicture(PictureBox* Box, const QString& Name);
 
     using RefusalRule = std::optional<Refusal> (*)(const CartridgeFile&);
-    std::optional<CartridgeFile> ChooseCartridge(QString& DialogPath, RefusalRule Refuse);
+    std::optional<ImageIdentity> ChooseCartridge(QString& DialogPath, RefusalRule Refuse);
+    static void ShowDigest(const CartFrame& Cart, const ImageIdentity& Identity);
     void ShowError(const QString& Title, const QString& Text);
     // What a combination works on, fixed when it starts.
     struct CombineJob {

@@ -203,11 +203,11 @@ TEST(OrvendelCli, Identify) {
         Space.Write("quote\".bin", "abc");
     };
     const std::string skBlock = "File: {}/sk.bin\nType: SK\nName: Sonic & Knuckles\nSerial: GM MK-1563 -00\n"
-                                "Title: SONIC & KNUCKLES {32}SONIC & KNUCKLES\nSize: 8192\nCRC32: " + kHex8 +
+                                "Title: SONIC & KNUCKLES {32}SONIC & KNUCKLES\nSize: 8192 bytes\nCRC32: " + kHex8 +
                                 "\nSHA-1: " + kHex40 + "\nNot in the list of known dumps\n";
     const std::string abcBlock =
         "File: {}/abc.bin\nType: \\?\nName: Unknown ROM Image\nSerial: (\\\\x00){14}\nTitle: (\\\\x00){96}\n"
-        "Size: 3\nCRC32: 352441c2\nSHA-1: a9993e364706816aba3e25717850c26c9cd0d89d\nNot in the list of known dumps\n";
+        "Size: 3 bytes\nCRC32: 352441c2\nSHA-1: a9993e364706816aba3e25717850c26c9cd0d89d\nNot in the list of known dumps\n";
     RunCases({
         {"text blocks", {"identify", "{}/sk.bin", "{}/abc.bin"}, 0, skBlock + "\n" + abcBlock, "", prepare},
         {"a missing image among others",
@@ -239,9 +239,9 @@ std::optional<std::string> Sonic2Output(const Workspace& Space) {
 std::optional<std::string> OldOutput(const Workspace&) { return "bytes the user had before"; }
 void PutOldOutput(const Workspace& Space) { Space.Write("out.bin", "bytes the user had before"); }
 
-const std::string kSonic3Success = "Sonic 3 & Knuckles\nOutput: {}/out.bin\nSize: 12388\nCRC32: " + kHex8 +
+const std::string kSonic3Success = "Sonic 3 & Knuckles\nOutput: {}/out.bin\nSize: 12388 bytes\nCRC32: " + kHex8 +
                                    "\nSHA-1: " + kHex40 + "\n";
-const std::string kSonic2Success = "Knuckles in Sonic 2\nOutput: {}/out.bin\nSize: 17388\nCRC32: " + kHex8 +
+const std::string kSonic2Success = "Knuckles in Sonic 2\nOutput: {}/out.bin\nSize: 17388 bytes\nCRC32: " + kHex8 +
                                    "\nSHA-1: " + kHex40 + "\n";
 const std::string kDatWarning = "Warning: \"{}/[^\"]+\" is not the known lock-on data \\(SHA-1 " + kHex40 +
                                 "\\); combining with it anyway\\.\n";
@@ -280,7 +280,7 @@ TEST(OrvendelCli, Combine) {
         {"ROM 2 already combined", {"combine", "{}/sk.bin", "{}/sk-combined.bin", "{}/out.bin"}, 1, "",
          "You can not combine a ROM that is already locked on\\.\n"},
         {"Sonic & Knuckles of 2 MiB as ROM 2", {"combine", "{}/sk.bin", "{}/sk-2mib.bin", "{}/out.bin"}, 0,
-         "Single Bonus Stage\nOutput: {}/out\\.bin\nSize: 2105344\nCRC32: " + kHex8 + "\nSHA-1: " + kHex40 + "\n",
+         "Single Bonus Stage\nOutput: {}/out\\.bin\nSize: 2105344 bytes\nCRC32: " + kHex8 + "\nSHA-1: " + kHex40 + "\n",
          "", nullptr,
          [](const Workspace& Space) -> std::optional<std::string> {
              return Combined(Space.Read("sk.bin"), Space.Read("sk-2mib.bin"));
