@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cli_bench.h"
 #include "core_bench.h"
 #include "temp_folder.h"
 
@@ -32,6 +33,9 @@ void RunCoreBenchmarks(int Runs, const std::string& Parent) {
         }
     }
     corebench::PrintFigures(std::cout, figures);
+    std::cout << "\n";
+    const TempFolder scratch("orvendel-bench", Parent);
+    clibench::RunCliBenchmarks(std::cout, scratch.Path().string(), Runs);
 }
 
 }  // namespace
