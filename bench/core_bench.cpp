@@ -110,7 +110,7 @@ std::vector<BenchCase> MakeBenchCases(const std::string& Folder) {
     return cases;
 }
 
-std::optional<InputFile> NullSink::AcquireSecondary() { return InputFile(SecondaryPath_); }
+std::optional<InputFile> NullSink::AcquireSecondary() { return InputFile(SecondaryDataPath_); }
 
 void CombineWithNullSink(const BenchCase& Case, const std::string& Output) {
     NullSink sink(Case.Secondary);

@@ -22,14 +22,14 @@ struct BenchCase {
 };
 
 // Writes the images of each case into Folder: S&K + Sonic 3 (2 MiB each) and
-// S&K (2 MiB) + Sonic 2 (1 MiB) + a 256 KiB secondary file.
+// S&K (2 MiB) + Sonic 2 (1 MiB) + a 256 KiB secondary data file.
 std::vector<BenchCase> MakeBenchCases(const std::string& Folder);
 
-// Does nothing but hand over the secondary file, as the program would once
+// Does nothing but hand over the secondary data file, as the program would once
 // the user chose it.
 class NullSink : public ProgressSink {
 public:
-    explicit NullSink(std::string SecondaryPath) : SecondaryPath_(std::move(SecondaryPath)) {}
+    explicit NullSink(std::string SecondaryDataPath) : SecondaryDataPath_(std::move(SecondaryDataPath)) {}
     void SetStage(std::string_view) override {}
     void SetTotal(std::uint64_t) override {}
     void SetProgress(std::uint64_t) override {}
@@ -37,7 +37,7 @@ public:
     std::optional<InputFile> AcquireSecondary() override;
 
 private:
-    std::string SecondaryPath_;
+    std::string SecondaryDataPath_;
 };
 
 // One combination of the case into Output; throws unless it completes.
