@@ -96,6 +96,26 @@ TEST(IdentifyImage, ImageThatIsNotWhatItAnnouncedIsAnError) {
     }
 }
 
+// A read that fails half-way (a disk error, a broken archive) reaches the
+// caller as the source reported it.
+TEST(IdentifyImage, ReadErrorReachesTheCaller) {
+    class FailingSource : public ScriptedSource {
+    public:
+        using ScriptedSource::ScriptedSource;
+        std::size_t Read(char* Buffer, std::size_t Count) override {
+            if (BytesRead >= 700000) throw FileError("Could not read \"member.bin in set.zip\": Input/output error.");
+            return ScriptedSource::Read(Buffer, Count);
+        }
+    };
+    FailingSource source(std::string(2000000, 'x'), 100000);
+    try {
+        IdentifyImage(source);
+        ADD_FAILURE() << "no error";
+    } catch (const FileError& error) {
+        EXPECT_STREQ(error.what(), "Could not read \"member.bin in set.zip\": Input/output error.");
+    }
+}
+
 // The table is built from the data file: every row is found by its own SHA-1
 // and size, and by nothing that differs in either.
 TEST(KnownDumps, TableFromTheDataFile) {
