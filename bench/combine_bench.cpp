@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "cli_bench.h"
 #include "core_bench.h"
+#include "temp_folder.h"
 
 #ifdef ORVENDEL_WITH_UI
 #include <QApplication>
@@ -23,14 +25,17 @@ namespace {
 void RunCoreBenchmarks(int Runs, const std::string& Parent) {
     std::vector<corebench::CaseFigures> figures;
     {
-        const corebench::ScratchFolder scratch(Parent);
+        const TempFolder scratch("orvendel-bench", Parent);
         std::cout << "Scratch folder: " << scratch.Path() << "\n"
                   << "Median of " << Runs << " runs each, the two measurements alternating\n\n";
-        for (const corebench::BenchCase& c : corebench::MakeBenchCases(scratch.Path())) {
-            figures.push_back(corebench::MeasureCase(c, scratch.Path(), Runs));
+        for (const corebench::BenchCase& c : corebench::MakeBenchCases(scratch.Path().string())) {
+            figures.push_back(corebench::MeasureCase(c, scratch.Path().string(), Runs));
         }
     }
     corebench::PrintFigures(std::cout, figures);
+    std::cout << "\n";
+    const TempFolder scratch("orvendel-bench", Parent);
+    clibench::RunCliBenchmarks(std::cout, scratch.Path().string(), Runs);
 }
 
 }  // namespace
@@ -61,9 +66,9 @@ int main(int argc, char** argv) {
 #ifdef ORVENDEL_WITH_UI
         {
             QApplication app(argc, argv);
-            const corebench::ScratchFolder scratch(parent);
+            const TempFolder scratch("orvendel-bench", parent);
             std::cout << "\n";
-            uibench::RunUiBenchmarks(std::cout, scratch.Path(), ORVENDEL_RENDER_FOLDER, runs);
+            uibench::RunUiBenchmarks(std::cout, scratch.Path().string(), ORVENDEL_RENDER_FOLDER, runs);
         }
 #endif
         std::cout << "\nPeak resident memory: " << std::fixed << std::setprecision(1)

@@ -11,11 +11,12 @@
 #include <cstring>
 #include <filesystem>
 #include <iomanip>
-#include <random>
 #include <stdexcept>
 
+#include "cart_image_builder.h"
 #include "cartridge_file.h"
 #include "combined_image_writer.h"
+#include "median_timing.h"
 
 namespace corebench {
 
@@ -25,26 +26,6 @@ namespace {
 
 [[noreturn]] void Fail(const std::string& What, const std::string& Path) {
     throw std::runtime_error(What + " " + Path + ": " + std::strerror(errno));
-}
-
-std::string Pad(std::string Text, std::size_t Width) {
-    Text.resize(Width, ' ');
-    return Text;
-}
-
-// Pseudo-random bytes with a cartridge header holding Serial and Name.
-std::string MakeImage(std::size_t Length, std::uint64_t Seed, const std::string& Serial, const std::string& Name) {
-    std::string bytes(Length, '\0');
-    std::mt19937_64 random(Seed);
-    for (std::size_t i = 0; i + 8 <= Length; i += 8) {
-        const std::uint64_t word = random();
-        std::memcpy(bytes.data() + i, &word, 8);
-    }
-    if (!Name.empty()) {
-        bytes.replace(0x120, 96, Pad(Name, 48) + Pad(Name, 48));
-        bytes.replace(0x180, 14, Serial);
-    }
-    return bytes;
 }
 
 void WriteAll(int Fd, const char* Data, std::size_t Count, const std::string& Path) {
@@ -101,40 +82,19 @@ bool SameBytes(const std::string& PathA, const std::string& PathB) {
     return same;
 }
 
-double SecondsOf(const std::function<void()>& Work) {
-    const auto start = std::chrono::steady_clock::now();
-    Work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 }  // namespace
-
-ScratchFolder::ScratchFolder(const std::string& Parent) {
-    const fs::path parent = Parent.empty() ? fs::temp_directory_path() : fs::path(Parent);
-    std::string pattern = (parent / "orvendel-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) Fail("mkdtemp", pattern);
-    Path_ = pattern;
-}
-
-ScratchFolder::~ScratchFolder() {
-    std::error_code ec;
-    fs::remove_all(Path_, ec);
-}
 
 std::vector<BenchCase> MakeBenchCases(const std::string& Folder) {
     const std::size_t MiB = 1024 * 1024;
-    const std::string nameSK = "SONIC & KNUCKLES";
-    const std::string nameS3 = "SONIC THE" + std::string(13, ' ') + "HEDGEHOG 3";
-    const std::string nameS2 = "SONIC THE" + std::string(13, ' ') + "HEDGEHOG 2";
 
     const std::string sk = (fs::path(Folder) / "sk.bin").string();
     const std::string s3 = (fs::path(Folder) / "s3.bin").string();
     const std::string s2 = (fs::path(Folder) / "s2.bin").string();
     const std::string secondary = (fs::path(Folder) / "secondary.bin").string();
-    WriteFile(sk, MakeImage(2 * MiB, 1, "GM MK-1563 -00", nameSK));
-    WriteFile(s3, MakeImage(2 * MiB, 2, "GM MK-1079 -00", nameS3));
-    WriteFile(s2, MakeImage(1 * MiB, 3, "GM 00001051-01", nameS2));
-    WriteFile(secondary, MakeImage(256 * 1024, 4, "", ""));
+    WriteFile(sk, BuildCartImageOfType("SK", 2 * MiB, 1));
+    WriteFile(s3, BuildCartImageOfType("S3", 2 * MiB, 2));
+    WriteFile(s2, BuildCartImageOfType("S2", 1 * MiB, 3));
+    WriteFile(secondary, FillerBytes(256 * 1024, 4));
 
     std::vector<BenchCase> cases = {
         {"S&K + Sonic 3", sk, s3, "", "", 4 * MiB},
@@ -150,7 +110,7 @@ std::vector<BenchCase> MakeBenchCases(const std::string& Folder) {
     return cases;
 }
 
-std::optional<InputFile> NullSink::AcquireSecondary() { return InputFile(SecondaryPath_); }
+std::optional<InputFile> NullSink::AcquireSecondary() { return InputFile(SecondaryDataPath_); }
 
 void CombineWithNullSink(const BenchCase& Case, const std::string& Output) {
     NullSink sink(Case.Secondary);
@@ -182,13 +142,6 @@ void PlainCopy(const BenchCase& Case, const std::string& Output) {
     if (::rename(temp.c_str(), Output.c_str()) != 0) Fail("rename", temp);
 }
 
-double Median(std::vector<double> Values) {
-    if (Values.empty()) return 0;
-    std::sort(Values.begin(), Values.end());
-    const std::size_t mid = Values.size() / 2;
-    return Values.size() % 2 ? Values[mid] : (Values[mid - 1] + Values[mid]) / 2;
-}
-
 CaseFigures MeasureCase(const BenchCase& Case, const std::string& Folder, int Runs, const CombineRun& Combine) {
     const std::string combined = (fs::path(Folder) / "combined.bin").string();
     const std::string copied = (fs::path(Folder) / "copied.bin").string();
@@ -201,21 +154,12 @@ CaseFigures MeasureCase(const BenchCase& Case, const std::string& Folder, int Ru
         throw std::runtime_error(Case.Name + ": combined output differs from the plain copy");
     }
 
-    std::vector<double> combineTimes, copyTimes;
-    for (int i = 0; i < Runs; ++i) {
-        const auto combine = [&] { combineTimes.push_back(SecondsOf([&] { Combine(Case, combined); })); };
-        const auto copy = [&] { copyTimes.push_back(SecondsOf([&] { PlainCopy(Case, copied); })); };
-        if (i % 2 == 0) {
-            combine();
-            copy();
-        } else {
-            copy();
-            combine();
-        }
-    }
+    const MedianPair times = AlternatingMedians(
+        Runs, [&] { return SecondsOf([&] { Combine(Case, combined); }); },
+        [&] { return SecondsOf([&] { PlainCopy(Case, copied); }); });
     fs::remove(combined);
     fs::remove(copied);
-    return {Case.Name, Case.OutputLength, Runs, Median(combineTimes), Median(copyTimes)};
+    return {Case.Name, Case.OutputLength, Runs, times.Measured, times.Baseline};
 }
 
 std::uint64_t PeakResidentBytes() {

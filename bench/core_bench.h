@@ -12,20 +12,6 @@
 
 namespace corebench {
 
-// A folder made with mkdtemp and removed with all it holds.
-class ScratchFolder {
-public:
-    // Parent empty: the system's temporary folder.
-    explicit ScratchFolder(const std::string& Parent = {});
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    ~ScratchFolder();
-    const std::string& Path() const { return Path_; }
-
-private:
-    std::string Path_;
-};
-
 struct BenchCase {
     std::string Name;
     std::string Rom1;
@@ -36,14 +22,14 @@ struct BenchCase {
 };
 
 // Writes the images of each case into Folder: S&K + Sonic 3 (2 MiB each) and
-// S&K (2 MiB) + Sonic 2 (1 MiB) + a 256 KiB secondary file.
+// S&K (2 MiB) + Sonic 2 (1 MiB) + a 256 KiB secondary data file.
 std::vector<BenchCase> MakeBenchCases(const std::string& Folder);
 
-// Does nothing but hand over the secondary file, as the program would once
+// Does nothing but hand over the secondary data file, as the program would once
 // the user chose it.
 class NullSink : public ProgressSink {
 public:
-    explicit NullSink(std::string SecondaryPath) : SecondaryPath_(std::move(SecondaryPath)) {}
+    explicit NullSink(std::string SecondaryDataPath) : SecondaryDataPath_(std::move(SecondaryDataPath)) {}
     void SetStage(std::string_view) override {}
     void SetTotal(std::uint64_t) override {}
     void SetProgress(std::uint64_t) override {}
@@ -51,7 +37,7 @@ public:
     std::optional<InputFile> AcquireSecondary() override;
 
 private:
-    std::string SecondaryPath_;
+    std::string SecondaryDataPath_;
 };
 
 // One combination of the case into Output; throws unless it completes.
@@ -77,8 +63,6 @@ struct CaseFigures {
 // be identical. Outputs go into Folder.
 CaseFigures MeasureCase(const BenchCase& Case, const std::string& Folder, int Runs,
                         const CombineRun& Combine = CombineWithNullSink);
-
-double Median(std::vector<double> Values);
 
 // Peak resident set size of this process so far, in bytes.
 std::uint64_t PeakResidentBytes();

@@ -21,6 +21,8 @@
 
 #include "core_bench.h"
 #include "dialog_service.h"
+#include "median_timing.h"
+#include "scripted_dialogs.h"
 #include "main_window.h"
 #include "progress_window.h"
 
@@ -31,33 +33,13 @@ namespace {
 constexpr double kCombineTarget = 3.0;
 constexpr double kStartupTarget = 1.2;
 
-// Answers the dialogs as a user would: the queued paths, then OK.
-class ScriptedUser : public DialogService {
-public:
-    std::deque<QString> Paths;
-    QString LastMessage;
-
-    std::optional<QString> ChooseOpenFile(QWidget*, const QString&) override { return Next(); }
-    std::optional<QString> ChooseSaveFile(QWidget*, const QString&) override { return Next(); }
-    MessageAnswer ShowMessage(QWidget*, MessageIcon, const QString&, const QString& Text, MessageButtons) override {
-        LastMessage = Text;
-        return MessageAnswer::Ok;
-    }
-
-private:
-    QString Next() {
-        if (Paths.empty()) throw std::logic_error("no path scripted");
-        QString path = Paths.front();
-        Paths.pop_front();
-        return path;
-    }
-};
+QString LastMessage(const ScriptedDialogs& User) { return User.Shown.empty() ? QString() : User.Shown.back().Text; }
 
 void Click(MainWindow& Window, const char* Button) { Window.findChild<QPushButton*>(Button)->click(); }
 
 // A window with both images chosen and the result previewed.
-void PrepareCombination(MainWindow& Window, ScriptedUser& User, const corebench::BenchCase& Case) {
-    User.Paths = {QString::fromStdString(Case.Rom1), QString::fromStdString(Case.Rom2)};
+void PrepareCombination(MainWindow& Window, ScriptedDialogs& User, const corebench::BenchCase& Case) {
+    User.OpenAnswers = {QString::fromStdString(Case.Rom1), QString::fromStdString(Case.Rom2)};
     Click(Window, "cmdROM1Select");
     Click(Window, "cmdROM2Select");
     Click(Window, "cmdResult");
@@ -96,46 +78,27 @@ void Settle() {
     while (waited.elapsed() < 50) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-struct Comparison {
-    double Measured = 0;
-    double Baseline = 0;
-    double Ratio() const { return Baseline > 0 ? Measured / Baseline : 0; }
-};
-
-// Medians of Runs measurements of each, taken alternately after one run of
-// each that warms both up.
-Comparison CompareMedians(int Runs, const std::function<double()>& Measure, const std::function<double()>& Baseline) {
-    std::vector<double> measured;
-    std::vector<double> baseline;
-    for (int run = -1; run < Runs; ++run) {
-        const double forMeasured = Measure();
-        const double forBaseline = Baseline();
-        if (run < 0) continue;
-        measured.push_back(forMeasured);
-        baseline.push_back(forBaseline);
-    }
-    return {corebench::Median(measured), corebench::Median(baseline)};
-}
+using Comparison = MedianPair;
 
 // Seconds of one click on Combine, in a window prepared and idle beforehand.
 double TimeCombineClick(const corebench::BenchCase& Case, const std::string& Output) {
-    ScriptedUser user;
+    ScriptedDialogs user;
     MainWindow window(user, QDir::tempPath());
     PrepareCombination(window, user, Case);
     // Painted and idle, so that only the combination's own work is timed.
     ShowAndPaint(window);
     Settle();
-    user.Paths = {QString::fromStdString(Output)};
+    user.SaveAnswers = {QString::fromStdString(Output)};
     const double seconds = Seconds([&] { Click(window, "cmdCombine"); });
-    if (user.LastMessage != QLatin1String("Combination complete!")) {
-        throw std::runtime_error("combination through the window did not complete: " + user.LastMessage.toStdString());
+    if (LastMessage(user) != QLatin1String("Combination complete!")) {
+        throw std::runtime_error("combination through the window did not complete: " + LastMessage(user).toStdString());
     }
     return seconds;
 }
 
 Comparison TimeCombination(const corebench::BenchCase& Case, const std::string& Folder, int Runs) {
     const std::string output = Folder + "/ui_out.bin";
-    return CompareMedians(
+    return AlternatingMedians(
         Runs, [&] { return TimeCombineClick(Case, output); },
         [&] { return Seconds([&] { corebench::CombineWithNullSink(Case, output); }); });
 }
@@ -166,13 +129,13 @@ double TimeProbeProcess(const char* Which) {
 // What a user waits for: a whole process from start to the first paint,
 // for the main window and for a baseline probe.
 Comparison TimeProcessStartup(const char* Baseline, int Runs) {
-    return CompareMedians(Runs, [] { return TimeProbeProcess("main"); }, [&] { return TimeProbeProcess(Baseline); });
+    return AlternatingMedians(Runs, [] { return TimeProbeProcess("main"); }, [&] { return TimeProbeProcess(Baseline); });
 }
 
 // The window alone, in a process whose fonts and style are already loaded.
 Comparison TimeStartup(int Runs) {
-    ScriptedUser user;
-    return CompareMedians(
+    ScriptedDialogs user;
+    return AlternatingMedians(
         Runs,
         [&] {
             return Seconds([&] {
@@ -191,7 +154,7 @@ Comparison TimeStartup(int Runs) {
 
 void Render(const corebench::BenchCase& Case, const QString& Folder) {
     QDir().mkpath(Folder);
-    ScriptedUser user;
+    ScriptedDialogs user;
     MainWindow window(user, QDir::tempPath());
     ShowAndPaint(window);
     window.grab().save(Folder + "/main_window_start.png");
@@ -245,7 +208,7 @@ void RunUiBenchmarks(std::ostream& Out, const std::string& ScratchFolder, const 
 int RunStartupProbe(int argc, char** argv, const std::string& Which) {
     QApplication app(argc, argv);
     if (Which == "main") {
-        ScriptedUser user;
+        ScriptedDialogs user;
         MainWindow window(user, QDir::tempPath());
         ShowAndPaint(window);
     } else {

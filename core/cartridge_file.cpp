@@ -1,25 +1,27 @@
 #include "cartridge_file.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "input_file.h"
 
-namespace {
-// Both header fields lie below this offset.
-constexpr std::size_t kHeaderEnd = 0x18E;
-}
-
-CartridgeFile IdentifyCartridgeFile(const std::string& Path) {
-    const InputFile file(Path);
+CartridgeFile IdentifyCartridgeHeader(std::string_view Head, std::uint64_t Length) {
     // Zeros where the image ends, as a short read of the fields leaves them.
-    std::string header(kHeaderEnd, '\0');
-    file.ReadAt(0, header.data(), header.size());
+    std::string header(kCartHeaderEnd, '\0');
+    header.replace(0, std::min(Head.size(), header.size()), Head.substr(0, header.size()));
 
     std::istringstream stream(header);
     CartridgeFile cart;
     cart.SerialNumber = GetSerialNumber(stream);
     cart.Title = GetTitle(stream);
     cart.Type = TypeOfCart(cart.SerialNumber, cart.Title);
-    cart.Length = file.Length();
+    cart.Length = Length;
     return cart;
+}
+
+CartridgeFile IdentifyCartridgeFile(const std::string& Path) {
+    const InputFile file(Path);
+    std::string header(kCartHeaderEnd, '\0');
+    header.resize(file.ReadAt(0, header.data(), header.size()));
+    return IdentifyCartridgeHeader(header, file.Length());
 }

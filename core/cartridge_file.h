@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "cart_identification.h"
 
@@ -12,6 +13,13 @@ struct CartridgeFile {
     CartType Type;
     std::uint64_t Length = 0;
 };
+
+// Both header fields lie below this offset.
+inline constexpr std::size_t kCartHeaderEnd = 0x18E;
+
+// Identifies an image from its first bytes (as many as it has, up to
+// kCartHeaderEnd) and its length.
+CartridgeFile IdentifyCartridgeHeader(std::string_view Head, std::uint64_t Length);
 
 // Opens Path for reading only, identifies it and closes it again.
 // Throws FileError naming Path when it cannot be opened or read.

@@ -3,49 +3,51 @@
 #include <array>
 #include <string_view>
 
+#include "lock_on_rules.h"
+
 namespace {
 
-struct PresentationRow {
+struct CartPicture {
     std::string_view Code;
-    const char* Title;  // UTF-8
     const char* Picture;
 };
 
-constexpr std::array kRom2Rows{
-    PresentationRow{"S1", "Sonic the Hedgehog 1", "imgS1"},
-    PresentationRow{"S2", "Sonic the Hedgehog 2", "imgS2"},
-    PresentationRow{"S2B", "Sonic the Hedgehog 2 \u00DFETA", "imgS2B"},
-    PresentationRow{"S3", "Sonic the Hedgehog 3", "imgS3"},
-    PresentationRow{"SK", "Sonic & Knuckles", "imgSK"},
-    PresentationRow{"SCR", "Sonic Crackers", "imgSCR"},
-    PresentationRow{"SB", "Sonic Spinball", "imgSB"},
-    PresentationRow{"SSB", "Sonic Spinball \u00DFETA", "imgSB"},
+constexpr std::array kRom2Pictures{
+    CartPicture{"S1", "imgS1"},   CartPicture{"S2", "imgS2"},   CartPicture{"S2B", "imgS2B"},
+    CartPicture{"S3", "imgS3"},   CartPicture{"SK", "imgSK"},   CartPicture{"SCR", "imgSCR"},
+    CartPicture{"SB", "imgSB"},   CartPicture{"SSB", "imgSB"},
 };
-constexpr PresentationRow kUnknownRom2{"", "Unknown ROM Image", "imgUnknown"};
+constexpr char kUnknownPicture[] = "imgUnknown";
 
-constexpr std::array kLockOnRows{
-    PresentationRow{"S1", "Full 3-D Bonus Stage Game", "imgS1K"},
-    PresentationRow{"S2B", "Full 3-D Bonus Stage Game", "imgS1K"},
-    PresentationRow{"S2", "Knuckles in Sonic 2", "imgS2K"},
-    PresentationRow{"S3", "Sonic 3 & Knuckles", "imgS3K"},
+struct OutcomePicture {
+    LockOnOutcome Outcome;
+    const char* Picture;
 };
-constexpr PresentationRow kOtherLockOn{"", "Single Bonus Stage", "imgSKB"};
 
-template <std::size_t N>
-CartPresentation Lookup(const std::array<PresentationRow, N>& Rows, const PresentationRow& Fallback,
-                        const CartType& Type) {
-    const PresentationRow* found = &Fallback;
-    for (const PresentationRow& row : Rows) {
-        if (row.Code == Type) {
-            found = &row;
-            break;
-        }
-    }
-    return {QString::fromUtf8(found->Title), QString::fromLatin1(found->Picture)};
-}
+constexpr std::array kOutcomePictures{
+    OutcomePicture{LockOnOutcome::FullBonusStageGame, "imgS1K"},
+    OutcomePicture{LockOnOutcome::KnucklesInSonic2, "imgS2K"},
+    OutcomePicture{LockOnOutcome::Sonic3AndKnuckles, "imgS3K"},
+    OutcomePicture{LockOnOutcome::SingleBonusStage, "imgSKB"},
+};
+
+QString Utf8(std::string_view Text) { return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())); }
 
 }  // namespace
 
-CartPresentation PresentRom2(const CartType& Type) { return Lookup(kRom2Rows, kUnknownRom2, Type); }
+CartPresentation PresentRom2(const CartType& Type) {
+    const char* picture = kUnknownPicture;
+    for (const CartPicture& row : kRom2Pictures) {
+        if (row.Code == Type) picture = row.Picture;
+    }
+    return {Utf8(CartDisplayName(Type)), QString::fromLatin1(picture)};
+}
 
-CartPresentation PresentLockOnOutcome(const CartType& Type) { return Lookup(kLockOnRows, kOtherLockOn, Type); }
+CartPresentation PresentLockOnOutcome(const CartType& Type) {
+    const LockOnOutcome outcome = PredictLockOnOutcome(Type);
+    const char* picture = kUnknownPicture;
+    for (const OutcomePicture& row : kOutcomePictures) {
+        if (row.Outcome == outcome) picture = row.Picture;
+    }
+    return {Utf8(LockOnOutcomeTitle(outcome)), QString::fromLatin1(picture)};
+}

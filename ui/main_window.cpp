@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -14,19 +13,16 @@
 #include "dialog_service.h"
 #include "file_error.h"
 #include "picture_box.h"
+#include "plain_image_file.h"
 #include "progress_window.h"
 #include "progress_window_sink.h"
 #include "fixed_layout.h"
+#include "wait_cursor.h"
 
 namespace {
 
-constexpr char kSkType[] = "SK";
-// A Sonic & Knuckles image longer than its own cartridge is already combined.
-constexpr std::uint64_t kSkCartLength = 2097152;
-
 const QString kUnknownPicture = QStringLiteral("imgUnknown");
 const QString kSkPicture = QStringLiteral("imgSK");
-const QString kSkTitle = QStringLiteral("Sonic & Knuckles");
 const QString kNoneTitle = QStringLiteral("None");
 const QString kBlankSerial = QStringLiteral("GM 00000000-00");
 
@@ -59,6 +55,8 @@ Widget* Place(Widget* Control, const char* Name, const QRect& Geometry) {
 
 std::string LocalPath(const QString& Path) { return QFile::encodeName(Path).toStdString(); }
 
+QString Utf8(std::string_view Text) { return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())); }
+
 // Header bytes are characters one for one.
 QString SerialText(const CartridgeFile& Cart) {
     return QString::fromLatin1(Cart.SerialNumber.data(), static_cast<qsizetype>(Cart.SerialNumber.size()));
@@ -71,7 +69,7 @@ MainWindow::MainWindow(DialogService& Dialogs, const QString& ProgramFolder, QWi
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
       Dialogs_(Dialogs),
-      SecondaryPath_(QDir(ProgramFolder).filePath(QStringLiteral("Combine.DAT"))) {
+      SecondaryData_(SecondaryDataLookup::ForProgramFolder(LocalPath(ProgramFolder))) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Orvendel"));
     setWindowIcon(PictureSet::ProgramIcon());
@@ -87,11 +85,11 @@ MainWindow::MainWindow(DialogService& Dialogs, const QString& ProgramFolder, QWi
 
     connect(Rom1_.Select, &QPushButton::clicked, this, &MainWindow::onRom1SelectClicked);
     connect(Rom2_.Select, &QPushButton::clicked, this, &MainWindow::onRom2SelectClicked);
-    connect(Result_, &QPushButton::clicked, this, &MainWindow::onResultClicked);
-    connect(Combine_, &QPushButton::clicked, this, &MainWindow::onCombineClicked);
-    connect(About_, &QPushButton::clicked, this, &MainWindow::onAboutClicked);
+    connect(Output_.Check, &QPushButton::clicked, this, &MainWindow::onResultClicked);
+    connect(Output_.Combine, &QPushButton::clicked, this, &MainWindow::onCombineClicked);
+    connect(Output_.About, &QPushButton::clicked, this, &MainWindow::onAboutClicked);
 
-    for (PictureBox* box : {Rom1_.Image, Rom2_.Image, ImageRom3_}) ShowPicture(box, kUnknownPicture);
+    for (PictureBox* box : {Rom1_.Image, Rom2_.Image, Output_.Image}) ShowPicture(box, kUnknownPicture);
 }
 
 MainWindow::CartFrame MainWindow::CreateCartFrame(const CartFrameNames& Names, const QString& Caption,
@@ -112,22 +110,23 @@ MainWindow::CartFrame MainWindow::CreateCartFrame(const CartFrameNames& Names, c
 }
 
 void MainWindow::CreateOutputFrame() {
-    FrameFinal_ = Place(new QGroupBox(QStringLiteral("Output ROM"), this), "fraFinal", Twips(0, 3840, 7095, 3375));
-    Result_ = Place(new QPushButton(QStringLiteral("Check what the result ROM will be!"), FrameFinal_), "cmdResult",
-                    Twips(120, 240, 6855, 375));
-    ImageRom3_ = Place(new PictureBox(FrameFinal_), "imgRom3", Twips(120, 720, 3195, 2235));
-    Rom3Title_ = MakeLabel(FrameFinal_, "lblROM3Title", kNoneTitle, Twips(120, 3000, 3195, 255), Qt::AlignHCenter);
-    Combine_ = Place(new QPushButton(QStringLiteral("Combine ROM..."), FrameFinal_), "cmdCombine",
-                     Twips(4440, 1440, 1815, 495));
-    Combine_->setEnabled(false);
-    About_ = Place(new QPushButton(QStringLiteral("About"), FrameFinal_), "cmdAbout", Twips(4440, 1920, 1815, 495));
+    QGroupBox* frame = Place(new QGroupBox(QStringLiteral("Output ROM"), this), "fraFinal", Twips(0, 3840, 7095, 3375));
+    Output_.Frame = frame;
+    Output_.Check = Place(new QPushButton(QStringLiteral("Check what the result ROM will be!"), frame), "cmdResult",
+                          Twips(120, 240, 6855, 375));
+    Output_.Image = Place(new PictureBox(frame), "imgRom3", Twips(120, 720, 3195, 2235));
+    Output_.Title = MakeLabel(frame, "lblROM3Title", kNoneTitle, Twips(120, 3000, 3195, 255), Qt::AlignHCenter);
+    Output_.Combine = Place(new QPushButton(QStringLiteral("Combine ROM..."), frame), "cmdCombine",
+                            Twips(4440, 1440, 1815, 495));
+    Output_.Combine->setEnabled(false);
+    Output_.About = Place(new QPushButton(QStringLiteral("About"), frame), "cmdAbout", Twips(4440, 1920, 1815, 495));
 }
 
 void MainWindow::SetFocusOrder() {
     setTabOrder(Rom1_.Select, Rom2_.Select);
-    setTabOrder(Rom2_.Select, Result_);
-    setTabOrder(Result_, Combine_);
-    setTabOrder(Combine_, About_);
+    setTabOrder(Rom2_.Select, Output_.Check);
+    setTabOrder(Output_.Check, Output_.Combine);
+    setTabOrder(Output_.Combine, Output_.About);
     Rom1_.Select->setFocus();
 }
 
@@ -139,18 +138,20 @@ void MainWindow::ShowError(const QString& Title, const QString& Text) {
     Dialogs_.ShowMessage(this, MessageIcon::Critical, Title, Text, MessageButtons::Ok);
 }
 
-// The beginning both selection handlers share: the dialog, the file's
-// identification, and the refusal of images that are already combined.
-// A refused or unreadable choice clears the dialog's path.
-std::optional<CartridgeFile> MainWindow::ChooseCartridge(QString& DialogPath) {
+// What both selection handlers share: the dialog, the file's identification,
+// and the refusal of an image that may not take this place. A refused or
+// unreadable choice clears the dialog's path.
+std::optional<ImageIdentity> MainWindow::ChooseCartridge(QString& DialogPath, RefusalRule Refuse) {
     const std::optional<QString> chosen = Dialogs_.ChooseOpenFile(this, DialogPath);
     if (!chosen) return std::nullopt;
     DialogPath = *chosen;
     try {
-        CartridgeFile cart = IdentifyCartridgeFile(LocalPath(*chosen));
-        if (cart.Type != kSkType || cart.Length <= kSkCartLength) return cart;
-        ShowError(QStringLiteral("Lock-On Error"),
-                  QStringLiteral("You can not combine a ROM that is already locked on."));
+        // One read gives both the header and the digest for the tooltips.
+        PlainImageFile source(LocalPath(*chosen));
+        ImageIdentity identity = IdentifyImage(source);
+        const std::optional<Refusal> refusal = Refuse(identity.Cart);
+        if (!refusal) return identity;
+        ShowError(Utf8(refusal->Title), Utf8(refusal->Text));
     } catch (const FileError& error) {
         ShowError(QStringLiteral("Error"), QString::fromLocal8Bit(error.what()));
     }
@@ -159,31 +160,34 @@ std::optional<CartridgeFile> MainWindow::ChooseCartridge(QString& DialogPath) {
 }
 
 void MainWindow::onRom1SelectClicked() {
-    const std::optional<CartridgeFile> cart = ChooseCartridge(State_.Rom1Path);
-    if (!cart) return;
-    if (cart->Type != kSkType) {
-        ShowError(QStringLiteral("Error"), QStringLiteral("You must have ROM 1 as Sonic & Knuckles."));
-        State_.Rom1Path.clear();
-        return;
-    }
-    Rom1_.Title->setText(kSkTitle);
-    Rom1_.Serial->setText(SerialText(*cart));
+    const std::optional<ImageIdentity> chosen = ChooseCartridge(State_.Rom1Path, RefusalAsRom1);
+    if (!chosen) return;
+    Rom1_.Title->setText(Utf8(CartDisplayName(kSonicAndKnucklesType)));
+    Rom1_.Serial->setText(SerialText(chosen->Cart));
+    ShowDigest(Rom1_, *chosen);
     ShowPicture(Rom1_.Image, kSkPicture);
     State_.Rom1Selected = true;
 }
 
 void MainWindow::onRom2SelectClicked() {
-    const std::optional<CartridgeFile> cart = ChooseCartridge(State_.Rom2Path);
-    if (!cart) return;
-    const CartPresentation shown = PresentRom2(cart->Type);
-    Rom2_.Serial->setText(SerialText(*cart));
+    const std::optional<ImageIdentity> chosen = ChooseCartridge(State_.Rom2Path, RefusalAsRom2);
+    if (!chosen) return;
+    const CartPresentation shown = PresentRom2(chosen->Cart.Type);
+    Rom2_.Serial->setText(SerialText(chosen->Cart));
     Rom2_.Title->setText(shown.Title);
     ShowPicture(Rom2_.Image, shown.Picture);
-    State_.Rom2Type = cart->Type;
+    ShowDigest(Rom2_, *chosen);
+    State_.Rom2Type = chosen->Cart.Type;
 
-    ShowPicture(ImageRom3_, kUnknownPicture);
-    Rom3Title_->setText(kNoneTitle);
-    Combine_->setEnabled(false);
+    ShowPicture(Output_.Image, kUnknownPicture);
+    Output_.Title->setText(kNoneTitle);
+    Output_.Combine->setEnabled(false);
+}
+
+void MainWindow::ShowDigest(const CartFrame& Cart, const ImageIdentity& Identity) {
+    const QString summary = QString::fromUtf8(DigestSummary(Identity));
+    Cart.Title->setToolTip(summary);
+    Cart.Image->setToolTip(summary);
 }
 
 void MainWindow::onResultClicked() {
@@ -198,9 +202,9 @@ void MainWindow::onResultClicked() {
         return;
     }
     const CartPresentation outcome = PresentLockOnOutcome(State_.Rom2Type);
-    Rom3Title_->setText(outcome.Title);
-    ShowPicture(ImageRom3_, outcome.Picture);
-    if (!State_.CombineBusy) Combine_->setEnabled(true);
+    Output_.Title->setText(outcome.Title);
+    ShowPicture(Output_.Image, outcome.Picture);
+    if (!State_.CombineBusy) Output_.Combine->setEnabled(true);
 }
 
 void MainWindow::onCombineClicked() {
@@ -212,20 +216,19 @@ void MainWindow::onCombineClicked() {
     const CombineJob job{LocalPath(State_.Rom1Path), LocalPath(State_.Rom2Path), LocalPath(State_.OutputPath),
                          State_.Rom2Type};
 
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    State_.CombineBusy = true;
-    Combine_->setEnabled(false);
-
     CombineResult result;
-    try {
-        result = RunCombination(job);
-    } catch (const CombinationInterrupted&) {
-        QGuiApplication::restoreOverrideCursor();
-        QCoreApplication::quit();
-        return;
+    {
+        const WaitCursor busy;
+        State_.CombineBusy = true;
+        Output_.Combine->setEnabled(false);
+        try {
+            result = RunCombination(job);
+        } catch (const CombinationInterrupted&) {
+            QCoreApplication::quit();
+            return;
+        }
     }
 
-    QGuiApplication::restoreOverrideCursor();
     switch (result.Outcome) {
         case CombineOutcome::Completed:
             Dialogs_.ShowMessage(this, MessageIcon::Information, QStringLiteral("Finished!"),
@@ -240,7 +243,7 @@ void MainWindow::onCombineClicked() {
             break;
     }
     State_.CombineBusy = false;
-    Combine_->setEnabled(true);
+    Output_.Combine->setEnabled(true);
 }
 
 // A refused choice clears its dialog's path while the frame keeps showing the
@@ -265,7 +268,7 @@ CombineResult MainWindow::RunCombination(const CombineJob& Job) {
     progress.SetStage(QStringLiteral("Initializing..."));
     QCoreApplication::processEvents();
 
-    ProgressWindowSink sink(progress, Dialogs_, this, SecondaryPath_, [this] { return Closing_; });
+    ProgressWindowSink sink(progress, Dialogs_, this, SecondaryData_, [this] { return Closing_; });
     return CombineImages(Job.Rom1Path, Job.Rom2Path, Job.OutputPath, sink, [&Job] { return Job.Rom2Type; });
 }
 

@@ -6,9 +6,12 @@
 #include <QWidget>
 
 #include "cartridge_file.h"
+#include "image_identity.h"
 #include "combined_image_writer.h"
 #include "form_state.h"
+#include "lock_on_rules.h"
 #include "picture_set.h"
+#include "secondary_data_lookup.h"
 
 class DialogService;
 class PictureBox;
@@ -22,7 +25,7 @@ class MainWindow : public QWidget {
     Q_OBJECT
 
 public:
-    // ProgramFolder is where the secondary data file "Combine.DAT" is looked for.
+    // ProgramFolder is where the secondary data file is looked for.
     MainWindow(DialogService& Dialogs, const QString& ProgramFolder, QWidget* Parent = nullptr);
 
     const FormState& State() const { return State_; }
@@ -55,12 +58,24 @@ private:
         const char* Select;
     };
 
+    // The predicted result and the commands that make it.
+    struct OutputFrame {
+        QGroupBox* Frame = nullptr;
+        QPushButton* Check = nullptr;
+        PictureBox* Image = nullptr;
+        QLabel* Title = nullptr;
+        QPushButton* Combine = nullptr;
+        QPushButton* About = nullptr;
+    };
+
     CartFrame CreateCartFrame(const CartFrameNames& Names, const QString& Caption, int Left);
     void CreateOutputFrame();
     void SetFocusOrder();
     void ShowPicture(PictureBox* Box, const QString& Name);
 
-    std::optional<CartridgeFile> ChooseCartridge(QString& DialogPath);
+    using RefusalRule = std::optional<Refusal> (*)(const CartridgeFile&);
+    std::optional<ImageIdentity> ChooseCartridge(QString& DialogPath, RefusalRule Refuse);
+    static void ShowDigest(const CartFrame& Cart, const ImageIdentity& Identity);
     void ShowError(const QString& Title, const QString& Text);
     // What a combination works on, fixed when it starts.
     struct CombineJob {
@@ -73,7 +88,7 @@ private:
     CombineResult RunCombination(const CombineJob& Job);
 
     DialogService& Dialogs_;
-    QString SecondaryPath_;
+    SecondaryDataLookup SecondaryData_;
     FormState State_;
     PictureSet Pictures_;
     bool Closing_ = false;
@@ -81,10 +96,5 @@ private:
     CartFrame Rom1_;
     CartFrame Rom2_;
 
-    QGroupBox* FrameFinal_ = nullptr;
-    QPushButton* Result_ = nullptr;
-    PictureBox* ImageRom3_ = nullptr;
-    QLabel* Rom3Title_ = nullptr;
-    QPushButton* Combine_ = nullptr;
-    QPushButton* About_ = nullptr;
+    OutputFrame Output_;
 };

@@ -1,10 +1,8 @@
 #include "progress_window_sink.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 #include "dialog_service.h"
-#include "file_error.h"
 #include "progress_window.h"
 
 namespace {
@@ -12,19 +10,15 @@ namespace {
 constexpr qint64 kFrameMilliseconds = 16;
 
 const QString kMissingTitle = QStringLiteral("Error!");
-const QString kMissingText = QStringLiteral(
-    "The Combine.DAT file was not found. This\n"
-    "file is required to combine Sonic 2 with\n"
-    "Sonic & Knuckles.");
 
 }  // namespace
 
 ProgressWindowSink::ProgressWindowSink(ProgressWindow& Window, DialogService& Dialogs, QWidget* DialogParent,
-                                       QString SecondaryPath, std::function<bool()> Closing)
+                                       const SecondaryDataLookup& Lookup, std::function<bool()> Closing)
     : Window_(Window),
       Dialogs_(Dialogs),
       DialogParent_(DialogParent),
-      SecondaryPath_(std::move(SecondaryPath)),
+      Lookup_(Lookup),
       Closing_(std::move(Closing)) {}
 
 void ProgressWindowSink::SetStage(std::string_view Text) {
@@ -53,17 +47,15 @@ void ProgressWindowSink::Pump() {
 }
 
 std::optional<InputFile> ProgressWindowSink::AcquireSecondary() {
-    const std::string path = QFile::encodeName(SecondaryPath_).toStdString();
     ShowPendingProgress();
-    for (;;) {
+    Window_.show();
+    return AcquireSecondaryData(Lookup_, [this](const std::string& Message) {
+        Window_.hide();
+        const MessageAnswer answer =
+            Dialogs_.ShowMessage(DialogParent_, MessageIcon::Critical, kMissingTitle, QString::fromLocal8Bit(Message),
+                                 MessageButtons::RetryCancel);
+        if (answer != MessageAnswer::Retry) return false;
         Window_.show();
-        try {
-            return InputFile(path);
-        } catch (const FileError&) {
-            Window_.hide();
-            const MessageAnswer answer = Dialogs_.ShowMessage(DialogParent_, MessageIcon::Critical, kMissingTitle,
-                                                              kMissingText, MessageButtons::RetryCancel);
-            if (answer != MessageAnswer::Retry) return std::nullopt;
-        }
-    }
+        return true;
+    });
 }

@@ -1,25 +1,30 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 
 #include <QElapsedTimer>
 #include <QString>
 
 #include "progress_sink.h"
+#include "secondary_data_lookup.h"
 
 class DialogService;
 class ProgressWindow;
 class QWidget;
 
 // Thrown from Pump when the program is closing, to stop the writer at once.
-struct CombinationInterrupted {};
+class CombinationInterrupted : public std::exception {
+public:
+    const char* what() const noexcept override { return "the program is closing"; }
+};
 
 // Shows the writer's reports in the progress window and finds the secondary
 // data file, asking the user to retry while it cannot be opened.
 class ProgressWindowSink : public ProgressSink {
 public:
     ProgressWindowSink(ProgressWindow& Window, DialogService& Dialogs, QWidget* DialogParent,
-                       QString SecondaryPath, std::function<bool()> Closing);
+                       const SecondaryDataLookup& Lookup, std::function<bool()> Closing);
 
     void SetStage(std::string_view Text) override;
     void SetTotal(std::uint64_t Total) override;
@@ -33,7 +38,7 @@ private:
     ProgressWindow& Window_;
     DialogService& Dialogs_;
     QWidget* DialogParent_;
-    QString SecondaryPath_;
+    const SecondaryDataLookup& Lookup_;
     std::function<bool()> Closing_;
     // Counts arrive far faster than a screen can show them; only the latest
     // one is shown, at most once a frame.

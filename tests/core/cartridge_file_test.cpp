@@ -12,6 +12,7 @@
 
 #include "file_error.h"
 
+#include "cart_image_builder.h"
 #include "temp_folder.h"
 
 namespace {
@@ -27,15 +28,8 @@ std::string Pad(std::string Text, std::size_t Width) {
     return Text;
 }
 
-// An image of Length bytes (header fields cut off where it is short) with a
-// byte pattern that is neither space nor zero around the fields.
 std::string Image(const std::string& Serial, const std::string& Name, std::size_t Length) {
-    std::string image(std::max<std::size_t>(Length, 0x200), '\0');
-    for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<char>(0x41 + i % 23);
-    image.replace(0x120, 96, Pad(Name, 48) + Pad(Name, 48));
-    image.replace(0x180, Serial.size(), Serial);
-    image.resize(Length);
-    return image;
+    return BuildCartImage({Serial, Name}, Length);
 }
 
 TEST(CartridgeFile, IdentifiesFilesOnDisk) {

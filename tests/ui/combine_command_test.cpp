@@ -108,6 +108,7 @@ private slots:
     void completes();
     void missingCombineDatThenRetry();
     void cancelAtMissingCombineDatKeepsTheOldOutput();
+    void unusableCombineDatIsNamedWithItsReason();
     void failureIsReportedAndKeepsTheOldOutput();
     void refusedChoiceAfterAcceptedOneAsksForItAgain_data();
     void refusedChoiceAfterAcceptedOneAsksForItAgain();
@@ -195,6 +196,26 @@ void CombineCommandTest::cancelAtMissingCombineDatKeepsTheOldOutput() {
     QCOMPARE(c.Titles(), QStringList({"Error!"}));
     QCOMPARE(CartImageFiles::Read(c.Output), kOldOutput);
     QVERIFY(!QFile::exists(c.Program.Path("Combine.DAT")));
+    c.VerifyIdle();
+}
+
+void CombineCommandTest::unusableCombineDatIsNamedWithItsReason() {
+    Combining c("S2");
+    const QString path = c.Program.Path("Combine.DAT");
+    QVERIFY(QDir().mkdir(path));
+    c.Dialogs.MessageReplies.push_back([&](const ScriptedDialogs::Message&) {
+        QDir().rmdir(path);
+        c.PutCombineDat();
+        return MessageAnswer::Retry;
+    });
+    c.Combine();
+
+    QCOMPARE(c.Titles(), QStringList({"Error!", "Finished!"}));
+    const auto& unusable = c.Dialogs.Shown[0];
+    QCOMPARE(unusable.Text, kMissingDatText + "\nCould not open \"" + path + "\": it is not a regular file.");
+    QCOMPARE(unusable.Buttons, MessageButtons::RetryCancel);
+    QCOMPARE(CartImageFiles::Read(c.Output),
+             Expected(CartImageFiles::Read(c.Rom1), CartImageFiles::Read(c.Rom2), SecondaryBytes()));
     c.VerifyIdle();
 }
 

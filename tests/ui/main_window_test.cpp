@@ -1,3 +1,4 @@
+#include <QCryptographicHash>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -67,6 +68,7 @@ private slots:
     void cancelledDialogChangesNothing();
     void refusedRom1KeepsThePreviousOneAndClearsThePath();
     void dialogsStartWithTheirLastPath();
+    void tooltipsGiveSizeAndDigests();
 
     void preview_data();
     void preview();
@@ -429,3 +431,32 @@ void MainWindowTest::newRom2ResetsThePreview() {
 
 QTEST_MAIN(MainWindowTest)
 #include "main_window_test.moc"
+
+// The digests are checked against Qt's own SHA-1, the size against the file.
+void MainWindowTest::tooltipsGiveSizeAndDigests() {
+    Window w;
+    const char* shownOn[] = {"lblROM1Title", "imgRom1", "lblROM2Title", "imgRom2"};
+    for (const char* name : shownOn) QVERIFY(w.Control(name)->toolTip().isEmpty());
+
+    w.ChooseRom1OfType("SK", 8192);
+    w.ChooseRom2OfType("?", 5000);
+    const auto expected = [&](const QString& FileName, int Size) {
+        const QByteArray bytes = CartImageFiles::Read(w.Files.Path(FileName));
+        return QRegularExpression(
+            QStringLiteral("^Size: %1 bytes\nCRC32: [0-9a-f]{8}\nSHA-1: %2\nNot in the list of known dumps$")
+                .arg(Size)
+                .arg(QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex())));
+    };
+    const QRegularExpression rom1 = expected("rom1_SK.bin", 8192);
+    const QRegularExpression rom2 = expected("rom2_?.bin", 5000);
+    QVERIFY2(rom1.match(w.Control("lblROM1Title")->toolTip()).hasMatch(), qPrintable(w.Control("lblROM1Title")->toolTip()));
+    QCOMPARE(w.Control("imgRom1")->toolTip(), w.Control("lblROM1Title")->toolTip());
+    QVERIFY2(rom2.match(w.Control("lblROM2Title")->toolTip()).hasMatch(), qPrintable(w.Control("lblROM2Title")->toolTip()));
+    QCOMPARE(w.Control("imgRom2")->toolTip(), w.Control("lblROM2Title")->toolTip());
+    QVERIFY(w.Control("lblROM1Title")->toolTip() != w.Control("lblROM2Title")->toolTip());
+
+    // A refused choice keeps the image shown before, and its tooltip.
+    const QString before = w.Control("imgRom1")->toolTip();
+    w.ChooseRom1OfType("S3", 4096);
+    QCOMPARE(w.Control("imgRom1")->toolTip(), before);
+}

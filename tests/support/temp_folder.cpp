@@ -9,9 +9,10 @@
 
 namespace fs = std::filesystem;
 
-TempFolder::TempFolder(const std::string& Prefix) {
-    std::string pattern = (fs::temp_directory_path() / (Prefix + "-XXXXXX")).string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+TempFolder::TempFolder(const std::string& Prefix, const fs::path& Parent) {
+    const fs::path parent = Parent.empty() ? fs::temp_directory_path() : Parent;
+    std::string pattern = (parent / (Prefix + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed in " + parent.string());
     Path_ = pattern;
 }
 

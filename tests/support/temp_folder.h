@@ -7,7 +7,8 @@
 // holds, also where a test took away its permissions.
 class TempFolder {
 public:
-    explicit TempFolder(const std::string& Prefix = "orvendel-test");
+    // Parent empty: the system's temporary folder.
+    explicit TempFolder(const std::string& Prefix = "orvendel-test", const std::filesystem::path& Parent = {});
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
     ~TempFolder();

@@ -5,7 +5,8 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QTemporaryDir>
+
+#include "temp_folder.h"
 
 // Writes small cartridge images with real headers into a temporary folder.
 class CartImageFiles {
@@ -21,9 +22,9 @@ public:
     QString WriteBytes(const QString& FileName, const QByteArray& Bytes);
 
     QString Path(const QString& FileName) const;
-    QString Folder() const { return Dir_.path(); }
+    QString Folder() const;
     static QByteArray Read(const QString& Path);
 
 private:
-    QTemporaryDir Dir_;
+    TempFolder Dir_{"orvendel-ui-test"};
 };

@@ -1,0 +1,42 @@
+#include "terminal_progress_sink.h"
+
+#include <algorithm>
+
+namespace {
+constexpr int kBarWidth = 40;
+}
+
+TerminalProgressSink::TerminalProgressSink(std::ostream& Out, bool DrawBar, const SecondaryDataLookup& Lookup)
+    : Out_(Out), DrawBar_(DrawBar), Lookup_(Lookup) {}
+
+void TerminalProgressSink::SetStage(std::string_view) {}
+
+void TerminalProgressSink::SetTotal(std::uint64_t Total) {
+    Total_ = Total;
+    Draw(0);
+}
+
+void TerminalProgressSink::SetProgress(std::uint64_t Count) { Draw(Count); }
+
+// Redrawn only when the percentage changes: counts come every 4096 bytes.
+void TerminalProgressSink::Draw(std::uint64_t Count) {
+    if (!DrawBar_ || Total_ == 0) return;
+    const int percent = static_cast<int>(std::min<std::uint64_t>(100, Count * 100 / Total_));
+    if (percent == ShownPercent_) return;
+    ShownPercent_ = percent;
+    const int filled = percent * kBarWidth / 100;
+    Out_ << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
+         << std::string(static_cast<std::size_t>(kBarWidth - filled), ' ') << "] " << percent << "%" << std::flush;
+}
+
+void TerminalProgressSink::Finish() {
+    if (ShownPercent_ >= 0) Out_ << "\n" << std::flush;
+    ShownPercent_ = -1;
+}
+
+std::optional<InputFile> TerminalProgressSink::AcquireSecondary() {
+    return AcquireSecondaryData(Lookup_, [this](const std::string& Message) {
+        SecondaryProblem_ = Message;
+        return false;
+    });
+}

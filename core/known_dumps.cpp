@@ -1,0 +1,13 @@
+#include "known_dumps.h"
+
+const KnownDump* FindKnownDump(std::string_view Sha1, std::uint64_t Size) {
+    for (const KnownDump& dump : KnownDumps()) {
+        if (dump.Size == Size && dump.Sha1 == Sha1) return &dump;
+    }
+    return nullptr;
+}
+
+bool IsKnownLockOnData(std::string_view Sha1, std::uint64_t Size) {
+    const KnownDump* dump = FindKnownDump(Sha1, Size);
+    return dump != nullptr && dump->Name == kLockOnDataName;
+}

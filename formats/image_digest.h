@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+struct gcry_md_handle;
+
+// The figures a known-dump list compares: size, CRC32 and SHA-1.
+struct ImageDigest {
+    std::uint64_t Size = 0;
+    std::uint32_t Crc32 = 0;
+    std::string Sha1;  // 40 lower-case hex digits
+
+    std::string Crc32Hex() const;  // 8 lower-case hex digits
+};
+
+// Hashes bytes fed in order, in as many pieces as the caller likes, so that
+// memory stays flat whatever the image's size.
+class ImageDigester {
+public:
+    ImageDigester();
+    ImageDigester(const ImageDigester&) = delete;
+    ImageDigester& operator=(const ImageDigester&) = delete;
+    ~ImageDigester();
+
+    void Update(const char* Data, std::size_t Count);
+    // The digest of everything fed so far; the digester is spent afterwards.
+    ImageDigest Finish();
+
+private:
+    gcry_md_handle* Sha1_ = nullptr;
+    unsigned long Crc32_ = 0;
+    std::uint64_t Size_ = 0;
+};

@@ -1,0 +1,60 @@
+#include "image_identity.h"
+
+#include <memory>
+#include <string>
+
+#include "file_error.h"
+
+namespace {
+
+constexpr std::size_t kChunkSize = 256 * 1024;
+
+// Reads until Count bytes are in or the image ends.
+std::size_t ReadFull(ImageSource& Source, char* Buffer, std::size_t Count) {
+    std::size_t done = 0;
+    while (done < Count) {
+        const std::size_t got = Source.Read(Buffer + done, Count - done);
+        if (got == 0) break;
+        done += got;
+    }
+    return done;
+}
+
+}  // namespace
+
+ImageIdentity IdentifyImage(ImageSource& Source, bool WithDigest) {
+    ImageIdentity identity;
+    const std::uint64_t announced = Source.Length();
+    if (!WithDigest || announced > kDigestSizeLimit) {
+        std::string head(kCartHeaderEnd, '\0');
+        head.resize(ReadFull(Source, head.data(), head.size()));
+        identity.Cart = IdentifyCartridgeHeader(head, announced);
+        return identity;
+    }
+
+    ImageDigester digester;
+    const auto chunk = std::make_unique_for_overwrite<char[]>(kChunkSize);
+    std::string head;
+    for (;;) {
+        const std::size_t got = ReadFull(Source, chunk.get(), kChunkSize);
+        if (got == 0) break;
+        if (head.size() < kCartHeaderEnd) head.append(chunk.get(), std::min(got, kCartHeaderEnd - head.size()));
+        digester.Update(chunk.get(), got);
+    }
+    ImageDigest digest = digester.Finish();
+    if (digest.Size != announced) {
+        throw FileError("Could not read \"" + Source.DisplayName() + "\": it changed while it was being read.");
+    }
+    identity.Cart = IdentifyCartridgeHeader(head, digest.Size);
+    identity.Known = FindKnownDump(digest.Sha1, digest.Size);
+    identity.Digest = std::move(digest);
+    return identity;
+}
+
+std::string DigestSummary(const ImageIdentity& Identity) {
+    std::string text = "Size: " + std::to_string(Identity.Cart.Length) + " bytes\n";
+    if (!Identity.Digest) return text + "Not hashed: images larger than 64 MiB are not checked";
+    text += "CRC32: " + Identity.Digest->Crc32Hex() + "\nSHA-1: " + Identity.Digest->Sha1 + "\n";
+    if (Identity.Known == nullptr) return text + "Not in the list of known dumps";
+    return text + "Known dump: " + std::string(Identity.Known->Name);
+}

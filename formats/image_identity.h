@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "cartridge_file.h"
+#include "image_digest.h"
+#include "image_source.h"
+#include "known_dumps.h"
+
+// Larger images are identified but not hashed: reading them whole would cost
+// more than the answer is worth.
+inline constexpr std::uint64_t kDigestSizeLimit = 64 * 1024 * 1024;
+
+// What the program can tell of an image: its cartridge, and for an image
+// small enough, its digest and the known dump it matches.
+struct ImageIdentity {
+    CartridgeFile Cart;
+    std::optional<ImageDigest> Digest;  // none above kDigestSizeLimit
+    const KnownDump* Known = nullptr;
+};
+
+// The lines a user compares with a dump list: size, CRC32, SHA-1, and
+// "Known dump: NAME" or "Not in the list of known dumps" (or why it was not
+// hashed), separated by line feeds.
+std::string DigestSummary(const ImageIdentity& Identity);
+
+// Reads Source once, front to back, in chunks: the first bytes identify the
+// cartridge and every byte goes into the digest. Without WithDigest only the
+// header is read. Throws FileError naming the image.
+ImageIdentity IdentifyImage(ImageSource& Source, bool WithDigest = true);

@@ -1,0 +1,296 @@
+// Drives orvendel-cli as a user would: a command line in, an exit status,
+// standard output, standard error and files out.
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cart_image_builder.h"
+#include "temp_folder.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kRom1Length = 8192;
+constexpr std::size_t kRom2Length = 4196;
+constexpr auto kChildTimeout = std::chrono::seconds(30);
+
+const std::string kNotFound =
+    "The Combine.DAT file was not found. This\n"
+    "file is required to combine Sonic 2 with\n"
+    "Sonic & Knuckles.\n";
+
+struct Run {
+    int Status = -1;
+    std::string Out;
+    std::string Err;
+};
+
+// A folder with a copy of the program (so that "beside the program" is this
+// folder) and the images the cases use.
+class Workspace {
+public:
+    Workspace() {
+        fs::copy_file(ORVENDEL_CLI, Program());
+        Write("sk.bin", BuildCartImageOfType("SK", kRom1Length, 1));
+        Write("s3.bin", BuildCartImageOfType("S3", kRom2Length, 2));
+        Write("s2.bin", BuildCartImageOfType("S2", kRom2Length, 3));
+        Write("sk-combined.bin", BuildCartImageOfType("SK", 2097153, 4));
+        Write("sk-2mib.bin", BuildCartImageOfType("SK", 2097152, 5));
+        Write("dat.bin", FillerBytes(5000, 6));
+    }
+
+    std::string Program() const { return (Folder / "orvendel-cli").string(); }
+    std::string Path(const std::string& Name) const { return (Folder / Name).string(); }
+    void Write(const std::string& Name, const std::string& Bytes) const { WriteFile(Folder / Name, Bytes); }
+    std::string Read(const std::string& Name) const { return ReadFile(Folder / Name); }
+
+    // "{}" in an argument stands for this folder.
+    Run Start(std::vector<std::string> Args) const {
+        for (std::string& arg : Args) {
+            for (std::size_t at; (at = arg.find("{}")) != std::string::npos;) arg.replace(at, 2, Folder.string());
+        }
+        Args.insert(Args.begin(), Program());
+        std::vector<char*> argv;
+        for (std::string& arg : Args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+
+        const std::string out = (Folder / ".stdout").string(), err = (Folder / ".stderr").string();
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&files, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        pid_t pid = 0;
+        const int failed = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&files);
+        Run run;
+        if (failed != 0) return run;
+
+        int status = 0;
+        const auto deadline = std::chrono::steady_clock::now() + kChildTimeout;
+        while (::waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &status, 0);
+                ADD_FAILURE() << "orvendel-cli did not finish in time";
+                return run;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        run.Out = ReadFile(out);
+        run.Err = ReadFile(err);
+        fs::remove(out);
+        fs::remove(err);
+        return run;
+    }
+
+    // Everything in the folder but the program, with its bytes.
+    std::map<std::string, std::string> Contents() const {
+        std::map<std::string, std::string> entries;
+        for (const auto& entry : fs::directory_iterator(Folder)) {
+            const std::string name = entry.path().filename().string();
+            if (name == "orvendel-cli") continue;
+            entries[name] = entry.is_regular_file() ? ReadFile(entry.path()) : "<not a file>";
+        }
+        return entries;
+    }
+
+private:
+    TempFolder Dir_{"orvendel-cli-test"};
+
+public:
+    const fs::path& Folder = Dir_.Path();
+};
+
+std::string Combined(std::string Rom1, const std::string& Rom2, const std::string& Secondary = "") {
+    Rom1[949] = 0x02;
+    Rom1[1075] = 0x2C;
+    return Rom1 + Rom2 + Secondary;
+}
+
+struct Case {
+    const char* Label;
+    std::vector<std::string> Args;
+    int Status;
+    std::string OutPattern;  // regular expression the whole of standard output matches
+    std::string ErrPattern;  // the same for standard error
+    std::function<void(const Workspace&)> Prepare = nullptr;
+    // What "out.bin" holds afterwards; nullopt: it does not exist.
+    std::function<std::optional<std::string>(const Workspace&)> Output = nullptr;
+};
+
+std::string Escaped(const std::string& Text) { return std::regex_replace(Text, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)"); }
+
+const std::string kUsagePattern = "orvendel-cli: [^\n]+\nUsage: orvendel-cli identify \\[--json\\] IMAGE\\.\\.\\.\n(.|\n)*";
+const std::string kHex8 = "[0-9a-f]{8}", kHex40 = "[0-9a-f]{40}";
+
+void RunCases(const std::vector<Case>& Cases) {
+    for (const Case& c : Cases) {
+        SCOPED_TRACE(c.Label);
+        const Workspace space;
+        if (c.Prepare) c.Prepare(space);
+        std::string outPattern = c.OutPattern, errPattern = c.ErrPattern;
+        for (std::string* pattern : {&outPattern, &errPattern}) {
+            for (std::size_t at; (at = pattern->find("{}")) != std::string::npos;) {
+                pattern->replace(at, 2, Escaped(space.Folder.string()));
+            }
+        }
+        const std::optional<std::string> expectedOutput =
+            c.Output ? c.Output(space) : std::optional<std::string>(std::nullopt);
+        const auto before = space.Contents();
+
+        const Run run = space.Start(c.Args);
+        EXPECT_EQ(run.Status, c.Status) << run.Err;
+        EXPECT_TRUE(std::regex_match(run.Out, std::regex(outPattern))) << "standard output:\n" << run.Out;
+        EXPECT_TRUE(std::regex_match(run.Err, std::regex(errPattern))) << "standard error:\n" << run.Err;
+        auto after = space.Contents();
+        if (expectedOutput) {
+            EXPECT_EQ(after["out.bin"], *expectedOutput);
+        } else {
+            EXPECT_EQ(after.count("out.bin"), before.count("out.bin"));
+        }
+        // Nothing but the output may change, and nothing may be left behind.
+        after.erase("out.bin");
+        auto unchanged = before;
+        unchanged.erase("out.bin");
+        EXPECT_EQ(after, unchanged);
+    }
+}
+
+TEST(OrvendelCli, UsageHelpAndVersion) {
+    RunCases({
+        {"no subcommand", {}, 2, "", kUsagePattern},
+        {"unknown subcommand", {"split", "a"}, 2, "", kUsagePattern},
+        {"unknown option", {"identify", "--yaml", "{}/sk.bin"}, 2, "", kUsagePattern},
+        {"identify without images", {"identify"}, 2, "", kUsagePattern},
+        {"combine with two paths", {"combine", "{}/sk.bin", "{}/s3.bin"}, 2, "", kUsagePattern},
+        {"combine with four paths", {"combine", "{}/sk.bin", "{}/s3.bin", "{}/a", "{}/b"}, 2, "", kUsagePattern},
+        {"--combine-dat without its file", {"combine", "{}/sk.bin", "{}/s3.bin", "{}/out.bin", "--combine-dat"},
+         2, "", kUsagePattern},
+        {"program --help", {"--help"}, 0, "(.|\n)*identify(.|\n)*combine(.|\n)*", ""},
+        {"identify --help", {"identify", "--help"}, 0, "(.|\n)*IMAGE(.|\n)*--json(.|\n)*", ""},
+        {"combine --help", {"combine", "--help"}, 0, "(.|\n)*OUTPUT(.|\n)*--combine-dat FILE(.|\n)*--overwrite(.|\n)*", ""},
+        {"program --version", {"--version"}, 0, "orvendel-cli [0-9.]+\n", ""},
+        {"identify --version", {"identify", "--version"}, 0, "orvendel-cli [0-9.]+\n", ""},
+        {"combine --version", {"combine", "--version"}, 0, "orvendel-cli [0-9.]+\n", ""},
+    });
+}
+
+TEST(OrvendelCli, Identify) {
+    // "abc" and the empty file have published SHA-1 and CRC32 values.
+    const auto prepare = [](const Workspace& Space) {
+        Space.Write("abc.bin", "abc");
+        Space.Write("empty.bin", "");
+        Space.Write("quote\".bin", "abc");
+    };
+    const std::string skBlock = "File: {}/sk.bin\nType: SK\nName: Sonic & Knuckles\nSerial: GM MK-1563 -00\n"
+                                "Title: SONIC & KNUCKLES {32}SONIC & KNUCKLES\nSize: 8192 bytes\nCRC32: " + kHex8 +
+                                "\nSHA-1: " + kHex40 + "\nNot in the list of known dumps\n";
+    const std::string abcBlock =
+        "File: {}/abc.bin\nType: \\?\nName: Unknown ROM Image\nSerial: (\\\\x00){14}\nTitle: (\\\\x00){96}\n"
+        "Size: 3 bytes\nCRC32: 352441c2\nSHA-1: a9993e364706816aba3e25717850c26c9cd0d89d\nNot in the list of known dumps\n";
+    RunCases({
+        {"text blocks", {"identify", "{}/sk.bin", "{}/abc.bin"}, 0, skBlock + "\n" + abcBlock, "", prepare},
+        {"a missing image among others",
+         {"identify", "{}/abc.bin", "{}/missing.bin"}, 1, abcBlock,
+         "Could not open \"{}/missing.bin\": No such file or directory\\.\n", prepare},
+        {"json",
+         {"identify", "--json", "{}/empty.bin", "{}/missing.bin", "{}/quote\".bin"}, 1,
+         "\\[\n"
+         "  \\{\"path\": \"{}/empty.bin\", \"type\": \"\\?\", \"name\": \"Unknown ROM Image\", "
+         "\"serial\": \"(\\\\u0000){14}\", \"title\": \"(\\\\u0000){96}\", \"size\": 0, \"crc32\": \"00000000\", "
+         "\"sha1\": \"da39a3ee5e6b4b0d3255bfef95601890afd80709\", \"known\": null\\},\n"
+         "  \\{\"path\": \"{}/missing.bin\", \"error\": \"Could not open \\\\\"{}/missing.bin\\\\\": No such file or "
+         "directory\\.\"\\},\n"
+         "  \\{\"path\": \"{}/quote\\\\\"\\.bin\", \"type\": \"\\?\", (.)*\"size\": 3, \"crc32\": \"352441c2\", "
+         "\"sha1\": \"a9993e364706816aba3e25717850c26c9cd0d89d\", \"known\": null\\}\n"
+         "\\]\n",
+         "Could not open \"{}/missing.bin\": No such file or directory\\.\n", prepare},
+        {"a folder", {"identify", "--json", "{}"}, 1, "\\[\n  \\{\"path\": \"{}\", \"error\": [^\n]*\\}\n\\]\n",
+         "Could not open \"{}\": it is not a regular file\\.\n"},
+    });
+}
+
+std::optional<std::string> Sonic3Output(const Workspace& Space) {
+    return Combined(Space.Read("sk.bin"), Space.Read("s3.bin"));
+}
+std::optional<std::string> Sonic2Output(const Workspace& Space) {
+    return Combined(Space.Read("sk.bin"), Space.Read("s2.bin"), Space.Read("dat.bin"));
+}
+std::optional<std::string> OldOutput(const Workspace&) { return "bytes the user had before"; }
+void PutOldOutput(const Workspace& Space) { Space.Write("out.bin", "bytes the user had before"); }
+
+const std::string kSonic3Success = "Sonic 3 & Knuckles\nOutput: {}/out.bin\nSize: 12388 bytes\nCRC32: " + kHex8 +
+                                   "\nSHA-1: " + kHex40 + "\n";
+const std::string kSonic2Success = "Knuckles in Sonic 2\nOutput: {}/out.bin\nSize: 17388 bytes\nCRC32: " + kHex8 +
+                                   "\nSHA-1: " + kHex40 + "\n";
+const std::string kDatWarning = "Warning: \"{}/[^\"]+\" is not the known lock-on data \\(SHA-1 " + kHex40 +
+                                "\\); combining with it anyway\\.\n";
+
+TEST(OrvendelCli, Combine) {
+    const std::vector<std::string> sonic3{"combine", "{}/sk.bin", "{}/s3.bin", "{}/out.bin"};
+    const std::vector<std::string> sonic2{"combine", "{}/sk.bin", "{}/s2.bin", "{}/out.bin"};
+    auto with = [](std::vector<std::string> Args, std::initializer_list<std::string> Options) {
+        Args.insert(Args.begin() + 1, Options);
+        return Args;
+    };
+    RunCases({
+        {"Sonic 3, no bar when standard error is not a terminal", sonic3, 0, kSonic3Success, "", nullptr,
+         Sonic3Output},
+        {"existing output kept without --overwrite", sonic3, 1, "",
+         "Will not replace \"{}/out.bin\": it already exists \\(give --overwrite to replace it\\)\\.\n",
+         PutOldOutput, OldOutput},
+        {"existing output replaced with --overwrite", with(sonic3, {"--overwrite"}), 0, kSonic3Success, "",
+         PutOldOutput, Sonic3Output},
+        {"Sonic 2 with Combine.DAT beside the program", sonic2, 0, kSonic2Success, kDatWarning,
+         [](const Workspace& Space) { Space.Write("Combine.DAT", Space.Read("dat.bin")); }, Sonic2Output},
+        {"Sonic 2 with --combine-dat", with(sonic2, {"--combine-dat", "{}/dat.bin"}), 0, kSonic2Success,
+         kDatWarning, nullptr, Sonic2Output},
+        {"Sonic 2 without Combine.DAT", sonic2, 1, "",
+         Escaped(kNotFound) + "Looked for it at:\n  {}/Combine\\.DAT\n"},
+        {"--combine-dat that is missing", with(sonic2, {"--combine-dat", "{}/none.dat"}), 1, "",
+         Escaped(kNotFound) + "Looked for it at:\n  {}/none\\.dat\n"},
+        {"Combine.DAT that is a folder", sonic2, 3, "",
+         Escaped(kNotFound) + "Could not open \"{}/Combine\\.DAT\": it is not a regular file\\.\nLooked for it at:\n"
+                              "  {}/Combine\\.DAT\n",
+         [](const Workspace& Space) { fs::create_directory(Space.Folder / "Combine.DAT"); }},
+        {"ROM 1 not Sonic & Knuckles", {"combine", "{}/s3.bin", "{}/s2.bin", "{}/out.bin"}, 1, "",
+         "You must have ROM 1 as Sonic & Knuckles\\.\n"},
+        {"ROM 1 already combined", {"combine", "{}/sk-combined.bin", "{}/s3.bin", "{}/out.bin"}, 1, "",
+         "You can not combine a ROM that is already locked on\\.\n"},
+        {"ROM 2 already combined", {"combine", "{}/sk.bin", "{}/sk-combined.bin", "{}/out.bin"}, 1, "",
+         "You can not combine a ROM that is already locked on\\.\n"},
+        {"Sonic & Knuckles of 2 MiB as ROM 2", {"combine", "{}/sk.bin", "{}/sk-2mib.bin", "{}/out.bin"}, 0,
+         "Single Bonus Stage\nOutput: {}/out\\.bin\nSize: 2105344 bytes\nCRC32: " + kHex8 + "\nSHA-1: " + kHex40 + "\n",
+         "", nullptr,
+         [](const Workspace& Space) -> std::optional<std::string> {
+             return Combined(Space.Read("sk.bin"), Space.Read("sk-2mib.bin"));
+         }},
+        {"missing ROM 2 keeps the old output", with({"combine", "{}/sk.bin", "{}/none.bin", "{}/out.bin"},
+                                                   {"--overwrite"}),
+         3, "", "Could not open \"{}/none\\.bin\": No such file or directory\\.\n", PutOldOutput, OldOutput},
+        {"output folder missing", {"combine", "{}/sk.bin", "{}/s3.bin", "{}/no/out.bin"}, 3, "",
+         "[^\n]*\"{}/no/out\\.bin\"[^\n]*\n"},
+    });
+}
+
+}  // namespace

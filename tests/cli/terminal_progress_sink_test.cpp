@@ -1,0 +1,46 @@
+#include "terminal_progress_sink.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string Bar(int Filled, int Percent) {
+    return "\r[" + std::string(Filled, '#') + std::string(40 - Filled, ' ') + "] " + std::to_string(Percent) + "%";
+}
+
+// The bar is redrawn once per percent, whatever the number of counts, ends
+// its line, and is never drawn where standard error is not a terminal.
+TEST(TerminalProgressSink, DrawsOnlyOnATerminalAndOncePerPercent) {
+    const SecondaryDataLookup lookup({});
+    for (const bool terminal : {true, false}) {
+        std::ostringstream err;
+        TerminalProgressSink sink(err, terminal, lookup);
+        sink.SetStage("Reading Sonic & Knuckles ROM...");
+        sink.SetTotal(8192 * 100);
+        for (std::uint64_t count = 4096; count <= 8192 * 100; count += 4096) {
+            sink.SetProgress(count);
+            sink.Pump();
+        }
+        sink.Finish();
+        if (!terminal) {
+            EXPECT_EQ(err.str(), "");
+            continue;
+        }
+        std::string expected = Bar(0, 0);
+        for (int percent = 1; percent <= 100; ++percent) expected += Bar(percent * 40 / 100, percent);
+        EXPECT_EQ(err.str(), expected + "\n");
+    }
+}
+
+TEST(TerminalProgressSink, GivesUpAtOnceWithoutTheSecondaryDataFile) {
+    const SecondaryDataLookup lookup({"/nonexistent-folder/Combine.DAT"});
+    std::ostringstream err;
+    TerminalProgressSink sink(err, false, lookup);
+    EXPECT_FALSE(sink.AcquireSecondary());
+    EXPECT_EQ(sink.SecondaryProblem().rfind("The Combine.DAT file was not found.", 0), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+#include "secondary_data_lookup.h"
+
+#include <gtest/gtest.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kNotFound =
+    "The Combine.DAT file was not found. This\n"
+    "file is required to combine Sonic 2 with\n"
+    "Sonic & Knuckles.";
+
+std::string Message(const SecondaryDataLookup& Lookup) { return SecondaryDataMessage(Lookup.Open()); }
+
+TEST(SecondaryDataLookup, FirstExistingCandidateDecides) {
+    TempFolder folder;
+    fs::create_directories(folder / "a");
+    fs::create_directories(folder / "b");
+    WriteFile(folder / "b" / "Combine.DAT", "second");
+    const SecondaryDataLookup lookup({(folder / "a" / "Combine.DAT").string(), (folder / "b" / "Combine.DAT").string()});
+
+    SecondaryDataAttempt found = lookup.Open();
+    ASSERT_TRUE(found.File);
+    EXPECT_EQ(found.File->Path(), (folder / "b" / "Combine.DAT").string());
+
+    // An unusable file before a good one is reported, not passed over.
+    fs::create_directory(folder / "a" / "Combine.DAT");
+    const SecondaryDataAttempt blocked = lookup.Open();
+    EXPECT_FALSE(blocked.File);
+    EXPECT_NE(blocked.Problem.find((folder / "a" / "Combine.DAT").string()), std::string::npos) << blocked.Problem;
+
+    EXPECT_EQ(SecondaryDataLookup::ForProgramFolder("/opt/x").Candidates(),
+              std::vector<std::string>{"/opt/x/Combine.DAT"});
+}
+
+// Missing gives the three lines alone; a file that is there but unusable adds
+// a line naming it and the reason.
+TEST(SecondaryDataLookup, MessageNamesAnUnusableFileAndWhy) {
+    TempFolder folder;
+    const fs::path path = folder / "Combine.DAT";
+    const SecondaryDataLookup lookup({path.string()});
+    const std::string named = "\"" + path.string() + "\"";
+
+    EXPECT_EQ(Message(lookup), kNotFound);
+    EXPECT_EQ(Message(SecondaryDataLookup({(folder / "no-folder" / "Combine.DAT").string()})), kNotFound);
+
+    fs::create_directory(path);
+    std::string message = Message(lookup);
+    EXPECT_EQ(message.rfind(kNotFound + "\n", 0), 0u) << message;
+    EXPECT_NE(message.find(named), std::string::npos) << message;
+    EXPECT_NE(message.find("not a regular file"), std::string::npos) << message;
+    fs::remove(path);
+
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    message = Message(lookup);
+    EXPECT_NE(message.find("not a regular file"), std::string::npos) << message;
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 3) << message;
+}
+
+// Root reads anything, so the look is made by an unprivileged child.
+std::string MessageAsUnprivilegedUser(const SecondaryDataLookup& Lookup) {
+    int fds[2];
+    if (::pipe(fds) != 0) return "pipe failed";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        std::string report;
+        const gid_t gid = 65534;
+        if (::geteuid() == 0 && (::setgroups(1, &gid) != 0 || ::setgid(gid) != 0 || ::setuid(65534) != 0)) {
+            report = std::string("could not drop privileges: ") + std::strerror(errno);
+        } else {
+            report = Message(Lookup);
+        }
+        const ssize_t put = ::write(fds[1], report.data(), report.size());
+        ::_exit(put == static_cast<ssize_t>(report.size()) ? 0 : 1);
+    }
+    ::close(fds[1]);
+    std::string report;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = ::read(fds[0], buffer, sizeof buffer)) > 0) report.append(buffer, static_cast<std::size_t>(got));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return report;
+}
+
+TEST(SecondaryDataLookup, UnreadableFileIsNotCalledMissing) {
+    TempFolder folder;
+    fs::permissions(folder.Path(), fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
+    const fs::path path = folder / "Combine.DAT";
+    WriteFile(path, "lock-on data");
+    fs::permissions(path, fs::perms::none);
+
+    const std::string message = MessageAsUnprivilegedUser(SecondaryDataLookup({path.string()}));
+    EXPECT_EQ(message.rfind(kNotFound + "\n", 0), 0u) << message;
+    EXPECT_NE(message.find("\"" + path.string() + "\": " + std::strerror(EACCES)), std::string::npos) << message;
+}
+
+TEST(SecondaryDataLookup, AsksUntilTheFileOpensOrTheUserGivesUp) {
+    TempFolder folder;
+    const fs::path path = folder / "Combine.DAT";
+    const SecondaryDataLookup lookup({path.string()});
+
+    std::vector<std::string> asked;
+    const auto gaveUp = AcquireSecondaryData(lookup, [&](const std::string& Message) {
+        asked.push_back(Message);
+        return false;
+    });
+    EXPECT_FALSE(gaveUp);
+    EXPECT_EQ(asked, std::vector<std::string>{kNotFound});
+    EXPECT_FALSE(fs::exists(path));  // looking never creates it
+
+    asked.clear();
+    const auto found = AcquireSecondaryData(lookup, [&](const std::string& Message) {
+        asked.push_back(Message);
+        if (asked.size() == 2) WriteFile(path, "lock-on data");
+        return true;
+    });
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->Length(), 12u);
+    EXPECT_EQ(asked.size(), 2u);
+}
+
+}  // namespace

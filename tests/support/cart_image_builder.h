@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Cartridge images for tests and the benchmark: a real header in filler
+// bytes that differ from offset to offset, so misplaced bytes show.
+
+// The header a cartridge of each code the tests use carries ("S1", "S2", ...,
+// "SK", and "?" for a game of no known kind).
+struct CartHeaderFields {
+    std::string SerialNumber;  // 14 bytes as they stand in the file
+    std::string Name;          // written into both 48-byte halves of the title
+};
+const CartHeaderFields& HeaderOfType(const std::string& Type);
+
+// Length bytes of filler from Seed, with the fields written where the image
+// reaches them. An empty Name leaves the header area as filler.
+std::string BuildCartImage(const CartHeaderFields& Header, std::size_t Length, std::uint32_t Seed = 1);
+std::string BuildCartImageOfType(const std::string& Type, std::size_t Length, std::uint32_t Seed = 1);
+
+// Filler alone: pseudo-random bytes that never hold ROM 1's substituted
+// values at their offsets, so a missing substitution shows.
+std::string FillerBytes(std::size_t Length, std::uint32_t Seed);
