@@ -138,16 +138,13 @@ void MainWindow::ShowError(const QString& Title, const QString& Text) {
     Dialogs_.ShowMessage(this, MessageIcon::Critical, Title, Text, MessageButtons::Ok);
 }
 
-// What both selection handlers share: the dialog, the file's identification,
-// and the refusal of an image that may not take this place. A refused or
-// unreadable choice clears the dialog's path.
-std::optional<ImageIdentity> MainWindow::ChooseCartridge(QString& DialogPath, RefusalRule Refuse) {
-    const std::optional<QString> chosen = Dialogs_.ChooseOpenFile(this, DialogPath);
-    if (!chosen) return std::nullopt;
-    DialogPath = *chosen;
+// What both frames share: the file's identification and the refusal of an
+// image that may not take this place. A refused or unreadable choice clears
+// the dialog's path.
+std::optional<ImageIdentity> MainWindow::IdentifyChosen(QString& DialogPath, RefusalRule Refuse) {
     try {
         // One read gives both the header and the digest for the tooltips.
-        PlainImageFile source(LocalPath(*chosen));
+        PlainImageFile source(LocalPath(DialogPath));
         ImageIdentity identity = IdentifyImage(source);
         const std::optional<Refusal> refusal = Refuse(identity.Cart);
         if (!refusal) return identity;
@@ -160,7 +157,18 @@ std::optional<ImageIdentity> MainWindow::ChooseCartridge(QString& DialogPath, Re
 }
 
 void MainWindow::onRom1SelectClicked() {
-    const std::optional<ImageIdentity> chosen = ChooseCartridge(State_.Rom1Path, RefusalAsRom1);
+    const std::optional<QString> chosen = Dialogs_.ChooseOpenFile(this, State_.Rom1Path);
+    if (chosen) OpenRom1(*chosen);
+}
+
+void MainWindow::onRom2SelectClicked() {
+    const std::optional<QString> chosen = Dialogs_.ChooseOpenFile(this, State_.Rom2Path);
+    if (chosen) OpenRom2(*chosen);
+}
+
+void MainWindow::OpenRom1(const QString& Path) {
+    State_.Rom1Path = Path;
+    const std::optional<ImageIdentity> chosen = IdentifyChosen(State_.Rom1Path, RefusalAsRom1);
     if (!chosen) return;
     Rom1_.Title->setText(Utf8(CartDisplayName(kSonicAndKnucklesType)));
     Rom1_.Serial->setText(SerialText(chosen->Cart));
@@ -169,8 +177,9 @@ void MainWindow::onRom1SelectClicked() {
     State_.Rom1Selected = true;
 }
 
-void MainWindow::onRom2SelectClicked() {
-    const std::optional<ImageIdentity> chosen = ChooseCartridge(State_.Rom2Path, RefusalAsRom2);
+void MainWindow::OpenRom2(const QString& Path) {
+    State_.Rom2Path = Path;
+    const std::optional<ImageIdentity> chosen = IdentifyChosen(State_.Rom2Path, RefusalAsRom2);
     if (!chosen) return;
     const CartPresentation shown = PresentRom2(chosen->Cart.Type);
     Rom2_.Serial->setText(SerialText(chosen->Cart));

@@ -30,6 +30,11 @@ public:
 
     const FormState& State() const { return State_; }
 
+    // Take Path as if it had been chosen in that frame's open dialog: the
+    // same checks, messages and state.
+    void OpenRom1(const QString& Path);
+    void OpenRom2(const QString& Path);
+
 protected:
     void closeEvent(QCloseEvent* Event) override;
 
@@ -74,7 +79,7 @@ private:
     void ShowPicture(PictureBox* Box, const QString& Name);
 
     using RefusalRule = std::optional<Refusal> (*)(const CartridgeFile&);
-    std::optional<ImageIdentity> ChooseCartridge(QString& DialogPath, RefusalRule Refuse);
+    std::optional<ImageIdentity> IdentifyChosen(QString& DialogPath, RefusalRule Refuse);
     static void ShowDigest(const CartFrame& Cart, const ImageIdentity& Identity);
     void ShowError(const QString& Title, const QString& Text);
     // What a combination works on, fixed when it starts.
