@@ -3,11 +3,15 @@
 #   scripts/dev.sh run    build in Release and start Orvendel
 #   scripts/dev.sh test   build and run every test through CTest
 #   scripts/dev.sh bench  build and run the benchmark
+#   scripts/dev.sh sanitize  build every test with AddressSanitizer and
+#                            UndefinedBehaviorSanitizer (build-sanitize) and run them
+#   scripts/dev.sh fuzz [seconds]  fuzz the header readers (build-fuzz), 60 s by default
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build"
 packages=(build-essential cmake libgtest-dev qt6-base-dev)
+fuzz_packages=(clang-14 libclang-rt-14-dev)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -15,7 +19,7 @@ as_root() {
 
 install_missing() {
   local missing=()
-  for p in "${packages[@]}"; do
+  for p in "${packages[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return
@@ -27,6 +31,14 @@ install_missing() {
 build() {
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build "$build" --parallel "$(nproc)" -- --quiet >/dev/null
+}
+
+# Builds everything into the folder given first, configured with the other arguments.
+build_variant() {
+  local folder=$1
+  shift
+  cmake -S "$root" -B "$folder" "$@" >/dev/null
+  cmake --build "$folder" --parallel 2 -- --quiet >/dev/null
 }
 
 case "${1:-}" in
@@ -51,8 +63,30 @@ case "${1:-}" in
       xvfb-run -a env QT_QPA_PLATFORM=xcb "$build/bench/orvendel_bench" --ui-only
     fi
     ;;
+  sanitize)
+    install_missing
+    build_variant "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug \
+      -DCMAKE_CXX_FLAGS="-O1 -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+    export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    # Leaks inside the system's font and graphics libraries only; ours are reported.
+    export LSAN_OPTIONS=suppressions="$root/tests/leak_suppressions.txt":print_suppressions=0
+    ctest --test-dir "$root/build-sanitize" --output-on-failure
+    ;;
+  fuzz)
+    install_missing "${fuzz_packages[@]}"
+    fuzz_build="$root/build-fuzz"
+    cmake -S "$root" -B "$fuzz_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+      -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all" \
+      -DORVENDEL_WITH_UI=OFF -DORVENDEL_WITH_TESTS=OFF -DORVENDEL_WITH_FUZZ=ON >/dev/null
+    cmake --build "$fuzz_build" --target header_fuzz -- --quiet >/dev/null
+    # New inputs go to the build folder; the committed seeds stay as they are.
+    mkdir -p "$fuzz_build/corpus"
+    "$fuzz_build/tests/fuzz/header_fuzz" -max_total_time="${2:-60}" -timeout=10 -rss_limit_mb=2048 \
+      -print_final_stats=1 "$fuzz_build/corpus" "$root/tests/fuzz/corpus"
+    ;;
   *)
-    echo "usage: $0 run|test|bench" >&2
+    echo "usage: $0 run|test|bench|sanitize|fuzz" >&2
     exit 2
     ;;
 esac
