@@ -26,9 +26,6 @@ public:
     // Throws FileError.
     void Commit();
 
-    // Where the file is written in the end, links resolved.
-    const std::string& Target() const { return Target_; }
-
 private:
     void OpenTemporary(unsigned Mode);
     void NameTemporary();

@@ -49,7 +49,8 @@ InputFile::~InputFile() {
 std::size_t InputFile::ReadAt(std::uint64_t Offset, char* Buffer, std::size_t Count) const {
     std::size_t done = 0;
     while (done < Count) {
-        const ssize_t got = CurrentFileSystem().Pread(Fd_, Buffer + done, Count - done, static_cast<off_t>(Offset + done));
+        const ssize_t got =
+            CurrentFileSystem().Pread(Fd_, Buffer + done, Count - done, static_cast<off_t>(Offset + done));
         if (got < 0) {
             if (errno == EINTR) continue;
             throw FileError::FromErrno("Could not read", Path_, errno);

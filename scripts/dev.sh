@@ -69,8 +69,6 @@ case "${1:-}" in
       -DCMAKE_CXX_FLAGS="-O1 -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
     export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    # Leaks inside the system's font and graphics libraries only; ours are reported.
-    export LSAN_OPTIONS=suppressions="$root/tests/leak_suppressions.txt":print_suppressions=0
     ctest --test-dir "$root/build-sanitize" --output-on-failure
     ;;
   fuzz)
