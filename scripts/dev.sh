@@ -81,7 +81,7 @@ case "${1:-}" in
     # New inputs go to the build folder; the committed seeds stay as they are.
     mkdir -p "$fuzz_build/corpus"
     "$fuzz_build/tests/fuzz/header_fuzz" -max_total_time="${2:-60}" -timeout=10 -rss_limit_mb=2048 \
-      -print_final_stats=1 "$fuzz_build/corpus" "$root/tests/fuzz/corpus"
+      -print_final_stats=1 -artifact_prefix="$fuzz_build/" "$fuzz_build/corpus" "$root/tests/fuzz/corpus"
     ;;
   *)
     echo "usage: $0 run|test|bench|sanitize|fuzz" >&2
