@@ -1,5 +1,6 @@
-// Times CombineImages against a plain safe copy of the same bytes and, in a
-// build with the desktop program, the program's own windows.
+// Times CombineImages against a plain safe copy of the same bytes, measures
+// its peak memory in a process of its own and, in a build with the desktop
+// program, times the program's own windows.
 // Usage: orvendel_bench [--ui-only] [runs] [parent folder for the scratch files]
 
 #include <cstdlib>
@@ -36,6 +37,9 @@ void RunCoreBenchmarks(int Runs, const std::string& Parent) {
     std::cout << "\n";
     const TempFolder scratch("orvendel-bench", Parent);
     clibench::RunCliBenchmarks(std::cout, scratch.Path().string(), Runs);
+    std::cout << "\n";
+    corebench::PrintMemoryFigures(
+        std::cout, corebench::MeasureMemory(ORVENDEL_MEMORY_PROBE, scratch.Path(), {64ull << 20, 1ull << 30}));
 }
 
 }  // namespace

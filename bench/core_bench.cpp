@@ -1,7 +1,9 @@
 #include "core_bench.h"
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iomanip>
 #include <stdexcept>
 
@@ -166,6 +169,75 @@ std::uint64_t PeakResidentBytes() {
     rusage usage{};
     if (::getrusage(RUSAGE_SELF, &usage) != 0) return 0;
     return static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;  // KiB on Linux
+}
+
+namespace {
+
+// Runs the probe with Arguments and returns the peak resident memory it
+// reports. The probe reads it itself: a child's rusage would also count the
+// pages of this process that it shared before it started the probe.
+std::uint64_t PeakOfProbe(const std::string& Probe, const std::string& Report, std::vector<std::string> Arguments) {
+    Arguments.insert(Arguments.begin(), {Probe, Report});
+    std::vector<char*> argv;
+    for (const std::string& argument : Arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int error = ::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+    if (error != 0) {
+        errno = error;
+        Fail("posix_spawn", Probe);
+    }
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid) Fail("waitpid", Probe);
+    std::uint64_t kib = 0;
+    std::ifstream(Report) >> kib;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || kib == 0) {
+        throw std::runtime_error("memory probe failed: " + Probe + ", status " + std::to_string(status));
+    }
+    fs::remove(Report);
+    return kib * 1024;
+}
+
+}  // namespace
+
+std::vector<MemoryFigures> MeasureMemory(const std::string& Probe, const std::string& Folder,
+                                         const std::vector<std::uint64_t>& Rom2Lengths) {
+    const std::string rom1 = (fs::path(Folder) / "sk.bin").string();
+    const std::string rom2 = (fs::path(Folder) / "sparse.bin").string();
+    const std::string output = (fs::path(Folder) / "combined.bin").string();
+    const std::string report = (fs::path(Folder) / "peak.txt").string();
+    WriteFile(rom1, MakeImage(2 * 1024 * 1024, 1, "GM MK-1563 -00", "SONIC & KNUCKLES"));
+
+    std::vector<MemoryFigures> figures{{0, PeakOfProbe(Probe, report, {})}};
+    for (const std::uint64_t length : Rom2Lengths) {
+        WriteFile(rom2, "");
+        fs::resize_file(rom2, length);  // holes: no disk space, no page cache
+        figures.push_back({length, PeakOfProbe(Probe, report, {rom1, rom2, output})});
+        fs::remove(output);
+    }
+    fs::remove(rom2);
+    fs::remove(rom1);
+    return figures;
+}
+
+void PrintMemoryFigures(std::ostream& Out, const std::vector<MemoryFigures>& Figures) {
+    const auto oldFlags = Out.flags();
+    const auto oldPrecision = Out.precision();
+    const auto mib = [](std::uint64_t Bytes) { return Bytes / (1024.0 * 1024.0); };
+    Out << "Peak resident memory of a fresh process running CombineImages (null sink), S&K + sparse ROM 2\n"
+        << std::fixed << std::setprecision(1);
+    for (const MemoryFigures& f : Figures) {
+        if (f.Rom2Bytes == 0) {
+            Out << "  " << std::left << std::setw(26) << "process doing nothing" << std::right << std::setw(8)
+                << mib(f.PeakBytes) << " MiB\n";
+            continue;
+        }
+        Out << "  " << std::left << std::setw(26) << ("ROM 2 of " + std::to_string(f.Rom2Bytes >> 20) + " MiB")
+            << std::right << std::setw(8) << mib(f.PeakBytes) << " MiB  "
+            << (mib(f.PeakBytes) <= kTargetPeakMiB ? "met" : "NOT MET") << " (<= " << kTargetPeakMiB << " MiB)\n";
+    }
+    Out.flags(oldFlags);
+    Out.precision(oldPrecision);
 }
 
 void PrintFigures(std::ostream& Out, const std::vector<CaseFigures>& Figures) {

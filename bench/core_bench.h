@@ -71,4 +71,20 @@ inline constexpr double kTargetRatio = 1.5;
 
 void PrintFigures(std::ostream& Out, const std::vector<CaseFigures>& Figures);
 
+struct MemoryFigures {
+    std::uint64_t Rom2Bytes = 0;
+    std::uint64_t PeakBytes = 0;  // peak resident memory of the whole probe process
+};
+
+// Peak resident memory of the probe program (Probe) combining a 2 MiB S&K
+// image with a sparse ROM 2 of each length, each in a fresh process so that
+// nothing this process holds counts; first the probe doing nothing at all.
+// Scratch files go into Folder.
+std::vector<MemoryFigures> MeasureMemory(const std::string& Probe, const std::string& Folder,
+                                         const std::vector<std::uint64_t>& Rom2Lengths);
+
+inline constexpr double kTargetPeakMiB = 16;
+
+void PrintMemoryFigures(std::ostream& Out, const std::vector<MemoryFigures>& Figures);
+
 }  // namespace corebench

@@ -5,24 +5,41 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
+#include <random>
 #include <vector>
 
 #include "file_error.h"
+#include "file_system.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Writing through a link replaces the file it points at, not the link.
+// As many as the kernel follows in one path.
+constexpr int kMaxLinks = 40;
+// Short and fixed, so that any legal destination name works.
+constexpr char kTemporaryPrefix[] = ".orvendel-";
+constexpr char kNameCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+// Writing through a link replaces the file it points at and keeps the link,
+// also when that file does not exist yet.
 std::string ResolveTarget(const std::string& Path) {
-    std::error_code ec;
-    if (fs::is_symlink(fs::symlink_status(Path, ec))) {
-        const fs::path resolved = fs::weakly_canonical(Path, ec);
-        if (!ec) return resolved.string();
+    fs::path current = Path;
+    for (int hops = 0; hops <= kMaxLinks; ++hops) {
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current.string();
+        std::error_code ec;
+        const fs::path next = fs::read_symlink(current, ec);
+        if (ec) throw FileError::FromErrno("Could not write", Path, ec.value());
+        current = next.is_absolute() ? next : current.parent_path() / next;
     }
-    return Path;
+    throw FileError::FromErrno("Could not write", Path, ELOOP);
+}
+
+std::string FolderOf(const std::string& Target) {
+    const fs::path folder = fs::path(Target).parent_path();
+    return folder.empty() ? std::string(".") : folder.string();
 }
 
 mode_t DefaultFileMode() {
@@ -46,45 +63,62 @@ mode_t CheckDestination(const std::string& Path, const std::string& Target) {
     return info.st_mode & 07777;
 }
 
-void SyncFolder(const fs::path& Folder) {
-    const int fd = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+void CheckLinkTargetFolder(const std::string& Path, const std::string& Target, const std::string& Folder) {
+    struct stat info {};
+    if (Target != Path && ::stat(Folder.c_str(), &info) != 0 && errno == ENOENT) {
+        throw FileError("Could not write \"" + Path + "\": the folder of the file it links to, \"" + Folder +
+                        "\", does not exist.");
+    }
 }
 
-fs::path FolderOf(const std::string& Target) {
-    fs::path folder = fs::path(Target).parent_path();
-    return folder.empty() ? fs::path(".") : folder;
+std::string TemporaryName(const std::string& Folder) {
+    static std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kNameCharacters - 2);
+    std::string name = kTemporaryPrefix;
+    for (int i = 0; i < 6; ++i) name += kNameCharacters[pick(random)];
+    return (fs::path(Folder) / name).string();
+}
+
+void SyncFolder(const std::string& Folder) {
+    FileSystem& system = CurrentFileSystem();
+    const int fd = system.Open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (fd < 0) return;
+    // The file itself is safe by now; a lost rename leaves the old output.
+    system.Fsync(fd);
+    system.Close(fd);
 }
 
 }  // namespace
 
-AtomicOutputFile::AtomicOutputFile(const std::string& Path) : Path_(Path), Target_(ResolveTarget(Path)) {
+AtomicOutputFile::AtomicOutputFile(const std::string& Path)
+    : Path_(Path), Target_(ResolveTarget(Path)), Folder_(FolderOf(Target_)) {
+    CheckLinkTargetFolder(Path_, Target_, Folder_);
     const mode_t mode = CheckDestination(Path_, Target_);
-    const fs::path target(Target_);
-    std::string hidden = ".";
-    hidden += target.filename().string();
-    hidden += ".XXXXXX";
-    const std::string pattern = (FolderOf(Target_) / hidden).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    Fd_ = ::mkostemp(name.data(), O_CLOEXEC);
-    if (Fd_ < 0) throw FileError::FromErrno("Could not write", Path_, errno);
-    TempPath_ = name.data();
-    if (::fchmod(Fd_, mode) != 0) {
-        const int err = errno;
-        Discard();
-        throw FileError::FromErrno("Could not write", Path_, err);
-    }
+    OpenTemporary(mode);
+    if (CurrentFileSystem().Fchmod(Fd_, mode) != 0) DiscardAndThrow(errno);
 }
 
 AtomicOutputFile::~AtomicOutputFile() { Discard(); }
 
+void AtomicOutputFile::OpenTemporary(unsigned Mode) {
+    FileSystem& system = CurrentFileSystem();
+    Fd_ = system.Open(Folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, Mode);
+    if (Fd_ >= 0) return;
+    // File systems without unnamed files refuse in one of these ways.
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        throw FileError::FromErrno("Could not write", Path_, errno);
+    }
+    std::string pattern = (fs::path(Folder_) / (std::string(kTemporaryPrefix) + "XXXXXX")).string();
+    Fd_ = system.MakeTemporary(pattern.data(), O_CLOEXEC);
+    if (Fd_ < 0) throw FileError::FromErrno("Could not write", Path_, errno);
+    TempPath_ = pattern;
+}
+
 void AtomicOutputFile::WriteAt(std::uint64_t Offset, const char* Buffer, std::size_t Count) {
     std::size_t done = 0;
     while (done < Count) {
-        const ssize_t put = ::pwrite(Fd_, Buffer + done, Count - done, static_cast<off_t>(Offset + done));
+        const ssize_t put =
+            CurrentFileSystem().Pwrite(Fd_, Buffer + done, Count - done, static_cast<off_t>(Offset + done));
         if (put < 0) {
             if (errno == EINTR) continue;
             throw FileError::FromErrno("Could not write", Path_, errno);
@@ -93,31 +127,42 @@ void AtomicOutputFile::WriteAt(std::uint64_t Offset, const char* Buffer, std::si
     }
 }
 
+void AtomicOutputFile::NameTemporary() {
+    for (int attempt = 0; TempPath_.empty(); ++attempt) {
+        const std::string name = TemporaryName(Folder_);
+        if (CurrentFileSystem().Link(Fd_, name.c_str()) == 0) {
+            TempPath_ = name;
+        } else if (errno != EEXIST || attempt == 100) {
+            DiscardAndThrow(errno);
+        }
+    }
+}
+
 void AtomicOutputFile::Commit() {
-    if (::fsync(Fd_) != 0) throw FileError::FromErrno("Could not write", Path_, errno);
+    FileSystem& system = CurrentFileSystem();
+    if (system.Fsync(Fd_) != 0) DiscardAndThrow(errno);
+    NameTemporary();
     const int fd = Fd_;
     Fd_ = -1;
-    if (::close(fd) != 0) {
-        const int err = errno;
-        Discard();
-        throw FileError::FromErrno("Could not write", Path_, err);
-    }
-    if (::rename(TempPath_.c_str(), Target_.c_str()) != 0) {
-        const int err = errno;
-        Discard();
-        throw FileError::FromErrno("Could not write", Path_, err);
-    }
+    if (system.Close(fd) != 0) DiscardAndThrow(errno);
+    if (system.Rename(TempPath_.c_str(), Target_.c_str()) != 0) DiscardAndThrow(errno);
     TempPath_.clear();
-    SyncFolder(FolderOf(Target_));
+    SyncFolder(Folder_);
+}
+
+void AtomicOutputFile::DiscardAndThrow(int Errno) {
+    Discard();
+    throw FileError::FromErrno("Could not write", Path_, Errno);
 }
 
 void AtomicOutputFile::Discard() noexcept {
+    FileSystem& system = CurrentFileSystem();
     if (Fd_ >= 0) {
-        ::close(Fd_);
+        system.Close(Fd_);
         Fd_ = -1;
     }
     if (!TempPath_.empty()) {
-        ::unlink(TempPath_.c_str());
+        system.Unlink(TempPath_.c_str());
         TempPath_.clear();
     }
 }

@@ -4,12 +4,15 @@
 #include <cstdint>
 #include <string>
 
-// Writes a new file beside the destination and puts it in place only on
+// Writes a new file in the destination's folder and puts it in place only on
 // Commit, so the destination holds either its old bytes or the whole new
-// file. Destroying an uncommitted file removes the temporary file.
+// file. The file has no name until Commit where the file system allows
+// (O_TMPFILE), so a killed process leaves nothing behind; elsewhere it has a
+// short hidden name that destroying an uncommitted file removes.
 class AtomicOutputFile {
 public:
     // Refuses a destination that exists but is not a writable regular file.
+    // A symbolic link is followed, also to a target that does not exist yet.
     // Throws FileError naming Path.
     explicit AtomicOutputFile(const std::string& Path);
     AtomicOutputFile(const AtomicOutputFile&) = delete;
@@ -19,16 +22,19 @@ public:
     // Writes all of Count bytes at Offset. Throws FileError naming the destination.
     void WriteAt(std::uint64_t Offset, const char* Buffer, std::size_t Count);
 
-    // Flushes to disk and renames over the destination. Throws FileError.
+    // Flushes to disk, names the file and renames it over the destination.
+    // Throws FileError.
     void Commit();
 
-    const std::string& TemporaryPath() const { return TempPath_; }
-
 private:
+    void OpenTemporary(unsigned Mode);
+    void NameTemporary();
+    [[noreturn]] void DiscardAndThrow(int Errno);
     void Discard() noexcept;
 
     std::string Path_;      // as the user named it, for messages
     std::string Target_;    // where the file goes, links resolved
-    std::string TempPath_;
+    std::string Folder_;    // Target_'s folder
+    std::string TempPath_;  // empty while the file has no name
     int Fd_ = -1;
 };

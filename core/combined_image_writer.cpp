@@ -1,11 +1,11 @@
 #include "combined_image_writer.h"
 
 #include <memory>
-#include <new>
 #include <optional>
 
 #include "atomic_output_file.h"
 #include "file_error.h"
+#include "plain_image_file.h"
 
 namespace {
 
@@ -20,27 +20,6 @@ constexpr Stage kRom1Stage{"Reading Sonic & Knuckles ROM...", "Writing Sonic & K
 constexpr Stage kRom2Stage{"Reading Lock-On ROM...", "Writing Lock-On ROM to combined ROM..."};
 constexpr Stage kSecondaryStage{"Reading secondary ROM...", "Writing secondary ROM to combined ROM..."};
 
-std::unique_ptr<char[]> AllocateFor(const InputFile& File) {
-    try {
-        return std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(File.Length()));
-    } catch (const std::bad_alloc&) {
-        throw FileError("Could not read \"" + File.Path() + "\": there is not enough memory to hold its " +
-                        std::to_string(File.Length()) + " bytes.");
-    }
-}
-
-std::unique_ptr<char[]> ReadWhole(const InputFile& File) {
-    auto buffer = AllocateFor(File);
-    File.ReadExactly(0, buffer.get(), static_cast<std::size_t>(File.Length()));
-    return buffer;
-}
-
-void ApplyPatches(char* Rom1, std::uint64_t Length) {
-    for (const PatchByte& patch : {PatchByteA, PatchByteB}) {
-        if (patch.Offset < Length) Rom1[patch.Offset] = patch.Value;
-    }
-}
-
 // Reports every multiple of the step among the 1-based output positions
 // First..Last; the count rises across stages, so the test is on the overall position.
 void ReportProgress(ProgressSink& Sink, std::uint64_t First, std::uint64_t Last) {
@@ -51,72 +30,103 @@ void ReportProgress(ProgressSink& Sink, std::uint64_t First, std::uint64_t Last)
     }
 }
 
+FileError ChangedWhileRead(const ImageSource& Source) {
+    const char* reason =
+        Source.Length() == 0 ? "its size cannot be known in advance" : "it changed while it was being read";
+    return FileError("Could not read \"" + Source.DisplayName() + "\": " + reason + ".");
+}
+
 class Combination {
 public:
-    Combination(const std::string& Rom1Path, const std::string& Rom2Path, const std::string& OutputPath,
+    Combination(const ImageOpener& OpenRom1, const ImageOpener& OpenRom2, const std::string& OutputPath,
                 ProgressSink& Sink)
-        : Rom1_(Rom1Path), Rom2_(Rom2Path), Output_(OutputPath), Sink_(Sink) {}
+        : Rom1_(OpenRom1()),
+          Rom2_(OpenRom2()),
+          Output_(OutputPath),
+          Sink_(Sink),
+          Chunk_(std::make_unique_for_overwrite<char[]>(kCopyChunkSize)) {}
 
     CombineOutcome Run(const std::function<CartType()>& QueryRom2Type) {
         Sink_.SetStage(kRom1Stage.ReadingText);
         const std::uint64_t secondary = QueryRom2Type() == kSecondaryType ? kAnnouncedSecondaryLength : 0;
-        Sink_.SetTotal(Rom1_.Length() + Rom2_.Length() + secondary);
+        Sink_.SetTotal(Rom1_->Length() + Rom2_->Length() + secondary);
         Sink_.Pump();
-        WriteRom1();
-        WriteStage(kRom2Stage, Rom2_);
+        Sink_.SetStage(kRom1Stage.WritingText);
+        Sink_.Pump();
+        Copy(*Rom1_, true);
+        RunStage(kRom2Stage, *Rom2_);
         if (QueryRom2Type() == kSecondaryType) {
             std::optional<InputFile> file = Sink_.AcquireSecondary();
             if (!file) return CombineOutcome::Abandoned;
-            if (file->Length() == 0) {
-                throw FileError("Could not use \"" + file->Path() + "\": the file is empty.");
+            PlainImageFile image(std::move(*file));
+            if (RunStage(kSecondaryStage, image) == 0) {
+                throw FileError("Could not use \"" + image.DisplayName() + "\": the file is empty.");
             }
-            WriteStage(kSecondaryStage, *file);
         }
         Output_.Commit();
         return CombineOutcome::Completed;
     }
 
 private:
-    void WriteRom1() {
-        Sink_.SetStage(kRom1Stage.WritingText);
-        Sink_.Pump();
-        // Scoped so that ROM 1's bytes are released before ROM 2 is read.
-        auto rom1 = ReadWhole(Rom1_);
-        ApplyPatches(rom1.get(), Rom1_.Length());
-        Place(rom1.get(), Rom1_.Length());
-    }
-
-    void WriteStage(const Stage& StageTexts, const InputFile& File) {
+    std::uint64_t RunStage(const Stage& StageTexts, ImageSource& Source) {
         Sink_.SetStage(StageTexts.ReadingText);
         Sink_.Pump();
-        auto data = ReadWhole(File);
         Sink_.SetStage(StageTexts.WritingText);
         Sink_.Pump();
-        Place(data.get(), File.Length());
+        return Copy(Source, false);
     }
 
-    void Place(const char* Data, std::uint64_t Length) {
-        ReportProgress(Sink_, Written_ + 1, Written_ + Length);
-        Output_.WriteAt(Written_, Data, static_cast<std::size_t>(Length));
-        Written_ += Length;
+    // Copies Source to its real end, one chunk at a time, and refuses a source
+    // that holds more or fewer bytes than it announced.
+    std::uint64_t Copy(ImageSource& Source, bool Substitute) {
+        std::uint64_t copied = 0;
+        while (const std::size_t got = Source.Read(Chunk_.get(), kCopyChunkSize)) {
+            if (got > Source.Length() - copied) throw ChangedWhileRead(Source);
+            if (Substitute) SubstitutePatchBytes(Chunk_.get(), copied, got);
+            Place(got);
+            copied += got;
+        }
+        if (copied != Source.Length()) throw ChangedWhileRead(Source);
+        return copied;
     }
 
-    InputFile Rom1_;
-    InputFile Rom2_;
+    // Counts are reported only once the bytes up to them are in the file.
+    void Place(std::size_t Count) {
+        Output_.WriteAt(Written_, Chunk_.get(), Count);
+        ReportProgress(Sink_, Written_ + 1, Written_ + Count);
+        Written_ += Count;
+    }
+
+    std::unique_ptr<ImageSource> Rom1_;
+    std::unique_ptr<ImageSource> Rom2_;
     AtomicOutputFile Output_;
     ProgressSink& Sink_;
+    std::unique_ptr<char[]> Chunk_;
     std::uint64_t Written_ = 0;
 };
 
 }  // namespace
 
-CombineResult CombineImages(const std::string& Rom1Path, const std::string& Rom2Path,
-                            const std::string& OutputPath, ProgressSink& Sink,
-                            const std::function<CartType()>& QueryRom2Type) {
+void SubstitutePatchBytes(char* Chunk, std::uint64_t ChunkOffset, std::size_t Count) {
+    for (const PatchByte& patch : {PatchByteA, PatchByteB}) {
+        if (patch.Offset >= ChunkOffset && patch.Offset - ChunkOffset < Count) {
+            Chunk[patch.Offset - ChunkOffset] = patch.Value;
+        }
+    }
+}
+
+CombineResult CombineImages(const ImageOpener& OpenRom1, const ImageOpener& OpenRom2, const std::string& OutputPath,
+                            ProgressSink& Sink, const std::function<CartType()>& QueryRom2Type) {
     try {
-        Combination combination(Rom1Path, Rom2Path, OutputPath, Sink);
+        Combination combination(OpenRom1, OpenRom2, OutputPath, Sink);
         return {combination.Run(QueryRom2Type), {}};
     } catch (const FileError& error) {
         return {CombineOutcome::Failed, error.what()};
     }
+}
+
+CombineResult CombineImages(const std::string& Rom1Path, const std::string& Rom2Path,
+                            const std::string& OutputPath, ProgressSink& Sink,
+                            const std::function<CartType()>& QueryRom2Type) {
+    return CombineImages(PlainImageOpener(Rom1Path), PlainImageOpener(Rom2Path), OutputPath, Sink, QueryRom2Type);
 }

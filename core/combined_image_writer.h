@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
 
 #include "cart_identification.h"
+#include "image_source.h"
 #include "progress_sink.h"
 
 // ROM 1 is written with these two bytes replaced, where it reaches them.
@@ -18,6 +20,12 @@ inline constexpr PatchByte PatchByteB{1075, 0x2C};
 // The secondary data file is announced at this size, whatever its length.
 inline constexpr std::uint64_t kAnnouncedSecondaryLength = 262144;
 inline constexpr std::uint64_t kProgressStep = 4096;
+// The inputs are copied through one buffer of this size, whatever their length.
+inline constexpr std::size_t kCopyChunkSize = std::size_t{1} << 20;
+
+// Substitutes the patch bytes that fall in Chunk, which holds Count bytes of
+// ROM 1 from offset ChunkOffset, and touches nothing past them.
+void SubstitutePatchBytes(char* Chunk, std::uint64_t ChunkOffset, std::size_t Count);
 
 enum class CombineOutcome { Completed, Abandoned, Failed };
 
@@ -31,7 +39,12 @@ struct CombineResult {
 // QueryRom2Type is asked twice: for the announced total, then for the
 // secondary stage. The output is built in a temporary file beside OutputPath
 // and replaces it only when everything succeeded; on Abandoned or Failed,
-// whatever stood at OutputPath is left exactly as it was.
+// whatever stood at OutputPath is left exactly as it was. An input that
+// holds more or fewer bytes than its announced length fails the combination.
+CombineResult CombineImages(const ImageOpener& OpenRom1, const ImageOpener& OpenRom2, const std::string& OutputPath,
+                            ProgressSink& Sink, const std::function<CartType()>& QueryRom2Type);
+
+// The same for two plain image files.
 CombineResult CombineImages(const std::string& Rom1Path, const std::string& Rom2Path,
                             const std::string& OutputPath, ProgressSink& Sink,
                             const std::function<CartType()>& QueryRom2Type);

@@ -1,6 +1,10 @@
 #include "plain_image_file.h"
 
+#include <utility>
+
 PlainImageFile::PlainImageFile(const std::string& Path) : File_(Path) {}
+
+PlainImageFile::PlainImageFile(InputFile File) : File_(std::move(File)) {}
 
 std::size_t PlainImageFile::Read(char* Buffer, std::size_t Count) {
     const std::size_t got = File_.ReadAt(Position_, Buffer, Count);

@@ -11,6 +11,8 @@ class PlainImageFile : public ImageSource {
 public:
     // Throws FileError naming Path when it cannot be opened.
     explicit PlainImageFile(const std::string& Path);
+    // Reads a file opened elsewhere from its start.
+    explicit PlainImageFile(InputFile File);
 
     const std::string& DisplayName() const override { return File_.Path(); }
     std::uint64_t Length() const override { return File_.Length(); }

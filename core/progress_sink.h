@@ -13,7 +13,8 @@
 //   and never keeps a reference to the sink after CombineImages returns.
 // - SetStage precedes each stage; SetTotal is called once, after the first
 //   SetStage; SetProgress gets the 1-based output position of the byte just
-//   placed, at every multiple of 4096, rising across the stages.
+//   placed, at every multiple of 4096, rising across the stages, and only
+//   once the bytes up to it are written.
 // - Pump follows each SetTotal, each SetStage but the first, and each
 //   SetProgress. It may run other user-interface work.
 // - AcquireSecondary is called at most once, only when ROM 2 is of kind "S2".

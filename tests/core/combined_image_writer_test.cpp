@@ -1,6 +1,7 @@
 #include "combined_image_writer.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -26,6 +27,8 @@
 #include <utility>
 #include <vector>
 
+#include "file_system.h"
+#include "posix_file_system.h"
 #include "temp_folder.h"
 
 namespace {
@@ -57,11 +60,8 @@ std::string Combined(std::string Rom1, const std::string& Rom2, const std::strin
     return Rom1 + Rom2 + Secondary;
 }
 
-// Every file and folder below Root with its mode and bytes, so that any
-// change, leftover or missing entry shows in a comparison.
-std::map<std::string, std::string> Snapshot(const fs::path& Root) {
-    std::map<std::string, std::string> entries;
-    for (const auto& entry : fs::recursive_directory_iterator(Root)) {
+void AddToSnapshot(const fs::path& Root, const fs::path& Folder, std::map<std::string, std::string>& Entries) {
+    for (const auto& entry : fs::directory_iterator(Folder)) {
         const fs::file_status status = entry.symlink_status();
         std::ostringstream text;
         text << std::oct << static_cast<unsigned>(status.permissions()) << ' ';
@@ -69,13 +69,21 @@ std::map<std::string, std::string> Snapshot(const fs::path& Root) {
             text << "link to " << fs::read_symlink(entry.path()).string();
         } else if (fs::is_directory(status)) {
             text << "folder";
+            AddToSnapshot(Root, entry.path(), Entries);
         } else if (fs::is_regular_file(status)) {
             text << "file " << ReadFile(entry.path());
         } else {
             text << "other";
         }
-        entries[fs::relative(entry.path(), Root).string()] = text.str();
+        Entries[entry.path().lexically_relative(Root).string()] = text.str();
     }
+}
+
+// Every file and folder below Root with its mode and bytes, so that any
+// change, leftover or missing entry shows in a comparison. Links are not followed.
+std::map<std::string, std::string> Snapshot(const fs::path& Root) {
+    std::map<std::string, std::string> entries;
+    AddToSnapshot(Root, Root, entries);
     return entries;
 }
 
@@ -631,6 +639,499 @@ TEST_F(CombineImagesTest, NewOutputFollowsTheUmaskAndAReplacedOneKeepsItsMode) {
         ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
         EXPECT_EQ(ModeOf(output), mode);
         EXPECT_TRUE(ReadFile(output) == Combined(Rom1_, Rom2_));
+    }
+}
+
+TEST(SubstitutePatchBytes, ChangesOnlyTheBytesOfTheChunkItIsGiven) {
+    struct Case {
+        std::uint64_t ChunkOffset;
+        std::size_t Count;
+        std::map<std::size_t, char> Substituted;  // index in the chunk
+    };
+    const Case cases[] = {
+        {0, 949, {}},
+        {0, 950, {{949, 0x02}}},
+        {0, 1075, {{949, 0x02}}},
+        {0, 1076, {{949, 0x02}, {1075, 0x2C}}},
+        {949, 1, {{0, 0x02}}},
+        {948, 1, {}},
+        {950, 125, {}},
+        {950, 126, {{125, 0x2C}}},
+        {1000, 75, {}},
+        {1075, 4096, {{0, 0x2C}}},
+        {1076, 4096, {}},
+        {4096, 4096, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("chunk at " + std::to_string(c.ChunkOffset) + " of " + std::to_string(c.Count) + " bytes");
+        // The chunk lies in a larger buffer, so a write past its end shows.
+        std::string buffer(c.Count + 16, 'x');
+        SubstitutePatchBytes(buffer.data(), c.ChunkOffset, c.Count);
+        for (std::size_t i = 0; i < buffer.size(); ++i) {
+            const auto substituted = c.Substituted.find(i);
+            ASSERT_EQ(buffer[i], substituted == c.Substituted.end() ? 'x' : substituted->second) << "at index " << i;
+        }
+    }
+}
+
+TEST_F(CombineImagesTest, ALongOutputNameWorks) {
+    const fs::path rom1 = Put("rom1.bin", Rom1_);
+    const fs::path rom2 = Put("rom2.bin", Rom2_);
+    for (const std::size_t length : {std::size_t{248}, std::size_t{251}, std::size_t{255}}) {
+        SCOPED_TRACE("name of " + std::to_string(length) + " bytes");
+        const fs::path output = Dir_.Path() / (std::string(length - 4, 'n') + ".bin");
+        RecordingSink sink;
+        const CombineResult result = Combine(rom1, rom2, output, sink, {"S3"});
+        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+        EXPECT_TRUE(ReadFile(output) == Combined(Rom1_, Rom2_));
+        fs::remove(output);
+    }
+}
+
+TEST_F(CombineImagesTest, ALinkToAFileNotYetThereCreatesItAndKeepsTheLink) {
+    const fs::path rom1 = Put("rom1.bin", Rom1_);
+    const fs::path rom2 = Put("rom2.bin", Rom2_);
+    fs::create_directories(Dir_.Path() / "data");
+    struct Case {
+        const char* Label;
+        std::vector<std::pair<std::string, std::string>> Links;  // link, what it holds; the first is the output
+        std::string Target;                                        // below Dir_
+    };
+    const Case cases[] = {
+        {"one link", {{"new.bin", "data/new.bin"}}, "data/new.bin"},
+        {"a chain", {{"outer.bin", "data/inner.bin"}, {"data/inner.bin", "end.bin"}}, "data/end.bin"},
+        {"an absolute link", {{"abs.bin", (Dir_.Path() / "data/abs-target.bin").string()}}, "data/abs-target.bin"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Label);
+        for (const auto& [link, content] : c.Links) fs::create_symlink(content, Dir_.Path() / link);
+        RecordingSink sink;
+        const CombineResult result = Combine(rom1, rom2, Dir_.Path() / c.Links[0].first, sink, {"S3"});
+        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+        for (const auto& [link, content] : c.Links) {
+            EXPECT_TRUE(fs::is_symlink(fs::symlink_status(Dir_.Path() / link))) << link;
+            EXPECT_EQ(fs::read_symlink(Dir_.Path() / link).string(), content);
+        }
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Dir_.Path() / c.Target)));
+        EXPECT_TRUE(ReadFile(Dir_.Path() / c.Target) == Combined(Rom1_, Rom2_));
+    }
+}
+
+TEST_F(CombineImagesTest, ALinkThatCannotBeFollowedFailsNamingWhy) {
+    const fs::path rom1 = Put("rom1.bin", Rom1_);
+    const fs::path rom2 = Put("rom2.bin", Rom2_);
+    fs::create_symlink("nowhere/out.bin", Dir_.Path() / "missing-folder.bin");
+    fs::create_symlink("loop-b.bin", Dir_.Path() / "loop-a.bin");
+    fs::create_symlink("loop-a.bin", Dir_.Path() / "loop-b.bin");
+    const auto before = Snapshot(Dir_.Path());
+    struct Case {
+        const char* Link;
+        std::string Reason;
+    };
+    const Case cases[] = {
+        {"missing-folder.bin", "\"" + (Dir_.Path() / "nowhere").string() + "\", does not exist"},
+        {"loop-a.bin", std::strerror(ELOOP)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Link);
+        const fs::path link = Dir_.Path() / c.Link;
+        RecordingSink sink;
+        const CombineResult result = Combine(rom1, rom2, link, sink, {"S3"});
+        EXPECT_EQ(result.Outcome, CombineOutcome::Failed);
+        EXPECT_NE(result.Message.find("\"" + link.string() + "\""), std::string::npos) << result.Message;
+        EXPECT_NE(result.Message.find(c.Reason), std::string::npos) << result.Message;
+        EXPECT_EQ(Snapshot(Dir_.Path()), before);
+    }
+}
+
+// A file whose length cannot be told before it is read, or that changes while
+// it is copied, must not end up cut short or padded in a complete output.
+TEST_F(CombineImagesTest, AnInputThatIsNotWhatItAnnouncedFailsTheCombination) {
+    struct Case {
+        const char* Label;
+        bool AsRom1;
+        std::function<void(const fs::path& Rom2)> Change;  // at the first count, in the ROM 1 stage
+        const char* Reason;
+    };
+    const auto grow = [](const fs::path& Rom2) {
+        std::ofstream(Rom2, std::ios::binary | std::ios::app) << "more";
+    };
+    const auto shrink = [](const fs::path& Rom2) { fs::resize_file(Rom2, 4000); };
+    const Case cases[] = {
+        {"ROM 2 grows", false, grow, "it changed while it was being read"},
+        {"ROM 2 shrinks", false, shrink, "it changed while it was being read"},
+        {"ROM 2 is a /proc file", false, nullptr, "its size cannot be known in advance"},
+        {"ROM 1 is a /proc file", true, nullptr, "its size cannot be known in advance"},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Label);
+        const fs::path folder = Dir_.Path() / ("case" + std::to_string(index++));
+        fs::path rom1 = Put(folder.filename() / "rom1.bin", Rom1_);
+        fs::path rom2 = Put(folder.filename() / "rom2.bin", Rom2_);
+        const fs::path output = Put(folder.filename() / "out.bin", Pattern(3000, 70));
+        if (!c.Change) (c.AsRom1 ? rom1 : rom2) = "/proc/self/status";
+        const fs::path named = c.AsRom1 ? rom1 : rom2;
+
+        class ChangingSink : public RecordingSink {
+        public:
+            std::function<void()> OnFirstCount;
+            void SetProgress(std::uint64_t Count) override {
+                if (OnFirstCount) std::exchange(OnFirstCount, nullptr)();
+                RecordingSink::SetProgress(Count);
+            }
+        } sink;
+        if (c.Change) sink.OnFirstCount = [&] { c.Change(rom2); };
+        const CombineResult result = Combine(rom1, rom2, output, sink, {"S3"});
+        EXPECT_EQ(result.Outcome, CombineOutcome::Failed);
+        EXPECT_EQ(result.Message, "Could not read \"" + named.string() + "\": " + c.Reason + ".");
+        EXPECT_TRUE(ReadFile(output) == Pattern(3000, 70));
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 3);
+    }
+}
+
+TEST_F(CombineImagesTest, AnEmptyRom2ContributesNothing) {
+    const fs::path rom1 = Put("rom1.bin", Rom1_);
+    const fs::path rom2 = Put("rom2.bin", "");
+    const fs::path output = Dir_.Path() / "combined.bin";
+    RecordingSink sink;
+    const CombineResult result = Combine(rom1, rom2, output, sink, {"?"});
+    ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+    EXPECT_TRUE(ReadFile(output) == Combined(Rom1_, ""));
+    EXPECT_EQ(sink.Total(), kRom1Length);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// Virtual memory this process uses now, in bytes.
+rlim_t AddressSpaceInUse() {
+    std::ifstream statm("/proc/self/statm");
+    rlim_t pages = 0;
+    statm >> pages;
+    return pages * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// The inputs are copied through a fixed buffer, so a ROM 2 far larger than the
+// memory the process may use still combines.
+TEST_F(CombineImagesTest, ARom2LargerThanTheMemoryAllowedCombines) {
+    if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit allows";
+    constexpr std::uint64_t kRom2Length = 256ull << 20;
+    constexpr rlim_t kHeadroom = 96ull << 20;
+    const fs::path rom1 = Put("rom1.bin", Rom1_);
+    const fs::path rom2 = Dir_.Path() / "sparse.bin";
+    WriteFile(rom2, "");
+    fs::resize_file(rom2, kRom2Length);
+    const fs::path output = Dir_.Path() / "combined.bin";
+
+    const ChildRun child = RunInChild(
+        [&] {
+            const rlim_t limit = AddressSpaceInUse() + kHeadroom;
+            const rlimit rl{limit, limit};
+            if (::setrlimit(RLIMIT_AS, &rl) != 0) return std::string("setrlimit: ") + std::strerror(errno);
+            return std::string();
+        },
+        [&] {
+            RecordingSink sink;
+            return CombineImages(rom1.string(), rom2.string(), output.string(), sink, [] { return CartType("?"); });
+        });
+    ASSERT_EQ(child.SetupError, "");
+    ASSERT_EQ(child.Result.Outcome, CombineOutcome::Completed) << child.Result.Message;
+    EXPECT_EQ(fs::file_size(output), kRom1Length + kRom2Length);
+}
+
+// Whenever the process is killed before the commit, the folder holds what it
+// held before: the file being written has no name yet.
+TEST_F(CombineImagesTest, KillingTheProcessBeforeTheCommitLeavesNothingBehind) {
+    const fs::path rom1 = Put("rom1.bin", Rom1_);
+    const fs::path rom2 = Put("rom2.bin", Rom2_);
+    const fs::path secondary = Put("secondary.bin", Secondary_);
+    RecordingSink reference;
+    reference.SecondaryPath = secondary.string();
+    ASSERT_EQ(Combine(rom1, rom2, Dir_.Path() / "reference.bin", reference, {"S2"}).Outcome,
+              CombineOutcome::Completed);
+    fs::remove(Dir_.Path() / "reference.bin");
+
+    class KillingSink : public RecordingSink {
+    public:
+        std::size_t KillAt = 0;
+        void SetStage(std::string_view Text) override { Tick(), RecordingSink::SetStage(Text); }
+        void SetTotal(std::uint64_t Total) override { Tick(), RecordingSink::SetTotal(Total); }
+        void SetProgress(std::uint64_t Count) override { Tick(), RecordingSink::SetProgress(Count); }
+        void Pump() override { Tick(), RecordingSink::Pump(); }
+        std::optional<InputFile> AcquireSecondary() override {
+            Tick();
+            return RecordingSink::AcquireSecondary();
+        }
+
+    private:
+        void Tick() {
+            if (Calls.size() >= KillAt) ::kill(::getpid(), SIGKILL);
+        }
+    };
+
+    const fs::path output = Put("combined.bin", Pattern(3000, 80));
+    const auto before = Snapshot(Dir_.Path());
+    for (std::size_t i = 0; i < reference.Calls.size(); ++i) {
+        if (reference.Calls[i] == "query") continue;
+        SCOPED_TRACE("killed at call " + std::to_string(i) + ", " + reference.Calls[i]);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            KillingSink sink;
+            sink.SecondaryPath = secondary.string();
+            sink.KillAt = i;
+            Combine(rom1, rom2, output, sink, {"S2"});
+            ::_exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+        EXPECT_EQ(Snapshot(Dir_.Path()), before);
+    }
+}
+
+// The real calls, logged into the sink's calls and broken on request, for
+// the output file ("file"), its folder ("folder") and the inputs ("input").
+class FaultyFileSystem : public PosixFileSystem {
+public:
+    explicit FaultyFileSystem(std::vector<std::string>& Log) : Log_(Log) { ReplaceFileSystem(this); }
+    ~FaultyFileSystem() override { ReplaceFileSystem(nullptr); }
+
+    std::vector<std::string> FailCalls;  // as logged, e.g. "fsync file"
+    std::size_t MaxReadCount = 0;        // each input read returns at most this; 0: no limit
+    std::optional<std::uint64_t> InputEndsAt;  // inputs read as if they ended here
+
+    int Open(const char* Path, int Flags, mode_t Mode) override {
+        const bool tmpfile = (Flags & O_TMPFILE) == O_TMPFILE;
+        const std::string kind = tmpfile ? "file" : (Flags & O_DIRECTORY) ? "folder" : "input";
+        if (Fail("open " + kind)) return -1;
+        const int fd = PosixFileSystem::Open(Path, Flags, Mode);
+        if (fd >= 0) Kinds_[fd] = kind;
+        return fd;
+    }
+    int MakeTemporary(char* Template, int Flags) override {
+        if (Fail("mkostemp")) return -1;
+        const int fd = PosixFileSystem::MakeTemporary(Template, Flags);
+        if (fd >= 0) Kinds_[fd] = "file";
+        return fd;
+    }
+    ssize_t Pread(int Fd, void* Buffer, std::size_t Count, off_t Offset) override {
+        if (Fail("read")) return -1;
+        if (MaxReadCount != 0) Count = std::min(Count, MaxReadCount);
+        if (InputEndsAt) {
+            const auto end = static_cast<off_t>(*InputEndsAt);
+            Count = Offset >= end ? 0 : std::min<std::size_t>(Count, static_cast<std::size_t>(end - Offset));
+        }
+        return PosixFileSystem::Pread(Fd, Buffer, Count, Offset);
+    }
+    ssize_t Pwrite(int Fd, const void* Buffer, std::size_t Count, off_t Offset) override {
+        if (Fail("write " + Kinds_[Fd])) return -1;
+        const ssize_t put = PosixFileSystem::Pwrite(Fd, Buffer, Count, Offset);
+        if (put > 0) Log_.push_back("wrote " + std::to_string(Offset) + "+" + std::to_string(put));
+        return put;
+    }
+    int Fsync(int Fd) override { return Fail("fsync " + Kinds_[Fd]) ? -1 : PosixFileSystem::Fsync(Fd); }
+    int Close(int Fd) override {
+        const std::string kind = Kinds_[Fd];
+        Kinds_.erase(Fd);
+        // The descriptor is gone even when close reports an error.
+        const int result = PosixFileSystem::Close(Fd);
+        return Fail("close " + kind) ? -1 : result;
+    }
+    int Link(int Fd, const char* NewPath) override {
+        return Fail("link " + fs::path(NewPath).filename().string().substr(0, 10)) ? -1
+                                                                                    : PosixFileSystem::Link(Fd, NewPath);
+    }
+    int Rename(const char* From, const char* To) override {
+        return Fail("rename") ? -1 : PosixFileSystem::Rename(From, To);
+    }
+
+private:
+    // Logs Call and tells whether it is to fail.
+    bool Fail(const std::string& Call) {
+        Log_.push_back(Call);
+        if (std::find(FailCalls.begin(), FailCalls.end(), Call) == FailCalls.end()) return false;
+        errno = Call == "open file" ? EOPNOTSUPP : EIO;
+        return true;
+    }
+
+    std::vector<std::string>& Log_;
+    std::map<int, std::string> Kinds_;
+};
+
+std::vector<std::string> Without(std::vector<std::string> Calls, const std::string& Prefix) {
+    std::erase_if(Calls, [&](const std::string& call) { return call.starts_with(Prefix); });
+    return Calls;
+}
+
+std::ptrdiff_t LastIndexOf(const std::vector<std::string>& Calls, const std::string& Prefix) {
+    for (std::size_t i = Calls.size(); i-- > 0;) {
+        if (Calls[i].starts_with(Prefix)) return static_cast<std::ptrdiff_t>(i);
+    }
+    return -1;
+}
+
+// The file is on disk before it gets its name, and the name is on disk before
+// the combination is reported complete.
+TEST_F(CombineImagesTest, CommitsInTheOrderThatSurvivesACrash) {
+    const fs::path rom1 = Put("rom1.bin", Rom1_);
+    const fs::path rom2 = Put("rom2.bin", Rom2_);
+    const fs::path output = Put("combined.bin", Pattern(3000, 90));
+    RecordingSink sink;
+    sink.SecondaryPath = Put("secondary.bin", Secondary_).string();
+    {
+        FaultyFileSystem system(sink.Calls);
+        const CombineResult result = Combine(rom1, rom2, output, sink, {"S2"});
+        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+    }
+    EXPECT_TRUE(ReadFile(output) == Combined(Rom1_, Rom2_, Secondary_));
+
+    // What follows the last write, without the last reports and reads.
+    std::vector<std::string> commit;
+    for (std::size_t i = static_cast<std::size_t>(LastIndexOf(sink.Calls, "wrote ") + 1); i < sink.Calls.size(); ++i) {
+        const std::string& call = sink.Calls[i];
+        if (!call.starts_with("progress:") && call != "pump" && call != "read") commit.push_back(call);
+    }
+    const std::vector<std::string> expected = {"fsync file",   "link .orvendel-", "close file",  "rename",
+                                               "open folder", "fsync folder",    "close folder"};
+    EXPECT_EQ(Without(commit, "close input"), expected);
+}
+
+// A count is reported only once the bytes up to it are in the file.
+TEST_F(CombineImagesTest, ProgressNeverRunsAheadOfTheFile) {
+    const std::string rom1 = Pattern(3 * kCopyChunkSize + 5000, 91);
+    const fs::path rom1Path = Put("rom1.bin", rom1);
+    const fs::path rom2 = Put("rom2.bin", Rom2_);
+    RecordingSink sink;
+    FaultyFileSystem system(sink.Calls);
+    system.MaxReadCount = 3000;
+    const CombineResult result = Combine(rom1Path, rom2, Dir_.Path() / "out.bin", sink, {"S3"});
+    ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+
+    std::uint64_t written = 0;
+    std::uint64_t lastCount = 0;
+    for (const std::string& call : sink.Calls) {
+        if (call.starts_with("wrote ")) {
+            const std::size_t plus = call.find('+');
+            EXPECT_EQ(std::stoull(call.substr(6, plus - 6)), written);
+            written += std::stoull(call.substr(plus + 1));
+        } else if (call.starts_with("progress:")) {
+            lastCount = std::stoull(call.substr(9));
+            EXPECT_LE(lastCount, written);
+        }
+    }
+    EXPECT_EQ(written, rom1.size() + Rom2_.size());
+    EXPECT_EQ(lastCount, written / 4096 * 4096);
+    EXPECT_TRUE(ReadFile(Dir_.Path() / "out.bin") == Combined(rom1, Rom2_));
+}
+
+TEST_F(CombineImagesTest, AFailingSystemCallLeavesEverythingAsItWas) {
+    // "open file" refuses the unnamed file, so that the named one is used.
+    const std::vector<std::string> cases[] = {
+        {"write file"}, {"fsync file"}, {"link .orvendel-"}, {"close file"}, {"rename"},  {"read"},
+        {"open file", "write file"}, {"open file", "fsync file"}, {"open file", "close file"}, {"open file", "rename"},
+    };
+    const fs::path rom1 = Put("rom1.bin", Rom1_);
+    const fs::path rom2 = Put("rom2.bin", Rom2_);
+    const fs::path output = Put("combined.bin", Pattern(3000, 92));
+    const auto before = Snapshot(Dir_.Path());
+    for (const std::vector<std::string>& failCalls : cases) {
+        const std::string& broken = failCalls.back();
+        SCOPED_TRACE(failCalls.size() > 1 ? broken + " of a named file" : broken);
+        RecordingSink sink;
+        FaultyFileSystem system(sink.Calls);
+        system.FailCalls = failCalls;
+        const CombineResult result = Combine(rom1, rom2, output, sink, {"S3"});
+        ASSERT_TRUE(sink.Has(broken)) << "never called";
+        EXPECT_EQ(result.Outcome, CombineOutcome::Failed);
+        const bool read = broken == "read";
+        EXPECT_EQ(result.Message, "Could not " + std::string(read ? "read" : "write") + " \"" +
+                                      (read ? rom1 : output).string() + "\": " + std::strerror(EIO) + ".");
+        EXPECT_EQ(Snapshot(Dir_.Path()), before);
+    }
+}
+
+// Where the file system has no unnamed files, a short hidden name is used,
+// and removed again when the combination does not complete.
+TEST_F(CombineImagesTest, WithoutUnnamedFilesAShortHiddenNameIsUsed) {
+    const fs::path rom1 = Put("rom1.bin", Rom1_);
+    const fs::path rom2 = Put("rom2.bin", Rom2_);
+    const fs::path output = Dir_.Path() / (std::string(251, 'n') + ".bin");
+    for (const bool complete : {true, false}) {
+        SCOPED_TRACE(complete ? "completes" : "sink stops");
+        const auto before = Snapshot(Dir_.Path());
+        class WatchingSink : public RecordingSink {
+        public:
+            fs::path Folder;
+            bool Stop = false;
+            std::vector<std::string> Seen;
+            void SetProgress(std::uint64_t Count) override {
+                for (const auto& entry : fs::directory_iterator(Folder)) {
+                    const std::string name = entry.path().filename().string();
+                    if (name.starts_with(".")) Seen.push_back(name);
+                }
+                if (Stop) throw SinkStop();
+                RecordingSink::SetProgress(Count);
+            }
+        } sink;
+        sink.Folder = Dir_.Path();
+        sink.Stop = !complete;
+        FaultyFileSystem system(sink.Calls);
+        system.FailCalls = {"open file"};
+        try {
+            const CombineResult result = Combine(rom1, rom2, output, sink, {"S3"});
+            ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+            EXPECT_TRUE(ReadFile(output) == Combined(Rom1_, Rom2_));
+        } catch (const SinkStop&) {
+            EXPECT_FALSE(complete);
+            EXPECT_EQ(Snapshot(Dir_.Path()), before);
+        }
+        ASSERT_FALSE(sink.Seen.empty());
+        EXPECT_EQ(sink.Seen[0].size(), 16u);
+        EXPECT_TRUE(sink.Seen[0].starts_with(".orvendel-")) << sink.Seen[0];
+    }
+}
+
+// A read that brings fewer bytes than asked is asked again; one that finds the
+// file ended early fails, and no byte the file does not hold is written.
+TEST_F(CombineImagesTest, ShortReadsAreReadOnAndAnEarlyEndFails) {
+    const fs::path rom1 = Put("rom1.bin", Rom1_);
+    const fs::path rom2 = Put("rom2.bin", Rom2_);
+    const fs::path output = Put("combined.bin", Pattern(3000, 93));
+    {
+        RecordingSink sink;
+        FaultyFileSystem system(sink.Calls);
+        system.MaxReadCount = 7;
+        const CombineResult result = Combine(rom1, rom2, Dir_.Path() / "short.bin", sink, {"S3"});
+        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+        EXPECT_TRUE(ReadFile(Dir_.Path() / "short.bin") == Combined(Rom1_, Rom2_));
+        fs::remove(Dir_.Path() / "short.bin");
+    }
+    const auto before = Snapshot(Dir_.Path());
+    for (const std::uint64_t end : {std::uint64_t{0}, std::uint64_t{1000}, std::uint64_t{kRom1Length - 1}}) {
+        SCOPED_TRACE("inputs end at " + std::to_string(end));
+        RecordingSink sink;
+        FaultyFileSystem system(sink.Calls);
+        system.InputEndsAt = end;
+        const CombineResult result = Combine(rom1, rom2, output, sink, {"S3"});
+        EXPECT_EQ(result.Outcome, CombineOutcome::Failed);
+        EXPECT_EQ(result.Message, "Could not read \"" + rom1.string() + "\": it changed while it was being read.");
+        for (const std::string& call : sink.Calls) {
+            if (!call.starts_with("wrote ")) continue;
+            const std::size_t plus = call.find('+');
+            EXPECT_LE(std::stoull(call.substr(6, plus - 6)) + std::stoull(call.substr(plus + 1)), end) << call;
+        }
+        EXPECT_EQ(Snapshot(Dir_.Path()), before);
     }
 }
 

@@ -1,0 +1,83 @@
+// Feeds arbitrary bytes to the header readers and to IdentifyCartridgeFile.
+// Stops on a serial number that is not 14 characters, on readers that give
+// different fields depending on their order, and on an identification from
+// disk that differs from the one made in memory.
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "cart_identification.h"
+#include "cartridge_file.h"
+#include "file_error.h"
+
+namespace {
+
+void Require(bool Condition, const char* What) {
+    if (Condition) return;
+    std::fprintf(stderr, "broken invariant: %s\n", What);
+    std::abort();
+}
+
+CartHeader ReadInOrder(const std::string& Bytes, bool SerialFirst) {
+    std::istringstream stream(Bytes);
+    CartHeader header;
+    if (SerialFirst) {
+        header.SerialNumber = GetSerialNumber(stream);
+        header.Title = GetTitle(stream);
+    } else {
+        header.Title = GetTitle(stream);
+        header.SerialNumber = GetSerialNumber(stream);
+    }
+    return header;
+}
+
+// One in-memory file reused for every input; its /proc path opens it afresh.
+int ImageFile() {
+    static const int fd = ::memfd_create("image", MFD_CLOEXEC);
+    Require(fd >= 0, "memfd_create failed");
+    return fd;
+}
+
+CartridgeFile IdentifyFromDisk(const std::string& Bytes) {
+    const int fd = ImageFile();
+    Require(::ftruncate(fd, 0) == 0, "ftruncate failed");
+    std::size_t done = 0;
+    while (done < Bytes.size()) {
+        const ssize_t put = ::pwrite(fd, Bytes.data() + done, Bytes.size() - done, static_cast<off_t>(done));
+        Require(put > 0, "pwrite failed");
+        done += static_cast<std::size_t>(put);
+    }
+    try {
+        return IdentifyCartridgeFile("/proc/self/fd/" + std::to_string(fd));
+    } catch (const FileError& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        Require(false, "a readable image was refused");
+    }
+    return {};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+    const std::string bytes(reinterpret_cast<const char*>(Data), Size);
+    const CartHeader serialFirst = ReadInOrder(bytes, true);
+    const CartHeader titleFirst = ReadInOrder(bytes, false);
+    Require(serialFirst.SerialNumber.size() == 14, "the serial number is not 14 characters");
+    Require(serialFirst.SerialNumber == titleFirst.SerialNumber, "the serial number depends on the reading order");
+    Require(serialFirst.Title == titleFirst.Title, "the title depends on the reading order");
+    const CartType type = TypeOfCart(serialFirst.SerialNumber, serialFirst.Title);
+
+    const CartridgeFile file = IdentifyFromDisk(bytes);
+    Require(file.SerialNumber == serialFirst.SerialNumber, "the file's serial number differs");
+    Require(file.Title == serialFirst.Title, "the file's title differs");
+    Require(file.Type == type, "the file's type differs");
+    Require(file.Length == Size, "the file's length differs");
+    return 0;
+}
