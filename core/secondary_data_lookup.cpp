@@ -51,7 +51,9 @@ std::vector<std::string> SystemDataFolders(const EnvironmentReader& GetEnv) {
 }
 
 // The program's own subfolder of a data folder.
-std::filesystem::path OwnFolder(const std::string& DataFolder) { return std::filesystem::path(DataFolder) / "orvendel"; }
+std::filesystem::path OwnFolder(const std::string& DataFolder) {
+    return std::filesystem::path(DataFolder) / "orvendel";
+}
 
 }  // namespace
 

@@ -30,8 +30,9 @@ QPalette HighlightPalette(const QWidget* Frame) {
     QPalette palette = Frame->palette();
     const QColor window = palette.color(QPalette::Window);
     const QColor tint = palette.color(QPalette::Highlight);
-    palette.setColor(QPalette::Window, QColor((window.red() * 3 + tint.red()) / 4, (window.green() * 3 + tint.green()) / 4,
-                                              (window.blue() * 3 + tint.blue()) / 4));
+    const auto mix = [](int Window, int Tint) { return (Window * 3 + Tint) / 4; };
+    palette.setColor(QPalette::Window, QColor(mix(window.red(), tint.red()), mix(window.green(), tint.green()),
+                                              mix(window.blue(), tint.blue())));
     return palette;
 }
 
@@ -114,7 +115,9 @@ bool DropPlacement::eventFilter(QObject* Watched, QEvent* Event) {
             const Placement where = PlacementFor(Watched, drop->mimeData());
             // Opening may show messages: they wait until the drag's source has
             // been told the drop is done.
-            if (Accept(drop, where)) QMetaObject::invokeMethod(this, [this, where] { Open(where); }, Qt::QueuedConnection);
+            if (Accept(drop, where)) {
+                QMetaObject::invokeMethod(this, [this, where] { Open(where); }, Qt::QueuedConnection);
+            }
             return true;
         }
         default:

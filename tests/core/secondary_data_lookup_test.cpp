@@ -81,7 +81,8 @@ TEST(SecondaryDataLookup, SearchesTheProgramFolderThenTheDataFolders) {
         {"no home", {{"XDG_DATA_DIRS", "/c"}}, {app, "/c/orvendel/Combine.DAT"}, ""},
     };
     for (const Case& c : cases) {
-        const SecondaryDataLookup lookup = SecondaryDataLookup::ForInstalledProgram("/opt/app", Environment(c.Variables));
+        const SecondaryDataLookup lookup =
+            SecondaryDataLookup::ForInstalledProgram("/opt/app", Environment(c.Variables));
         EXPECT_EQ(lookup.Candidates(), c.Candidates) << c.Name;
         EXPECT_EQ(lookup.PutFolder(), c.PutFolder) << c.Name;
     }

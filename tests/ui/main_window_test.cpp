@@ -169,7 +169,8 @@ void MainWindowTest::enterPressesTheFocusedButton() {
     QVERIFY(QTest::qWaitForWindowActive(&w.Main));
     w.Dialogs.OpenAnswers = {std::nullopt};
     w.Control(button.constData())->setFocus();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    const Qt::KeyboardModifiers keypad = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), keypad);
     if (title.isEmpty()) {
         QCOMPARE(w.Dialogs.OpenDialogPaths.size(), 1u);
         QVERIFY(w.Dialogs.Shown.empty());
