@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include "combined_image_writer.h"
 #include "exit_status.h"
@@ -42,7 +43,7 @@ bool OutputExists(const std::string& Path) {
 
 SecondaryDataLookup LookupFor(const CombineOptions& Options) {
     if (Options.CombineDatPath) return SecondaryDataLookup({*Options.CombineDatPath});
-    return SecondaryDataLookup::ForProgramFolder(Options.ProgramFolder);
+    return SecondaryDataLookup::ForInstalledProgram(Options.ProgramFolder, std::getenv);
 }
 
 std::string NotFoundMessage(const SecondaryDataLookup& Lookup, std::string Message) {

@@ -10,7 +10,7 @@ struct CombineOptions {
     std::string OutputPath;
     std::optional<std::string> CombineDatPath;  // given: used instead of the lookup
     bool Overwrite = false;
-    std::string ProgramFolder;  // where the secondary data file is looked for
+    std::string ProgramFolder;  // where the secondary data file is looked for first
     bool ProgressBar = false;   // drawn on Err
 };
 

@@ -21,7 +21,7 @@ constexpr char kUsage[] =
     "       orvendel-cli combine [--combine-dat FILE] [--overwrite] ROM1 ROM2 OUTPUT\n"
     "Run 'orvendel-cli --help' for more.";
 
-// The folder that holds this executable, where Combine.DAT is looked for.
+// The folder that holds this executable, where Combine.DAT is looked for first.
 std::string ProgramFolder(const char* Argv0) {
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -51,7 +51,8 @@ int RunCommandLine(int argc, char** argv) {
         "combine", "Write Sonic & Knuckles (ROM1) locked on to ROM2 as one image OUTPUT.");
     combine->set_version_flag("--version", kVersion);
     CLI::Option* datOption = combine->add_option(
-        "--combine-dat", combineDat, "Lock-on data for Sonic 2 (default: Combine.DAT beside the program)")
+        "--combine-dat", combineDat,
+        "Lock-on data for Sonic 2 (default: Combine.DAT beside the program or in the data folders)")
                                   ->option_text("FILE");
     combine->add_flag("--overwrite", options.Overwrite, "Replace OUTPUT if it exists");
     combine->add_option("ROM1", options.Rom1Path, "Sonic & Knuckles image")->required();

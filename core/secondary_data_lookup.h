@@ -17,27 +17,41 @@ struct SecondaryDataAttempt {
     // A file that is there but cannot be used, named with the reason;
     // empty when it was simply not found.
     std::string Problem;
+    // Where the user should put the file when it was not found; may be empty.
+    std::string PutFolder;
 };
+
+// Reads one environment variable: its value, or null when it is not set.
+using EnvironmentReader = std::function<const char*(const char* Name)>;
 
 // Where the secondary data file is looked for: candidate paths tried in
 // order, the first that exists deciding, so that an unusable file is
 // reported rather than passed over.
 class SecondaryDataLookup {
 public:
-    explicit SecondaryDataLookup(std::vector<std::string> Candidates);
+    // PutFolder is the folder the not-found message asks the user to put the file in.
+    explicit SecondaryDataLookup(std::vector<std::string> Candidates, std::string PutFolder = {});
 
     // The secondary data file's name in the program's own folder.
     static SecondaryDataLookup ForProgramFolder(const std::string& ProgramFolder);
+    // The program's own folder first, so that a portable copy keeps working,
+    // then the user's data folder and the system's data folders as the XDG
+    // base directories name them. The user's data folder is where the file
+    // should be put.
+    static SecondaryDataLookup ForInstalledProgram(const std::string& ProgramFolder, const EnvironmentReader& GetEnv);
 
     const std::vector<std::string>& Candidates() const { return Candidates_; }
+    const std::string& PutFolder() const { return PutFolder_; }
     SecondaryDataAttempt Open() const;
 
 private:
     std::vector<std::string> Candidates_;
+    std::string PutFolder_;
 };
 
-// The three lines of the not-found message, and a fourth naming the file and
-// the reason when one was found but could not be used.
+// The three lines of the not-found message, then a fourth: the folder to put
+// the file in when it was not found, or the file and the reason when one was
+// found but could not be used.
 std::string SecondaryDataMessage(const SecondaryDataAttempt& Attempt);
 
 // Looks until the file opens or AskRetry, given the message for the failed

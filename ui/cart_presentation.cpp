@@ -31,6 +31,26 @@ constexpr std::array kOutcomePictures{
     OutcomePicture{LockOnOutcome::SingleBonusStage, "imgSKB"},
 };
 
+struct PictureWords {
+    const char* Picture;
+    const char* Description;
+};
+
+constexpr std::array kPictureWords{
+    PictureWords{"imgS1", "Sonic the Hedgehog cartridge"},
+    PictureWords{"imgS2", "Sonic the Hedgehog 2 cartridge"},
+    PictureWords{"imgS2B", "Sonic the Hedgehog 2 beta cartridge"},
+    PictureWords{"imgS3", "Sonic the Hedgehog 3 cartridge"},
+    PictureWords{"imgSK", "Sonic & Knuckles cartridge"},
+    PictureWords{"imgSCR", "Sonic Crackers cartridge"},
+    PictureWords{"imgSB", "Sonic Spinball cartridge"},
+    PictureWords{"imgS1K", "Sonic & Knuckles locked on: the full 3-D bonus stage game"},
+    PictureWords{"imgS2K", "Knuckles in Sonic 2 cartridge"},
+    PictureWords{"imgS3K", "Sonic 3 & Knuckles cartridge"},
+    PictureWords{"imgSKB", "Sonic & Knuckles locked on: a single bonus stage"},
+};
+constexpr char kUnknownDescription[] = "Unknown cartridge";
+
 QString Utf8(std::string_view Text) { return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())); }
 
 }  // namespace
@@ -50,4 +70,11 @@ CartPresentation PresentLockOnOutcome(const CartType& Type) {
         if (row.Outcome == outcome) picture = row.Picture;
     }
     return {Utf8(LockOnOutcomeTitle(outcome)), QString::fromLatin1(picture)};
+}
+
+QString PictureDescription(const QString& Picture) {
+    for (const PictureWords& row : kPictureWords) {
+        if (Picture == QLatin1String(row.Picture)) return QString::fromLatin1(row.Description);
+    }
+    return QString::fromLatin1(kUnknownDescription);
 }

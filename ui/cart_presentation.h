@@ -15,3 +15,6 @@ CartPresentation PresentRom2(const CartType& Type);
 
 // The cartridge that ROM 1 locked on to a ROM 2 of this type becomes.
 CartPresentation PresentLockOnOutcome(const CartType& Type);
+
+// What a stored picture shows, in words for a screen reader.
+QString PictureDescription(const QString& Picture);

@@ -25,10 +25,13 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "orvendel: %s\n%s", qPrintable(request.Error), qPrintable(StartUp::UsageLine()));
         return 2;
     }
-    // request.Images stays unused until the window can place images it is given.
 
     QtDialogService dialogs;
     MainWindow window(dialogs, QCoreApplication::applicationDirPath());
     window.show();
+    // Placed once the window is up, so that any message stands over it.
+    QMetaObject::invokeMethod(
+        &window, [&window, &request] { window.PlaceImages(request.Images); },
+        Qt::QueuedConnection);
     return app.exec();
 }

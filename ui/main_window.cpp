@@ -1,16 +1,21 @@
 #include "main_window.h"
 
+#include <cstdlib>
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
 #include "cart_presentation.h"
 #include "combined_image_writer.h"
 #include "dialog_service.h"
+#include "drop_placement.h"
 #include "file_error.h"
 #include "picture_box.h"
 #include "plain_image_file.h"
@@ -69,7 +74,7 @@ MainWindow::MainWindow(DialogService& Dialogs, const QString& ProgramFolder, QWi
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
       Dialogs_(Dialogs),
-      SecondaryData_(SecondaryDataLookup::ForProgramFolder(LocalPath(ProgramFolder))) {
+      SecondaryData_(SecondaryDataLookup::ForInstalledProgram(LocalPath(ProgramFolder), std::getenv)) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Orvendel"));
     setWindowIcon(PictureSet::ProgramIcon());
@@ -82,6 +87,10 @@ MainWindow::MainWindow(DialogService& Dialogs, const QString& ProgramFolder, QWi
                             QStringLiteral("ROM 2: (Lock-On ROM)"), 3600);
     CreateOutputFrame();
     SetFocusOrder();
+    SetAccessibleTexts();
+    Drops_ = new DropPlacement(this, Rom1_.Frame, Rom2_.Frame, [this](RomSlot Slot, const QString& Path) {
+        Slot == RomSlot::Rom1 ? OpenRom1(Path) : OpenRom2(Path);
+    });
 
     connect(Rom1_.Select, &QPushButton::clicked, this, &MainWindow::onRom1SelectClicked);
     connect(Rom2_.Select, &QPushButton::clicked, this, &MainWindow::onRom2SelectClicked);
@@ -130,8 +139,29 @@ void MainWindow::SetFocusOrder() {
     Rom1_.Select->setFocus();
 }
 
+// The serial label is the Select button's buddy for its access key only: the
+// button keeps its own name.
+void MainWindow::SetAccessibleTexts() {
+    Rom1_.Select->setAccessibleName(Rom1_.Select->text());
+    Rom1_.Select->setAccessibleDescription(QStringLiteral("Select ROM 1, the Sonic & Knuckles image"));
+    Rom2_.Select->setAccessibleName(Rom2_.Select->text());
+    Rom2_.Select->setAccessibleDescription(QStringLiteral("Select ROM 2, the image to lock on to Sonic & Knuckles"));
+    Rom1_.Image->setAccessibleName(QStringLiteral("ROM 1 picture"));
+    Rom2_.Image->setAccessibleName(QStringLiteral("ROM 2 picture"));
+    Output_.Image->setAccessibleName(QStringLiteral("Output ROM picture"));
+}
+
 void MainWindow::ShowPicture(PictureBox* Box, const QString& Name) {
     Box->SetPicture(Name, Pictures_.Stretched(Name, Box->PictureSize()));
+    Box->setAccessibleDescription(PictureDescription(Name));
+}
+
+// Paths are taken relative to the working folder; the dialogs then start at
+// the full path.
+void MainWindow::PlaceImages(const QStringList& Paths) {
+    QStringList absolute;
+    for (const QString& path : Paths) absolute << QFileInfo(path).absoluteFilePath();
+    Drops_->PlaceLooseFiles(absolute);
 }
 
 void MainWindow::ShowError(const QString& Title, const QString& Text) {
@@ -272,7 +302,8 @@ bool MainWindow::ChosenFilesStillKnown() {
 // Runs the writer with the progress window shown; the window is gone when
 // this returns.
 CombineResult MainWindow::RunCombination(const CombineJob& Job) {
-    ProgressWindow progress;
+    // The window manager treats it as this window's dialog.
+    ProgressWindow progress(this);
     progress.show();
     progress.SetStage(QStringLiteral("Initializing..."));
     QCoreApplication::processEvents();
@@ -283,6 +314,18 @@ CombineResult MainWindow::RunCombination(const CombineJob& Job) {
 
 void MainWindow::onAboutClicked() {
     Dialogs_.ShowMessage(this, MessageIcon::Information, QStringLiteral("About"), kAboutText, MessageButtons::Ok);
+}
+
+// Enter presses the focused button, as Space does; push buttons do so by
+// themselves only in dialogs.
+void MainWindow::keyPressEvent(QKeyEvent* Event) {
+    auto* button = qobject_cast<QPushButton*>(focusWidget());
+    const bool enter = Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter;
+    if (enter && button != nullptr && button->isEnabled()) {
+        button->click();
+        return;
+    }
+    QWidget::keyPressEvent(Event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* Event) {

@@ -14,6 +14,7 @@
 #include "secondary_data_lookup.h"
 
 class DialogService;
+class DropPlacement;
 class PictureBox;
 class QGroupBox;
 class QLabel;
@@ -25,7 +26,8 @@ class MainWindow : public QWidget {
     Q_OBJECT
 
 public:
-    // ProgramFolder is where the secondary data file is looked for.
+    // The secondary data file is looked for in ProgramFolder first, then in
+    // the data folders the environment names.
     MainWindow(DialogService& Dialogs, const QString& ProgramFolder, QWidget* Parent = nullptr);
 
     const FormState& State() const { return State_; }
@@ -34,9 +36,13 @@ public:
     // same checks, messages and state.
     void OpenRom1(const QString& Path);
     void OpenRom2(const QString& Path);
+    // Places images given to the program as a drop elsewhere on the window
+    // would; relative paths are taken from the working folder.
+    void PlaceImages(const QStringList& Paths);
 
 protected:
     void closeEvent(QCloseEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
 
 private slots:
     void onRom1SelectClicked();
@@ -76,6 +82,7 @@ private:
     CartFrame CreateCartFrame(const CartFrameNames& Names, const QString& Caption, int Left);
     void CreateOutputFrame();
     void SetFocusOrder();
+    void SetAccessibleTexts();
     void ShowPicture(PictureBox* Box, const QString& Name);
 
     using RefusalRule = std::optional<Refusal> (*)(const CartridgeFile&);
@@ -97,6 +104,7 @@ private:
     FormState State_;
     PictureSet Pictures_;
     bool Closing_ = false;
+    DropPlacement* Drops_ = nullptr;
 
     CartFrame Rom1_;
     CartFrame Rom2_;

@@ -16,6 +16,7 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -79,7 +80,11 @@ public:
         posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_addopen(&files, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         pid_t pid = 0;
-        const int failed = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+        std::vector<std::string> environment = DataFolderEnvironment();
+        std::vector<char*> envp;
+        for (std::string& variable : environment) envp.push_back(variable.data());
+        envp.push_back(nullptr);
+        const int failed = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&files);
         Run run;
         if (failed != 0) return run;
@@ -101,6 +106,21 @@ public:
         fs::remove(out);
         fs::remove(err);
         return run;
+    }
+
+    // This environment with the data folders inside this folder: "home" the
+    // user's, "sys1" and "sys2" the system's.
+    std::vector<std::string> DataFolderEnvironment() const {
+        std::vector<std::string> environment;
+        for (char** variable = environ; *variable != nullptr; ++variable) {
+            const std::string_view entry(*variable);
+            if (entry.rfind("XDG_DATA_HOME=", 0) != 0 && entry.rfind("XDG_DATA_DIRS=", 0) != 0) {
+                environment.emplace_back(entry);
+            }
+        }
+        environment.push_back("XDG_DATA_HOME=" + Path("home"));
+        environment.push_back("XDG_DATA_DIRS=" + Path("sys1") + ":" + Path("sys2"));
+        return environment;
     }
 
     // Everything in the folder but the program, with its bytes.
@@ -243,6 +263,9 @@ const std::string kSonic3Success = "Sonic 3 & Knuckles\nOutput: {}/out.bin\nSize
                                    "\nSHA-1: " + kHex40 + "\n";
 const std::string kSonic2Success = "Knuckles in Sonic 2\nOutput: {}/out.bin\nSize: 17388 bytes\nCRC32: " + kHex8 +
                                    "\nSHA-1: " + kHex40 + "\n";
+const std::string kLookedEverywhere =
+    "Looked for it at:\n  {}/Combine\\.DAT\n  {}/home/orvendel/Combine\\.DAT\n  {}/sys1/orvendel/Combine\\.DAT\n"
+    "  {}/sys2/orvendel/Combine\\.DAT\n";
 const std::string kDatWarning = "Warning: \"{}/[^\"]+\" is not the known lock-on data \\(SHA-1 " + kHex40 +
                                 "\\); combining with it anyway\\.\n";
 
@@ -265,13 +288,18 @@ TEST(OrvendelCli, Combine) {
          [](const Workspace& Space) { Space.Write("Combine.DAT", Space.Read("dat.bin")); }, Sonic2Output},
         {"Sonic 2 with --combine-dat", with(sonic2, {"--combine-dat", "{}/dat.bin"}), 0, kSonic2Success,
          kDatWarning, nullptr, Sonic2Output},
+        {"Sonic 2 with Combine.DAT in a system data folder", sonic2, 0, kSonic2Success, kDatWarning,
+         [](const Workspace& Space) {
+             fs::create_directories(Space.Folder / "sys2" / "orvendel");
+             Space.Write("sys2/orvendel/Combine.DAT", Space.Read("dat.bin"));
+         },
+         Sonic2Output},
         {"Sonic 2 without Combine.DAT", sonic2, 1, "",
-         Escaped(kNotFound) + "Looked for it at:\n  {}/Combine\\.DAT\n"},
+         Escaped(kNotFound) + "Put it in {}/home/orvendel/\n" + kLookedEverywhere},
         {"--combine-dat that is missing", with(sonic2, {"--combine-dat", "{}/none.dat"}), 1, "",
          Escaped(kNotFound) + "Looked for it at:\n  {}/none\\.dat\n"},
         {"Combine.DAT that is a folder", sonic2, 3, "",
-         Escaped(kNotFound) + "Could not open \"{}/Combine\\.DAT\": it is not a regular file\\.\nLooked for it at:\n"
-                              "  {}/Combine\\.DAT\n",
+         Escaped(kNotFound) + "Could not open \"{}/Combine\\.DAT\": it is not a regular file\\.\n" + kLookedEverywhere,
          [](const Workspace& Space) { fs::create_directory(Space.Folder / "Combine.DAT"); }},
         {"ROM 1 not Sonic & Knuckles", {"combine", "{}/s3.bin", "{}/s2.bin", "{}/out.bin"}, 1, "",
          "You must have ROM 1 as Sonic & Knuckles\\.\n"},

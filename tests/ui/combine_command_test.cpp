@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 #include "cart_image_files.h"
@@ -20,6 +21,18 @@ const QString kMissingDatText = QStringLiteral(
 const QByteArray kOldOutput("bytes the user had before");
 constexpr std::uint64_t kRom1Length = 8192;
 constexpr std::uint64_t kRom2Length = 4196;
+
+// The user's and the system's data folders, where Combine.DAT is looked for
+// after the program's own folder: scratch folders for the whole run.
+struct DataFolders {
+    CartImageFiles User;
+    CartImageFiles System;
+    DataFolders() {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(User.Folder()));
+        qputenv("XDG_DATA_DIRS", QFile::encodeName(System.Folder()));
+    }
+    QString PutFolder() const { return User.Path(QStringLiteral("orvendel/")); }
+};
 
 QWidget* ProgressWindowShown() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -102,17 +115,21 @@ struct Combining {
 class CombineCommandTest : public QObject {
     Q_OBJECT
 
+    DataFolders Data_;
+
 private slots:
     void cancellingTheSaveDialogChangesNothing();
     void completes_data();
     void completes();
     void missingCombineDatThenRetry();
+    void combineDatPutWhereTheMessageSaysIsFound();
     void cancelAtMissingCombineDatKeepsTheOldOutput();
     void unusableCombineDatIsNamedWithItsReason();
     void failureIsReportedAndKeepsTheOldOutput();
     void refusedChoiceAfterAcceptedOneAsksForItAgain_data();
     void refusedChoiceAfterAcceptedOneAsksForItAgain();
     void windowStaysUsableWhileCombining();
+    void progressWindowIsTheMainWindowsDialog();
     void rom2ChosenDuringCombinationDoesNotChangeIt_data();
     void rom2ChosenDuringCombinationDoesNotChangeIt();
     void closingDuringCombinationStopsWithoutTrace();
@@ -174,7 +191,7 @@ void CombineCommandTest::missingCombineDatThenRetry() {
 
     QCOMPARE(c.Titles(), QStringList({"Error!", "Error!", "Finished!"}));
     const auto& missing = c.Dialogs.Shown[0];
-    QCOMPARE(missing.Text, kMissingDatText);
+    QCOMPARE(missing.Text, kMissingDatText + "\nPut it in " + Data_.PutFolder());
     QCOMPARE(missing.Icon, MessageIcon::Critical);
     QCOMPARE(missing.Buttons, MessageButtons::RetryCancel);
     QVERIFY(progressHidden);
@@ -185,6 +202,25 @@ void CombineCommandTest::missingCombineDatThenRetry() {
     // The lookup reads the file and never makes one.
     QCOMPARE(CartImageFiles::Read(c.Program.Path("Combine.DAT")), SecondaryBytes());
     c.VerifyIdle();
+}
+
+void CombineCommandTest::combineDatPutWhereTheMessageSaysIsFound() {
+    Combining c("S2");
+    QString putFolder;
+    c.Dialogs.MessageReplies.push_back([&](const ScriptedDialogs::Message& message) {
+        putFolder = message.Text.section(QStringLiteral("Put it in "), 1);
+        QDir().mkpath(putFolder);
+        c.Program.WriteBytes("dat.bin", SecondaryBytes());
+        QFile::copy(c.Program.Path("dat.bin"), putFolder + "Combine.DAT");
+        return MessageAnswer::Retry;
+    });
+    c.Combine();
+
+    QCOMPARE(putFolder, Data_.PutFolder());
+    QCOMPARE(c.Titles(), QStringList({"Error!", "Finished!"}));
+    QCOMPARE(CartImageFiles::Read(c.Output),
+             Expected(CartImageFiles::Read(c.Rom1), CartImageFiles::Read(c.Rom2), SecondaryBytes()));
+    QVERIFY(QDir(putFolder).removeRecursively());
 }
 
 void CombineCommandTest::cancelAtMissingCombineDatKeepsTheOldOutput() {
@@ -289,6 +325,25 @@ void CombineCommandTest::windowStaysUsableWhileCombining() {
     QVERIFY(newRom2KeptCombineDisabled);
     QCOMPARE(c.Titles(), QStringList({"Finished!"}));
     c.VerifyIdle();
+}
+
+// A dialog of the main window to the window manager: no taskbar entry of its own.
+void CombineCommandTest::progressWindowIsTheMainWindowsDialog() {
+    Combining c("S3");
+    c.Main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&c.Main));
+    bool dialogOfMain = false;
+    QTimer::singleShot(0, &c.Main, [&] {
+        QWidget* progress = ProgressWindowShown();
+        dialogOfMain = progress != nullptr && progress->parentWidget() == &c.Main && progress->isWindow() &&
+                       progress->windowType() == Qt::Dialog && progress->windowHandle() != nullptr &&
+                       progress->windowHandle()->transientParent() == c.Main.windowHandle() &&
+                       progress->frameGeometry().center() == progress->screen()->availableGeometry().center();
+    });
+    c.Combine();
+
+    QVERIFY(dialogOfMain);
+    QCOMPARE(c.Titles(), QStringList({"Finished!"}));
 }
 
 void CombineCommandTest::rom2ChosenDuringCombinationDoesNotChangeIt_data() {

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QCryptographicHash>
 #include <QGroupBox>
 #include <QLabel>
@@ -6,6 +7,7 @@
 #include <QtTest>
 
 #include "cart_image_files.h"
+#include "cart_presentation.h"
 #include "main_window.h"
 #include "picture_box.h"
 #include "picture_set.h"
@@ -56,6 +58,10 @@ private slots:
     void startsWithNothingChosen();
     void laysOutControlsAtTheirPlaces();
     void movesFocusThroughTheButtonsInOrder();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
+    void describesPicturesAndButtonsToScreenReaders();
+    void describesEveryPictureApart();
     void aboutShowsTheProgramText();
     void storesTwelvePicturesOfTheRightSize();
 
@@ -142,6 +148,74 @@ void MainWindowTest::movesFocusThroughTheButtonsInOrder() {
     w.Control("cmdResult")->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget()->objectName(), "cmdAbout");
+}
+
+void MainWindowTest::enterPressesTheFocusedButton_data() {
+    QTest::addColumn<QByteArray>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("title");  // of the message it shows; empty: an open dialog
+    QTest::newRow("Return on About") << QByteArray("cmdAbout") << int(Qt::Key_Return) << "About";
+    QTest::newRow("keypad Enter on the preview")
+        << QByteArray("cmdResult") << int(Qt::Key_Enter) << "Sonic & Knuckles ROM not selected";
+    QTest::newRow("Return on ROM 2's Select") << QByteArray("cmdROM2Select") << int(Qt::Key_Return) << QString();
+}
+
+void MainWindowTest::enterPressesTheFocusedButton() {
+    QFETCH(QByteArray, button);
+    QFETCH(int, key);
+    QFETCH(QString, title);
+    Window w;
+    w.Main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w.Main));
+    w.Dialogs.OpenAnswers = {std::nullopt};
+    w.Control(button.constData())->setFocus();
+    const Qt::KeyboardModifiers keypad = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), keypad);
+    if (title.isEmpty()) {
+        QCOMPARE(w.Dialogs.OpenDialogPaths.size(), 1u);
+        QVERIFY(w.Dialogs.Shown.empty());
+    } else {
+        QCOMPARE(w.Dialogs.Shown.size(), 1u);
+        QCOMPARE(w.Dialogs.Shown[0].Title, title);
+    }
+}
+
+// What a screen reader is told, through Qt's accessibility interfaces.
+void MainWindowTest::describesPicturesAndButtonsToScreenReaders() {
+    Window w;
+    const auto told = [&](const char* Name, QAccessible::Text Text) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w.Control(Name));
+        return face == nullptr ? QStringLiteral("<none>") : face->text(Text);
+    };
+    // A serial number is the button's buddy for its access key, not its name.
+    w.Choose("cmdROM1Select", w.Files.Write("rom1.bin", "GM MK-1563 -&0", "SONIC & KNUCKLES", 4096));
+    QCOMPARE(w.Text("lblROM1SN"), "GM MK-1563 -&0");
+    QCOMPARE(told("cmdROM1Select", QAccessible::Name), "Select ROM...");
+    QCOMPARE(told("cmdROM1Select", QAccessible::Description), "Select ROM 1, the Sonic & Knuckles image");
+    QCOMPARE(told("cmdROM2Select", QAccessible::Name), "Select ROM...");
+    QCOMPARE(told("cmdROM2Select", QAccessible::Description),
+             "Select ROM 2, the image to lock on to Sonic & Knuckles");
+
+    QCOMPARE(told("imgRom1", QAccessible::Name), "ROM 1 picture");
+    QCOMPARE(told("imgRom1", QAccessible::Description), "Sonic & Knuckles cartridge");
+    QCOMPARE(told("imgRom2", QAccessible::Description), "Unknown cartridge");
+    QCOMPARE(told("imgRom3", QAccessible::Description), "Unknown cartridge");
+    w.ChooseRom2OfType("S3");
+    w.Click("cmdResult");
+    QCOMPARE(told("imgRom2", QAccessible::Name), "ROM 2 picture");
+    QCOMPARE(told("imgRom2", QAccessible::Description), "Sonic the Hedgehog 3 cartridge");
+    QCOMPARE(told("imgRom3", QAccessible::Name), "Output ROM picture");
+    QCOMPARE(told("imgRom3", QAccessible::Description), "Sonic 3 & Knuckles cartridge");
+}
+
+void MainWindowTest::describesEveryPictureApart() {
+    QStringList seen;
+    for (const QString& name : PictureSet::Names()) {
+        const QString description = PictureDescription(name);
+        QVERIFY2(!seen.contains(description), qPrintable(name + ": " + description));
+        seen << description;
+    }
+    QCOMPARE(PictureDescription(QStringLiteral("imgUnknown")), "Unknown cartridge");
 }
 
 void MainWindowTest::aboutShowsTheProgramText() {

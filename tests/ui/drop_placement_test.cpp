@@ -1,0 +1,211 @@
+// Files dropped on the window and images given on the command line, driven
+// through Qt's drag and drop events.
+
+#include <QDir>
+#include <QDropEvent>
+#include <QGroupBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QtTest>
+
+#include "cart_image_files.h"
+#include "main_window.h"
+#include "scripted_dialogs.h"
+
+namespace {
+
+constexpr std::uint64_t kTwoMiB = 2097152;
+const QString kNonLocal = QStringLiteral("https://example.com/sk.bin");
+
+// A window and, in its folder, images named for what they hold.
+struct Window {
+    ScriptedDialogs Dialogs;
+    CartImageFiles Files;
+    MainWindow Main{Dialogs, Files.Folder()};
+
+    Window() {
+        Files.WriteOfType("sk.bin", "SK", 4096);
+        Files.WriteOfType("sk-2mib.bin", "SK", kTwoMiB);
+        Files.WriteOfType("sk-combined.bin", "SK", kTwoMiB + 1);
+        Files.WriteOfType("s3.bin", "S3", 4096);
+        Files.WriteOfType("s2.bin", "S2", 4096);
+    }
+
+    QWidget* Target(const QString& Name) {
+        if (Name == Main.objectName()) return &Main;
+        auto* target = Main.findChild<QWidget*>(Name);
+        if (target == nullptr) qFatal("no widget %s", qPrintable(Name));
+        return target;
+    }
+    // File names become local file URLs; anything with a scheme stays as it is.
+    QMimeData* Data(const QStringList& Names) {
+        auto* data = new QMimeData;
+        QList<QUrl> urls;
+        for (const QString& name : Names) {
+            urls << (name.contains(QLatin1Char(':')) ? QUrl(name) : QUrl::fromLocalFile(Files.Path(name)));
+        }
+        data->setUrls(urls);
+        data->setText(Names.join(QLatin1Char(' ')));
+        return data;
+    }
+    // A drag that enters On and is dropped there, as a file manager makes
+    // it. Whether the drop was taken; the files are opened once events run.
+    bool Drop(const QString& On, const QStringList& Names) {
+        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+        const std::unique_ptr<QMimeData> data(Data(Names));
+        QDragEnterEvent enter(QPoint(5, 5), actions, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(Target(On), &enter);
+        if (!enter.isAccepted()) return false;
+        QDropEvent drop(QPointF(5, 5), actions, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(Target(On), &drop);
+        QCoreApplication::processEvents();
+        return drop.isAccepted() && drop.dropAction() == Qt::CopyAction;
+    }
+    bool DragEnter(const QString& On, const QStringList& Names, Qt::DropActions Actions) {
+        const std::unique_ptr<QMimeData> data(Data(Names));
+        QDragEnterEvent enter(QPoint(5, 5), Actions, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(Target(On), &enter);
+        return enter.isAccepted() && enter.dropAction() == Qt::CopyAction;
+    }
+    void DragLeave(const QString& From) {
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(Target(From), &leave);
+    }
+    QStringList Highlighted() {
+        QStringList frames;
+        for (const char* frame : {"frmRom1", "fraRom2"}) {
+            if (Target(QLatin1String(frame))->autoFillBackground()) frames << QLatin1String(frame);
+        }
+        return frames;
+    }
+    QString FileName(const QString& Path) const { return Path.isEmpty() ? QString() : QFileInfo(Path).fileName(); }
+    QString Rom1() const { return FileName(Main.State().Rom1Path); }
+    QString Rom2() const { return FileName(Main.State().Rom2Path); }
+    QStringList Titles() const {
+        QStringList titles;
+        for (const auto& message : Dialogs.Shown) titles << message.Title;
+        return titles;
+    }
+};
+
+}  // namespace
+
+class DropPlacementTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void drops_data();
+    void drops();
+    void dragShowsWhereTheDropGoes_data();
+    void dragShowsWhereTheDropGoes();
+    void imagesGivenToTheProgramArePlacedAsADrop();
+};
+
+void DropPlacementTest::drops_data() {
+    QTest::addColumn<QString>("on");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("rom1");
+    QTest::addColumn<QString>("rom2");
+    QTest::addColumn<QStringList>("titles");
+
+    const QString none;
+    QTest::newRow("S&K on the ROM 1 frame") << "frmRom1" << QStringList{"sk.bin"} << true << "sk.bin" << none
+                                            << QStringList{};
+    QTest::newRow("Sonic 3 on the ROM 1 frame is refused there")
+        << "frmRom1" << QStringList{"s3.bin"} << true << none << none << QStringList{"Error"};
+    QTest::newRow("S&K on the ROM 2 frame") << "fraRom2" << QStringList{"sk-2mib.bin"} << true << none
+                                            << "sk-2mib.bin" << QStringList{};
+    QTest::newRow("a frame takes the first file only")
+        << "fraRom2" << QStringList{"s3.bin", "s2.bin"} << true << none << "s3.bin" << QStringList{};
+    QTest::newRow("elsewhere: S&K after another image")
+        << "frmMain" << QStringList{"s3.bin", "sk.bin"} << true << "sk.bin" << "s3.bin" << QStringList{};
+    QTest::newRow("elsewhere on a frame of the window: one image")
+        << "fraFinal" << QStringList{"s2.bin"} << true << none << "s2.bin" << QStringList{};
+    QTest::newRow("elsewhere: the second S&K goes to ROM 2")
+        << "frmMain" << QStringList{"sk.bin", "sk-2mib.bin"} << true << "sk.bin" << "sk-2mib.bin" << QStringList{};
+    QTest::newRow("elsewhere: a combined S&K goes to ROM 2 and is refused")
+        << "frmMain" << QStringList{"sk-combined.bin"} << true << none << none << QStringList{"Lock-On Error"};
+    QTest::newRow("elsewhere: a missing file goes to ROM 2 and is named")
+        << "frmMain" << QStringList{"gone.bin", "sk.bin"} << true << "sk.bin" << none << QStringList{"Error"};
+    QTest::newRow("elsewhere: other URLs are passed over")
+        << "frmMain" << QStringList{kNonLocal, "s3.bin"} << true << none << "s3.bin" << QStringList{};
+    QTest::newRow("only other URLs on a frame") << "frmRom1" << QStringList{kNonLocal} << false << none << none
+                                                << QStringList{};
+    QTest::newRow("only other URLs elsewhere") << "frmMain" << QStringList{kNonLocal} << false << none << none
+                                               << QStringList{};
+}
+
+void DropPlacementTest::drops() {
+    QFETCH(QString, on);
+    QFETCH(QStringList, files);
+    QFETCH(bool, accepted);
+    QFETCH(QString, rom1);
+    QFETCH(QString, rom2);
+    QFETCH(QStringList, titles);
+
+    Window w;
+    QCOMPARE(w.Drop(on, files), accepted);
+    QCOMPARE(w.Rom1(), rom1);
+    QCOMPARE(w.Main.State().Rom1Selected, !rom1.isEmpty());
+    QCOMPARE(w.Rom2(), rom2);
+    QCOMPARE(w.Main.State().Rom2Type.empty(), rom2.isEmpty());
+    QCOMPARE(w.Titles(), titles);
+    QVERIFY(w.Highlighted().isEmpty());
+    // Exactly as chosen in the dialog: the dialog starts at the dropped file.
+    if (!rom1.isEmpty()) {
+        w.Dialogs.OpenAnswers = {std::nullopt};
+        w.Main.findChild<QPushButton*>("cmdROM1Select")->click();
+        QCOMPARE(w.Dialogs.OpenDialogPaths, std::vector<QString>{w.Files.Path(rom1)});
+    }
+}
+
+void DropPlacementTest::dragShowsWhereTheDropGoes_data() {
+    QTest::addColumn<QString>("on");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<int>("actions");
+    QTest::addColumn<QStringList>("highlighted");
+
+    const int copyOrMove = Qt::CopyAction | Qt::MoveAction;
+    QTest::newRow("ROM 1 frame") << "frmRom1" << QStringList{"s3.bin"} << copyOrMove << QStringList{"frmRom1"};
+    QTest::newRow("ROM 2 frame") << "fraRom2" << QStringList{"sk.bin"} << copyOrMove << QStringList{"fraRom2"};
+    QTest::newRow("elsewhere, both") << "frmMain" << QStringList{"s3.bin", "sk.bin"} << copyOrMove
+                                     << QStringList{"frmRom1", "fraRom2"};
+    QTest::newRow("elsewhere, ROM 2 only") << "frmMain" << QStringList{"sk-combined.bin"} << copyOrMove
+                                           << QStringList{"fraRom2"};
+    QTest::newRow("other URLs") << "frmMain" << QStringList{kNonLocal} << copyOrMove << QStringList{};
+    // A source told of a move may delete the file.
+    QTest::newRow("move only") << "frmRom1" << QStringList{"sk.bin"} << int(Qt::MoveAction) << QStringList{};
+}
+
+void DropPlacementTest::dragShowsWhereTheDropGoes() {
+    QFETCH(QString, on);
+    QFETCH(QStringList, files);
+    QFETCH(int, actions);
+    QFETCH(QStringList, highlighted);
+
+    Window w;
+    QCOMPARE(w.DragEnter(on, files, Qt::DropActions(actions)), !highlighted.isEmpty());
+    QCOMPARE(w.Highlighted(), highlighted);
+    w.DragLeave(on);
+    QVERIFY(w.Highlighted().isEmpty());
+    // Dragging over the window chooses nothing.
+    QVERIFY(w.Dialogs.Shown.empty());
+    QVERIFY(w.Main.State().Rom1Path.isEmpty() && w.Main.State().Rom2Path.isEmpty());
+}
+
+void DropPlacementTest::imagesGivenToTheProgramArePlacedAsADrop() {
+    Window w;
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(w.Files.Folder());
+    w.Main.PlaceImages({"s2.bin", w.Files.Path("sk.bin"), "sk-2mib.bin"});
+    QDir::setCurrent(before);
+
+    QVERIFY(w.Dialogs.Shown.empty());
+    QCOMPARE(w.Main.State().Rom1Path, w.Files.Path("sk.bin"));
+    QCOMPARE(w.Main.State().Rom2Path, w.Files.Path("sk-2mib.bin"));
+    QCOMPARE(w.Main.State().Rom2Type, "SK");
+}
+
+QTEST_MAIN(DropPlacementTest)
+#include "drop_placement_test.moc"

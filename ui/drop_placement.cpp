@@ -1,0 +1,140 @@
+#include "drop_placement.h"
+
+#include <algorithm>
+
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QPalette>
+#include <QUrl>
+#include <QWidget>
+
+#include "cartridge_file.h"
+#include "file_error.h"
+#include "lock_on_rules.h"
+
+namespace {
+
+// The one place a loose file is identified. A file that cannot be read goes
+// to ROM 2, whose checks report it.
+bool FitsRom1(const QString& Path) {
+    try {
+        return !RefusalAsRom1(IdentifyCartridgeFile(QFile::encodeName(Path).toStdString()));
+    } catch (const FileError&) {
+        return false;
+    }
+}
+
+// A light tint of the selection colour behind the frame.
+QPalette HighlightPalette(const QWidget* Frame) {
+    QPalette palette = Frame->palette();
+    const QColor window = palette.color(QPalette::Window);
+    const QColor tint = palette.color(QPalette::Highlight);
+    const auto mix = [](int Window, int Tint) { return (Window * 3 + Tint) / 4; };
+    palette.setColor(QPalette::Window, QColor(mix(window.red(), tint.red()), mix(window.green(), tint.green()),
+                                              mix(window.blue(), tint.blue())));
+    return palette;
+}
+
+}  // namespace
+
+DropPlacement::DropPlacement(QWidget* Window, QWidget* Rom1Frame, QWidget* Rom2Frame, Opener Open)
+    : QObject(Window), Rom1Frame_(Rom1Frame), Rom2Frame_(Rom2Frame), Open_(std::move(Open)) {
+    // Drags over the frames' own controls reach the frames, the rest the window.
+    for (QWidget* target : {Window, Rom1Frame, Rom2Frame}) {
+        target->setAcceptDrops(true);
+        target->installEventFilter(this);
+    }
+}
+
+std::vector<RomSlot> DropPlacement::SlotsForLooseFiles(const QStringList& Paths) {
+    std::vector<RomSlot> targets;
+    bool rom1Given = false;
+    for (const QString& path : Paths) {
+        const bool toRom1 = !rom1Given && FitsRom1(path);
+        rom1Given = rom1Given || toRom1;
+        targets.push_back(toRom1 ? RomSlot::Rom1 : RomSlot::Rom2);
+    }
+    return targets;
+}
+
+QStringList DropPlacement::LocalFiles(const QMimeData* Data) {
+    QStringList files;
+    if (Data == nullptr || !Data->hasUrls()) return files;
+    for (const QUrl& url : Data->urls()) {
+        if (url.isLocalFile() && !url.toLocalFile().isEmpty()) files << url.toLocalFile();
+    }
+    return files;
+}
+
+void DropPlacement::PlaceLooseFiles(const QStringList& Paths) { Open({Paths, SlotsForLooseFiles(Paths)}); }
+
+// A frame takes one file, as its open dialog does: the first.
+DropPlacement::Placement DropPlacement::PlacementFor(QObject* Watched, const QMimeData* Data) const {
+    Placement where{LocalFiles(Data), {}};
+    if (where.Files.isEmpty()) return where;
+    if (Watched == Rom1Frame_ || Watched == Rom2Frame_) {
+        where.Files = where.Files.mid(0, 1);
+        where.Slots = {Watched == Rom1Frame_ ? RomSlot::Rom1 : RomSlot::Rom2};
+    } else {
+        where.Slots = SlotsForLooseFiles(where.Files);
+    }
+    return where;
+}
+
+// Files are copied from, never moved: a source told of a move may delete them.
+bool DropPlacement::Accept(QDropEvent* Event, const Placement& Where) {
+    if (Where.Slots.empty() || !(Event->possibleActions() & Qt::CopyAction)) {
+        Event->ignore();
+        return false;
+    }
+    Event->setDropAction(Qt::CopyAction);
+    Event->accept();
+    return true;
+}
+
+bool DropPlacement::eventFilter(QObject* Watched, QEvent* Event) {
+    switch (Event->type()) {
+        case QEvent::DragEnter: {
+            auto* drag = static_cast<QDragEnterEvent*>(Event);
+            Pending_ = PlacementFor(Watched, drag->mimeData());
+            Highlight(Accept(drag, Pending_) ? Pending_.Slots : std::vector<RomSlot>{});
+            return true;
+        }
+        case QEvent::DragMove:
+            Accept(static_cast<QDragMoveEvent*>(Event), Pending_);
+            return true;
+        case QEvent::DragLeave:
+            Highlight({});
+            Pending_ = {};
+            return true;
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(Event);
+            Highlight({});
+            Pending_ = {};
+            const Placement where = PlacementFor(Watched, drop->mimeData());
+            // Opening may show messages: they wait until the drag's source has
+            // been told the drop is done.
+            if (Accept(drop, where)) {
+                QMetaObject::invokeMethod(this, [this, where] { Open(where); }, Qt::QueuedConnection);
+            }
+            return true;
+        }
+        default:
+            return QObject::eventFilter(Watched, Event);
+    }
+}
+
+void DropPlacement::Highlight(const std::vector<RomSlot>& Slots) {
+    for (const RomSlot slot : {RomSlot::Rom1, RomSlot::Rom2}) {
+        QWidget* frame = slot == RomSlot::Rom1 ? Rom1Frame_ : Rom2Frame_;
+        const bool on = std::find(Slots.begin(), Slots.end(), slot) != Slots.end();
+        if (on == frame->autoFillBackground()) continue;
+        frame->setPalette(on ? HighlightPalette(frame) : QPalette());
+        frame->setAutoFillBackground(on);
+    }
+}
+
+void DropPlacement::Open(const Placement& Where) {
+    for (std::size_t i = 0; i < Where.Slots.size(); ++i) Open_(Where.Slots[i], Where.Files[static_cast<qsizetype>(i)]);
+}

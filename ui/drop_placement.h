@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <QObject>
+#include <QStringList>
+
+class QDropEvent;
+class QMimeData;
+class QWidget;
+
+enum class RomSlot { Rom1, Rom2 };
+
+// Files dragged onto the window. One dropped on a cartridge's frame goes to
+// that frame; files dropped anywhere else are placed by SlotsForLooseFiles.
+// While a drag is over the window, the frames that would take its files are
+// highlighted. Anything that is not a local file is ignored.
+class DropPlacement : public QObject {
+    Q_OBJECT
+
+public:
+    // Open takes each file as if it had been chosen in that slot's open dialog.
+    using Opener = std::function<void(RomSlot Slot, const QString& Path)>;
+    DropPlacement(QWidget* Window, QWidget* Rom1Frame, QWidget* Rom2Frame, Opener Open);
+
+    // Opens each file where a drop elsewhere on the window would put it.
+    void PlaceLooseFiles(const QStringList& Paths);
+
+    // In order: a Sonic & Knuckles image that ROM 1 would accept goes to ROM 1
+    // while ROM 1 has not been given one, everything else to ROM 2.
+    static std::vector<RomSlot> SlotsForLooseFiles(const QStringList& Paths);
+    static QStringList LocalFiles(const QMimeData* Data);
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    struct Placement {
+        QStringList Files;
+        std::vector<RomSlot> Slots;  // one for each file taken
+    };
+    Placement PlacementFor(QObject* Watched, const QMimeData* Data) const;
+    static bool Accept(QDropEvent* Event, const Placement& Where);
+    void Highlight(const std::vector<RomSlot>& Slots);
+    void Open(const Placement& Where);
+
+    QWidget* Rom1Frame_;
+    QWidget* Rom2Frame_;
+    Opener Open_;
+    // What the drag now over the window would do; worked out once as it enters.
+    Placement Pending_;
+};
