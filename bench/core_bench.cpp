@@ -206,7 +206,7 @@ std::vector<MemoryFigures> MeasureMemory(const std::string& Probe, const std::st
     const std::string rom2 = (fs::path(Folder) / "sparse.bin").string();
     const std::string output = (fs::path(Folder) / "combined.bin").string();
     const std::string report = (fs::path(Folder) / "peak.txt").string();
-    WriteFile(rom1, MakeImage(2 * 1024 * 1024, 1, "GM MK-1563 -00", "SONIC & KNUCKLES"));
+    WriteFile(rom1, BuildCartImageOfType("SK", 2 * 1024 * 1024, 1));
 
     std::vector<MemoryFigures> figures{{0, PeakOfProbe(Probe, report, {})}};
     for (const std::uint64_t length : Rom2Lengths) {
