@@ -6,7 +6,7 @@
 #include <string>
 
 #include "file_error.h"
-#include "fixtures.h"
+#include "image_fixtures.h"
 #include "image_inspection.h"
 #include "image_opener.h"
 #include "temp_folder.h"

@@ -1,4 +1,4 @@
-#include "fixtures.h"
+#include "image_fixtures.h"
 
 #include <archive.h>
 #include <archive_entry.h>
