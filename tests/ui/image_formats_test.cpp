@@ -104,6 +104,7 @@ private slots:
     void combinesTheImagesInside();
     void unusableArchive_data();
     void unusableArchive();
+    void lockOnLimitCountsThePlainBytes();
 };
 
 void ImageFormatsTest::combinesTheImagesInside_data() {
@@ -215,6 +216,24 @@ void ImageFormatsTest::unusableArchive() {
     QCOMPARE(w.Control("lblROM2Title")->toolTip(), tipBefore);
     QCOMPARE(w.Text("lblROM3Title"), "Sonic 3 & Knuckles");
     QVERIFY(w.Main.findChild<QPushButton*>("cmdCombine")->isEnabled());
+}
+
+// An SMD dump is 512 bytes longer than its image: S&K of exactly 2 MiB
+// stays acceptable, one block more is already combined.
+void ImageFormatsTest::lockOnLimitCountsThePlainBytes() {
+    constexpr std::size_t kTwoMiB = 2 * 1024 * 1024;
+    Window w;
+    const std::string sk = BuildCartImageOfType("SK", kTwoMiB, 4);
+    w.Choose("cmdROM1Select", w.Put({"s&k.smd", Packing::File, nullptr, true, nullptr}, sk));
+    QVERIFY(w.Dialogs.Shown.empty());
+    QCOMPARE(w.Text("lblROM1Title"), "Sonic & Knuckles");
+    QVERIFY(w.Control("imgRom1")->toolTip().startsWith(QStringLiteral("s&k.smd, SMD interleaved\nSize: 2097152 bytes\n")));
+
+    const std::string combined = BuildCartImageOfType("SK", kTwoMiB + 16384, 5);
+    w.Choose("cmdROM2Select", w.Put({"S&K and more.zip", Packing::Zip, "s&k+.smd", true, nullptr}, combined));
+    QCOMPARE(w.Dialogs.Shown.size(), 1u);
+    QCOMPARE(w.Dialogs.Shown[0].Title, "Lock-On Error");
+    QVERIFY(w.Main.State().Rom2Path.isEmpty());
 }
 
 QTEST_MAIN(ImageFormatsTest)
