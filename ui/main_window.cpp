@@ -177,7 +177,9 @@ std::optional<ImageCandidate> MainWindow::ChooseCandidate(const QString& Path) {
     const std::optional<QString> member = Dialogs_.ChooseArchiveMember(this, Path, members);
     if (!member) return std::nullopt;
     const qsizetype index = members.indexOf(*member);
-    if (index < 0) throw FileError("Could not read \"" + path + "\": it holds no member \"" + member->toStdString() + "\".");
+    if (index < 0) {
+        throw FileError("Could not read \"" + path + "\": it holds no member \"" + member->toStdString() + "\".");
+    }
     return inspection.Candidates[static_cast<std::size_t>(index)];
 }
 

@@ -56,8 +56,8 @@ struct Window {
         std::vector<MemberSpec> members;
         if (Where.Decoy != nullptr) members.push_back({Where.Decoy, BuildCartImageOfType("S1", kImageLength, 3)});
         members.push_back({Where.Member, bytes});
-        WriteArchive(QFile::encodeName(path).toStdString(), Where.How == Packing::Zip ? ArchiveKind::Zip : ArchiveKind::SevenZip,
-                     members);
+        const ArchiveKind kind = Where.How == Packing::Zip ? ArchiveKind::Zip : ArchiveKind::SevenZip;
+        WriteArchive(QFile::encodeName(path).toStdString(), kind, members);
         return path;
     }
     QWidget* Control(const char* Name) { return Main.findChild<QWidget*>(QString::fromLatin1(Name)); }
@@ -140,8 +140,8 @@ void ImageFormatsTest::combinesTheImagesInside() {
     } shown[] = {{"lblROM1Title", c.Rom1Where, w.Sk}, {"lblROM2Title", c.Rom2Where, w.S3}};
     for (const auto& s : shown) {
         const QString tip = w.Control(s.Label)->toolTip();
-        const QString expectedStart = *s.Where == '\0' ? QStringLiteral("Size: %1 bytes\n").arg(kImageLength)
-                                                       : QString::fromUtf8(s.Where) + QStringLiteral("\nSize: %1 bytes\n").arg(kImageLength);
+        const QString size = QStringLiteral("Size: %1 bytes\n").arg(kImageLength);
+        const QString expectedStart = *s.Where == '\0' ? size : QString::fromUtf8(s.Where) + "\n" + size;
         QVERIFY2(tip.startsWith(expectedStart), qPrintable(tip));
         QVERIFY2(tip.contains(QString::fromStdString("SHA-1: " + Sha1(s.Plain))), qPrintable(tip));
     }
@@ -163,8 +163,8 @@ void ImageFormatsTest::unusableArchive_data() {
     QTest::newRow("ROM 1 list cancelled") << QByteArray("cmdROM1Select") << "two images" << QString();
     QTest::newRow("ROM 2 list cancelled") << QByteArray("cmdROM2Select") << "two images" << QString();
     QTest::newRow("no image") << QByteArray("cmdROM2Select") << "no image" << "holds no cartridge image.";
-    QTest::newRow("truncated") << QByteArray("cmdROM1Select") << "truncated" << ": ";
-    QTest::newRow("password") << QByteArray("cmdROM2Select") << "password" << ": ";
+    QTest::newRow("truncated") << QByteArray("cmdROM1Select") << "truncated" << "Could not read";
+    QTest::newRow("password") << QByteArray("cmdROM2Select") << "password" << "Passphrase required";
 }
 
 // From a combination ready to run, the choice of a bad archive shows at most
@@ -227,7 +227,8 @@ void ImageFormatsTest::lockOnLimitCountsThePlainBytes() {
     w.Choose("cmdROM1Select", w.Put({"s&k.smd", Packing::File, nullptr, true, nullptr}, sk));
     QVERIFY(w.Dialogs.Shown.empty());
     QCOMPARE(w.Text("lblROM1Title"), "Sonic & Knuckles");
-    QVERIFY(w.Control("imgRom1")->toolTip().startsWith(QStringLiteral("s&k.smd, SMD interleaved\nSize: 2097152 bytes\n")));
+    const QString tip = w.Control("imgRom1")->toolTip();
+    QVERIFY2(tip.startsWith(QStringLiteral("s&k.smd, SMD interleaved\nSize: 2097152 bytes\n")), qPrintable(tip));
 
     const std::string combined = BuildCartImageOfType("SK", kTwoMiB + 16384, 5);
     w.Choose("cmdROM2Select", w.Put({"S&K and more.zip", Packing::Zip, "s&k+.smd", true, nullptr}, combined));
