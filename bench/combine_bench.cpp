@@ -1,4 +1,5 @@
-// Times CombineImages against a plain safe copy of the same bytes, measures
+// Times CombineImages against a plain safe copy of the same bytes, images in
+// archives against plain ones, measures
 // its peak memory in a process of its own and, in a build with the desktop
 // program, times the program's own windows.
 // Usage: orvendel_bench [--ui-only] [runs] [parent folder for the scratch files]
@@ -13,6 +14,7 @@
 
 #include "cli_bench.h"
 #include "core_bench.h"
+#include "format_bench.h"
 #include "temp_folder.h"
 
 #ifdef ORVENDEL_WITH_UI
@@ -37,6 +39,8 @@ void RunCoreBenchmarks(int Runs, const std::string& Parent) {
     std::cout << "\n";
     const TempFolder scratch("orvendel-bench", Parent);
     clibench::RunCliBenchmarks(std::cout, scratch.Path().string(), Runs);
+    std::cout << "\n";
+    formatbench::RunFormatBenchmarks(std::cout, scratch.Path().string(), Runs);
     std::cout << "\n";
     corebench::PrintMemoryFigures(
         std::cout, corebench::MeasureMemory(ORVENDEL_MEMORY_PROBE, scratch.Path(), {64ull << 20, 1ull << 30}));

@@ -8,7 +8,10 @@
 #include "combined_image_writer.h"
 #include "exit_status.h"
 #include "file_error.h"
+#include "image_argument.h"
 #include "image_identity.h"
+#include "image_inspection.h"
+#include "image_opener.h"
 #include "lock_on_rules.h"
 #include "plain_image_file.h"
 #include "secondary_data_lookup.h"
@@ -26,9 +29,22 @@ struct Stop {
     throw Stop{Status};
 }
 
-CartridgeFile Identify(std::ostream& Err, const std::string& Path) {
+struct ChosenImage {
+    ImageLocation Location;
+    CartridgeFile Cart;
+};
+
+// An archive that offers no single image is refused; one that cannot be read
+// is a file error.
+ChosenImage Identify(std::ostream& Err, const std::string& Argument) {
     try {
-        return IdentifyCartridgeFile(Path);
+        const ImageLocation location = LocateImage(Argument);
+        const OpenedImage image = OpenImage(location);
+        return {location, IdentifyImage(*image.Source, false).Cart};
+    } catch (const SeveralImagesError& error) {
+        Fail(Err, kExitRefused, error.what());
+    } catch (const NoCartridgeImageError& error) {
+        Fail(Err, kExitRefused, error.what());
     } catch (const FileError& error) {
         Fail(Err, kExitFileError, error.what());
     }
@@ -95,17 +111,19 @@ int Combine(const CombineOptions& Options, std::ostream& Out, std::ostream& Err)
         Fail(Err, kExitRefused,
              "Will not replace \"" + Options.OutputPath + "\": it already exists (give --overwrite to replace it).");
     }
-    const CartridgeFile rom1 = Identify(Err, Options.Rom1Path);
-    if (const auto refusal = RefusalAsRom1(rom1)) Fail(Err, kExitRefused, refusal->Text);
-    const CartridgeFile rom2 = Identify(Err, Options.Rom2Path);
-    if (const auto refusal = RefusalAsRom2(rom2)) Fail(Err, kExitRefused, refusal->Text);
+    const ChosenImage rom1 = Identify(Err, Options.Rom1Path);
+    if (const auto refusal = RefusalAsRom1(rom1.Cart)) Fail(Err, kExitRefused, refusal->Text);
+    const ChosenImage rom2 = Identify(Err, Options.Rom2Path);
+    if (const auto refusal = RefusalAsRom2(rom2.Cart)) Fail(Err, kExitRefused, refusal->Text);
+    const CartType rom2Type = rom2.Cart.Type;
 
     const SecondaryDataLookup lookup = LookupFor(Options);
-    if (NeedsSecondaryData(rom2.Type)) CheckSecondaryData(Err, lookup);
+    if (NeedsSecondaryData(rom2Type)) CheckSecondaryData(Err, lookup);
 
     TerminalProgressSink sink(Err, Options.ProgressBar, lookup);
-    const CombineResult result = CombineImages(Options.Rom1Path, Options.Rom2Path, Options.OutputPath, sink,
-                                               [&rom2] { return rom2.Type; });
+    // Archive members are unpacked again as they are copied; the output is plain.
+    const CombineResult result = CombineImages(OpenerFor(rom1.Location), OpenerFor(rom2.Location), Options.OutputPath,
+                                               sink, [&rom2Type] { return rom2Type; });
     sink.Finish();
     switch (result.Outcome) {
         case CombineOutcome::Completed:
@@ -116,7 +134,7 @@ int Combine(const CombineOptions& Options, std::ostream& Out, std::ostream& Err)
         case CombineOutcome::Failed:
             Fail(Err, kExitFileError, result.Message);
     }
-    PrintResult(Out, Err, PredictLockOnOutcome(rom2.Type), Options.OutputPath);
+    PrintResult(Out, Err, PredictLockOnOutcome(rom2Type), Options.OutputPath);
     return kExitSuccess;
 }
 

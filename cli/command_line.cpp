@@ -43,7 +43,8 @@ int RunCommandLine(int argc, char** argv) {
         "identify", "Name each image's cartridge, size, CRC32 and SHA-1, and the known dump it matches.");
     identify->set_version_flag("--version", kVersion);
     identify->add_flag("--json", json, "One JSON array on standard output");
-    identify->add_option("IMAGE", images, "Cartridge image files")->required();
+    identify->add_option("IMAGE", images, "Cartridge images: plain or SMD files, zip or 7z archives, ARCHIVE#MEMBER")
+        ->required();
 
     CombineOptions options;
     std::string combineDat;
@@ -55,8 +56,11 @@ int RunCommandLine(int argc, char** argv) {
         "Lock-on data for Sonic 2 (default: Combine.DAT beside the program or in the data folders)")
                                   ->option_text("FILE");
     combine->add_flag("--overwrite", options.Overwrite, "Replace OUTPUT if it exists");
-    combine->add_option("ROM1", options.Rom1Path, "Sonic & Knuckles image")->required();
-    combine->add_option("ROM2", options.Rom2Path, "Image to lock on")->required();
+    combine
+        ->add_option("ROM1", options.Rom1Path,
+                     "Sonic & Knuckles image: a plain or SMD file, a zip or 7z archive, or ARCHIVE#MEMBER")
+        ->required();
+    combine->add_option("ROM2", options.Rom2Path, "Image to lock on, given as ROM1")->required();
     combine->add_option("OUTPUT", options.OutputPath, "Combined image to write")->required();
 
     try {

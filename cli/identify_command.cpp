@@ -5,9 +5,10 @@
 
 #include "exit_status.h"
 #include "file_error.h"
+#include "image_argument.h"
 #include "image_identity.h"
+#include "image_opener.h"
 #include "lock_on_rules.h"
-#include "plain_image_file.h"
 
 namespace {
 
@@ -55,9 +56,16 @@ std::string JsonOrNull(const std::optional<std::string>& Value) {
     return Value ? JsonString(*Value, false) : "null";
 }
 
-void PrintBlock(std::ostream& Out, const std::string& Path, const ImageIdentity& Identity) {
+// Where the image lies, for one that is not simply the file named.
+std::string ImageLine(const ImageLocation& Location, ImageFormat Format) {
+    if (Location.Member.empty() && Format == ImageFormat::Plain) return {};
+    return "Image: " + DescribeImage(Location, Format) + "\n";
+}
+
+void PrintBlock(std::ostream& Out, const std::string& Path, const std::string& Where, const ImageIdentity& Identity) {
     const CartridgeFile& cart = Identity.Cart;
     Out << "File: " << Path << "\n"
+        << Where
         << "Type: " << cart.Type << "\n"
         << "Name: " << CartDisplayName(cart.Type) << "\n"
         << "Serial: " << HeaderText(cart.SerialNumber) << "\n"
@@ -88,13 +96,14 @@ int RunIdentify(const std::vector<std::string>& Images, bool Json, std::ostream&
     bool first = true;
     for (const std::string& path : Images) {
         try {
-            PlainImageFile source(path);
-            const ImageIdentity identity = IdentifyImage(source);
+            const ImageLocation location = LocateImage(path);
+            const OpenedImage image = OpenImage(location);
+            const ImageIdentity identity = IdentifyImage(*image.Source);
             if (Json) {
                 objects.push_back(JsonObject(path, identity));
             } else {
                 if (!first) Out << "\n";
-                PrintBlock(Out, path, identity);
+                PrintBlock(Out, path, ImageLine(location, image.Format), identity);
                 first = false;
             }
         } catch (const FileError& error) {

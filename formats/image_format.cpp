@@ -1,25 +1,18 @@
 #include "image_format.h"
 
-#include <sstream>
-
-#include "cart_identification.h"
+#include "cartridge_file.h"
 
 namespace {
 
 constexpr std::size_t kConsoleNameOffset = 0x100;
 constexpr std::string_view kConsoleName = "SEGA";
-// Both identifying fields lie below this offset.
-constexpr std::size_t kHeaderEnd = 0x18E;
 
 // The start of a plain image: the console name every licensed cartridge
 // carries, or a header this program knows by its serial number and title.
 bool LooksLikeCartridge(std::string_view Plain) {
-    if (Plain.size() < kHeaderEnd) return false;
+    if (Plain.size() < kCartHeaderEnd) return false;
     if (Plain.substr(kConsoleNameOffset, kConsoleName.size()) == kConsoleName) return true;
-    std::istringstream header{std::string(Plain.substr(0, kHeaderEnd))};
-    const std::string serial = GetSerialNumber(header);
-    const std::string title = GetTitle(header);
-    return TypeOfCart(serial, title) != "?";
+    return IdentifyCartridgeHeader(Plain, Plain.size()).Type != "?";
 }
 
 // The "SEGA" test on the de-interleaved block is the emulators' "EA" at 0x80

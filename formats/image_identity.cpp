@@ -4,21 +4,11 @@
 #include <string>
 
 #include "file_error.h"
+#include "image_format.h"
 
 namespace {
 
 constexpr std::size_t kChunkSize = 256 * 1024;
-
-// Reads until Count bytes are in or the image ends.
-std::size_t ReadFull(ImageSource& Source, char* Buffer, std::size_t Count) {
-    std::size_t done = 0;
-    while (done < Count) {
-        const std::size_t got = Source.Read(Buffer + done, Count - done);
-        if (got == 0) break;
-        done += got;
-    }
-    return done;
-}
 
 }  // namespace
 
@@ -27,7 +17,7 @@ ImageIdentity IdentifyImage(ImageSource& Source, bool WithDigest) {
     const std::uint64_t announced = Source.Length();
     if (!WithDigest || announced > kDigestSizeLimit) {
         std::string head(kCartHeaderEnd, '\0');
-        head.resize(ReadFull(Source, head.data(), head.size()));
+        head.resize(ReadFully(Source, head.data(), head.size()));
         identity.Cart = IdentifyCartridgeHeader(head, announced);
         return identity;
     }
@@ -36,7 +26,7 @@ ImageIdentity IdentifyImage(ImageSource& Source, bool WithDigest) {
     const auto chunk = std::make_unique_for_overwrite<char[]>(kChunkSize);
     std::string head;
     for (;;) {
-        const std::size_t got = ReadFull(Source, chunk.get(), kChunkSize);
+        const std::size_t got = ReadFully(Source, chunk.get(), kChunkSize);
         if (got == 0) break;
         if (head.size() < kCartHeaderEnd) head.append(chunk.get(), std::min(got, kCartHeaderEnd - head.size()));
         digester.Update(chunk.get(), got);

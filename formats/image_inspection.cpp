@@ -57,7 +57,7 @@ ImageInspection InspectArchive(const std::string& Path) {
     if (images.empty()) {
         std::string message = "\"" + Path + "\" holds no cartridge image.";
         if (tooLarge > 0) message += " Members larger than 64 MiB were not unpacked.";
-        throw FileError(message);
+        throw NoCartridgeImageError(message);
     }
     std::vector<ImageCandidate> named;
     std::copy_if(images.begin(), images.end(), std::back_inserter(named),

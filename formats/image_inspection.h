@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "file_error.h"
 #include "image_format.h"
 #include "image_location.h"
 
@@ -24,7 +25,15 @@ struct ImageInspection {
     std::vector<ImageCandidate> Candidates;
 };
 
+// An archive that can be read but holds no cartridge image: a refusal of
+// what the file holds rather than a failure to read it.
+class NoCartridgeImageError : public FileError {
+public:
+    using FileError::FileError;
+};
+
 // Looks into the file at Path, unpacking at most the first bytes of each
-// member. Throws FileError naming the file when it cannot be read, when an
-// archive is damaged, and when an archive holds no cartridge image.
+// member. Throws FileError naming the file when it cannot be read or an
+// archive is damaged, and NoCartridgeImageError when an archive holds no
+// cartridge image.
 ImageInspection InspectImage(const std::string& Path);

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -18,6 +19,10 @@ public:
 
     // The chosen existing file, or nothing when the user cancelled.
     virtual std::optional<QString> ChooseOpenFile(QWidget* Parent, const QString& CurrentPath) = 0;
+    // The member of the archive at ArchivePath the user picks from Members,
+    // or nothing when cancelled.
+    virtual std::optional<QString> ChooseArchiveMember(QWidget* Parent, const QString& ArchivePath,
+                                                       const QStringList& Members) = 0;
     // The chosen file to write (overwriting confirmed), or nothing when cancelled.
     virtual std::optional<QString> ChooseSaveFile(QWidget* Parent, const QString& CurrentPath) = 0;
 

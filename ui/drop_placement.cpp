@@ -9,17 +9,23 @@
 #include <QUrl>
 #include <QWidget>
 
-#include "cartridge_file.h"
 #include "file_error.h"
+#include "image_identity.h"
+#include "image_inspection.h"
+#include "image_opener.h"
 #include "lock_on_rules.h"
 
 namespace {
 
-// The one place a loose file is identified. A file that cannot be read goes
-// to ROM 2, whose checks report it.
+// The one place a loose file is identified, by its plain image wherever that
+// lies. A file that cannot be read, and an archive whose images the user must
+// choose from, go to ROM 2, whose checks and questions deal with them.
 bool FitsRom1(const QString& Path) {
     try {
-        return !RefusalAsRom1(IdentifyCartridgeFile(QFile::encodeName(Path).toStdString()));
+        const ImageInspection inspection = InspectImage(QFile::encodeName(Path).toStdString());
+        if (inspection.Candidates.size() != 1) return false;
+        const OpenedImage image = OpenImage(inspection.Candidates.front().Location);
+        return !RefusalAsRom1(IdentifyImage(*image.Source, false).Cart);
     } catch (const FileError&) {
         return false;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <QString>
 
 #include "cart_identification.h"
@@ -8,6 +10,10 @@
 struct FormState {
     QString Rom1Path;    // current path of the ROM 1 dialog; cleared on refusal
     QString Rom2Path;    // current path of the ROM 2 dialog; cleared on refusal
+    // The member chosen in the archive at Rom1Path or Rom2Path, as the archive
+    // names it; empty when the file is the image itself.
+    std::string Rom1Member;
+    std::string Rom2Member;
     QString OutputPath;  // current path of the output dialog
     bool Rom1Selected = false;  // an acceptable ROM 1 was chosen once
     CartType Rom2Type;          // empty: no ROM 2 chosen yet

@@ -17,8 +17,8 @@
 #include "dialog_service.h"
 #include "drop_placement.h"
 #include "file_error.h"
+#include "image_opener.h"
 #include "picture_box.h"
-#include "plain_image_file.h"
 #include "progress_window.h"
 #include "progress_window_sink.h"
 #include "fixed_layout.h"
@@ -168,22 +168,49 @@ void MainWindow::ShowError(const QString& Title, const QString& Text) {
     Dialogs_.ShowMessage(this, MessageIcon::Critical, Title, Text, MessageButtons::Ok);
 }
 
-// What both frames share: the file's identification and the refusal of an
-// image that may not take this place. A refused or unreadable choice clears
-// the dialog's path.
-std::optional<ImageIdentity> MainWindow::IdentifyChosen(QString& DialogPath, RefusalRule Refuse) {
+// What both frames share: the image in the chosen file (the member the user
+// picks, for an archive holding several), its identification and the refusal
+// of an image that may not take this place. A refused or unreadable choice
+// clears the dialog's path; a cancelled member list changes nothing.
+std::optional<MainWindow::ChosenImage> MainWindow::IdentifyChosen(const QString& Path, QString& DialogPath,
+                                                                  std::string& Member, RefusalRule Refuse) {
     try {
-        // One read gives both the header and the digest for the tooltips.
-        PlainImageFile source(LocalPath(DialogPath));
-        ImageIdentity identity = IdentifyImage(source);
-        const std::optional<Refusal> refusal = Refuse(identity.Cart);
-        if (!refusal) return identity;
+        const std::optional<ImageCandidate> candidate = ChooseCandidate(Path);
+        if (!candidate) return std::nullopt;
+        DialogPath = Path;
+        Member = candidate->Location.Member;
+        // One read of the plain bytes gives both the header and the digest.
+        const OpenedImage image = OpenImage(candidate->Location);
+        ChosenImage chosen{IdentifyImage(*image.Source), {}};
+        if (!candidate->Location.Member.empty() || image.Format != ImageFormat::Plain) {
+            chosen.Description = DescribeImage(candidate->Location, image.Format);
+        }
+        const std::optional<Refusal> refusal = Refuse(chosen.Identity.Cart);
+        if (!refusal) return chosen;
         ShowError(Utf8(refusal->Title), Utf8(refusal->Text));
     } catch (const FileError& error) {
         ShowError(QStringLiteral("Error"), QString::fromLocal8Bit(error.what()));
     }
     DialogPath.clear();
+    Member.clear();
     return std::nullopt;
+}
+
+// The image a chosen file offers; nothing when the user cancels the list of
+// an archive's images. Throws FileError.
+std::optional<ImageCandidate> MainWindow::ChooseCandidate(const QString& Path) {
+    const std::string path = LocalPath(Path);
+    const ImageInspection inspection = InspectImage(path);
+    if (inspection.Candidates.size() == 1) return inspection.Candidates.front();
+    QStringList members;
+    for (const ImageCandidate& candidate : inspection.Candidates) members << Utf8(candidate.Location.Member);
+    const std::optional<QString> member = Dialogs_.ChooseArchiveMember(this, Path, members);
+    if (!member) return std::nullopt;
+    const qsizetype index = members.indexOf(*member);
+    if (index < 0) {
+        throw FileError("Could not read \"" + path + "\": it holds no member \"" + member->toStdString() + "\".");
+    }
+    return inspection.Candidates[static_cast<std::size_t>(index)];
 }
 
 void MainWindow::onRom1SelectClicked() {
@@ -197,34 +224,35 @@ void MainWindow::onRom2SelectClicked() {
 }
 
 void MainWindow::OpenRom1(const QString& Path) {
-    State_.Rom1Path = Path;
-    const std::optional<ImageIdentity> chosen = IdentifyChosen(State_.Rom1Path, RefusalAsRom1);
+    const std::optional<ChosenImage> chosen = IdentifyChosen(Path, State_.Rom1Path, State_.Rom1Member, RefusalAsRom1);
     if (!chosen) return;
     Rom1_.Title->setText(Utf8(CartDisplayName(kSonicAndKnucklesType)));
-    Rom1_.Serial->setText(SerialText(chosen->Cart));
+    Rom1_.Serial->setText(SerialText(chosen->Identity.Cart));
     ShowDigest(Rom1_, *chosen);
     ShowPicture(Rom1_.Image, kSkPicture);
     State_.Rom1Selected = true;
 }
 
 void MainWindow::OpenRom2(const QString& Path) {
-    State_.Rom2Path = Path;
-    const std::optional<ImageIdentity> chosen = IdentifyChosen(State_.Rom2Path, RefusalAsRom2);
+    const std::optional<ChosenImage> chosen = IdentifyChosen(Path, State_.Rom2Path, State_.Rom2Member, RefusalAsRom2);
     if (!chosen) return;
-    const CartPresentation shown = PresentRom2(chosen->Cart.Type);
-    Rom2_.Serial->setText(SerialText(chosen->Cart));
+    const CartridgeFile& cart = chosen->Identity.Cart;
+    const CartPresentation shown = PresentRom2(cart.Type);
+    Rom2_.Serial->setText(SerialText(cart));
     Rom2_.Title->setText(shown.Title);
     ShowPicture(Rom2_.Image, shown.Picture);
     ShowDigest(Rom2_, *chosen);
-    State_.Rom2Type = chosen->Cart.Type;
+    State_.Rom2Type = cart.Type;
 
     ShowPicture(Output_.Image, kUnknownPicture);
     Output_.Title->setText(kNoneTitle);
     Output_.Combine->setEnabled(false);
 }
 
-void MainWindow::ShowDigest(const CartFrame& Cart, const ImageIdentity& Identity) {
-    const QString summary = QString::fromUtf8(DigestSummary(Identity));
+void MainWindow::ShowDigest(const CartFrame& Cart, const ChosenImage& Chosen) {
+    std::string text = DigestSummary(Chosen.Identity);
+    if (!Chosen.Description.empty()) text = Chosen.Description + "\n" + text;
+    const QString summary = QString::fromUtf8(text);
     Cart.Title->setToolTip(summary);
     Cart.Image->setToolTip(summary);
 }
@@ -252,7 +280,9 @@ void MainWindow::onCombineClicked() {
     if (!chosen) return;
     State_.OutputPath = *chosen;
     // Choosing another ROM 2 while this runs must not change what is combined.
-    const CombineJob job{LocalPath(State_.Rom1Path), LocalPath(State_.Rom2Path), LocalPath(State_.OutputPath),
+    const CombineJob job{{LocalPath(State_.Rom1Path), State_.Rom1Member},
+                         {LocalPath(State_.Rom2Path), State_.Rom2Member},
+                         LocalPath(State_.OutputPath),
                          State_.Rom2Type};
 
     CombineResult result;
@@ -309,7 +339,9 @@ CombineResult MainWindow::RunCombination(const CombineJob& Job) {
     QCoreApplication::processEvents();
 
     ProgressWindowSink sink(progress, Dialogs_, this, SecondaryData_, [this] { return Closing_; });
-    return CombineImages(Job.Rom1Path, Job.Rom2Path, Job.OutputPath, sink, [&Job] { return Job.Rom2Type; });
+    // Archive members are unpacked again as they are copied.
+    return CombineImages(OpenerFor(Job.Rom1), OpenerFor(Job.Rom2), Job.OutputPath, sink,
+                         [&Job] { return Job.Rom2Type; });
 }
 
 void MainWindow::onAboutClicked() {

@@ -7,6 +7,7 @@
 
 #include "cartridge_file.h"
 #include "image_identity.h"
+#include "image_inspection.h"
 #include "combined_image_writer.h"
 #include "form_state.h"
 #include "lock_on_rules.h"
@@ -85,14 +86,21 @@ private:
     void SetAccessibleTexts();
     void ShowPicture(PictureBox* Box, const QString& Name);
 
+    // An accepted image and how the tooltips describe where it lies.
+    struct ChosenImage {
+        ImageIdentity Identity;
+        std::string Description;
+    };
     using RefusalRule = std::optional<Refusal> (*)(const CartridgeFile&);
-    std::optional<ImageIdentity> IdentifyChosen(QString& DialogPath, RefusalRule Refuse);
-    static void ShowDigest(const CartFrame& Cart, const ImageIdentity& Identity);
+    std::optional<ChosenImage> IdentifyChosen(const QString& Path, QString& DialogPath, std::string& Member,
+                                              RefusalRule Refuse);
+    std::optional<ImageCandidate> ChooseCandidate(const QString& Path);
+    static void ShowDigest(const CartFrame& Cart, const ChosenImage& Chosen);
     void ShowError(const QString& Title, const QString& Text);
     // What a combination works on, fixed when it starts.
     struct CombineJob {
-        std::string Rom1Path;
-        std::string Rom2Path;
+        ImageLocation Rom1;
+        ImageLocation Rom2;
         std::string OutputPath;
         CartType Rom2Type;
     };

@@ -6,6 +6,8 @@
 class QtDialogService : public DialogService {
 public:
     std::optional<QString> ChooseOpenFile(QWidget* Parent, const QString& CurrentPath) override;
+    std::optional<QString> ChooseArchiveMember(QWidget* Parent, const QString& ArchivePath,
+                                               const QStringList& Members) override;
     std::optional<QString> ChooseSaveFile(QWidget* Parent, const QString& CurrentPath) override;
     MessageAnswer ShowMessage(QWidget* Parent, MessageIcon Icon, const QString& Title, const QString& Text,
                               MessageButtons Buttons) override;

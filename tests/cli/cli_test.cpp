@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "cart_image_builder.h"
+#include "image_fixtures.h"
 #include "temp_folder.h"
 
 extern char** environ;
@@ -318,6 +319,61 @@ TEST(OrvendelCli, Combine) {
          3, "", "Could not open \"{}/none\\.bin\": No such file or directory\\.\n", PutOldOutput, OldOutput},
         {"output folder missing", {"combine", "{}/sk.bin", "{}/s3.bin", "{}/no/out.bin"}, 3, "",
          "[^\n]*\"{}/no/out\\.bin\"[^\n]*\n"},
+    });
+}
+
+// Archives and SMD dumps as users keep them; the output is always the plain
+// combination.
+void PutImagesAsKept(const Workspace& Space) {
+    const std::string sk = Space.Read("sk.bin"), s3 = Space.Read("s3.bin");
+    WriteArchive(Space.Folder / "S&K.zip", ArchiveKind::Zip, {{"s&k.bin", sk}});
+    WriteArchive(Space.Folder / "Sonic 3.7z", ArchiveKind::SevenZip, {{"readme.txt", "notes"}, {"sonic3.bin", s3}});
+    WriteArchive(Space.Folder / "both.zip", ArchiveKind::Zip, {{"s&k.bin", sk, false}, {"sonic3.bin", s3}});
+    WriteArchive(Space.Folder / "nothing.zip", ArchiveKind::Zip, {{"readme.txt", "notes"}});
+    WriteArchive(Space.Folder / "bad.zip", ArchiveKind::Zip, {{"s&k.bin", sk}});
+    fs::resize_file(Space.Folder / "bad.zip", fs::file_size(Space.Folder / "bad.zip") / 2);
+    // SMD holds whole blocks of 16384 bytes.
+    const std::string sk16 = BuildCartImageOfType("SK", 16384, 7);
+    Space.Write("sk16.bin", sk16);
+    Space.Write("s&k.smd.bin", Interleave(sk16));
+}
+
+std::string SuccessPattern(std::size_t Size) {
+    return "Sonic 3 & Knuckles\nOutput: {}/out.bin\nSize: " + std::to_string(Size) + " bytes\nCRC32: " + kHex8 +
+           "\nSHA-1: " + kHex40 + "\n";
+}
+
+TEST(OrvendelCli, ArchivesAndSmdDumps) {
+    const std::string s3Block = "Image: sonic3\\.bin in Sonic 3\\.7z\nType: S3\n(.|\n)*Size: 4196 bytes\n(.|\n)*";
+    RunCases({
+        {"zip and 7z", {"combine", "{}/S&K.zip", "{}/Sonic 3.7z", "{}/out.bin"}, 0, SuccessPattern(12388), "",
+         PutImagesAsKept, Sonic3Output},
+        {"SMD by content, any extension", {"combine", "{}/s&k.smd.bin", "{}/s3.bin", "{}/out.bin"}, 0,
+         SuccessPattern(16384 + kRom2Length), "", PutImagesAsKept,
+         [](const Workspace& Space) -> std::optional<std::string> {
+             return Combined(Space.Read("sk16.bin"), Space.Read("s3.bin"));
+         }},
+        {"ARCHIVE#MEMBER", {"combine", "{}/both.zip#s&k.bin", "{}/both.zip#sonic3.bin", "{}/out.bin"}, 0,
+         SuccessPattern(12388), "", PutImagesAsKept, Sonic3Output},
+        {"several images, none named", {"combine", "{}/both.zip", "{}/s3.bin", "{}/out.bin"}, 1, "",
+         "\"{}/both\\.zip\" holds several cartridge images; name one as ARCHIVE#MEMBER:\n"
+         "  {}/both\\.zip#s&k\\.bin\n  {}/both\\.zip#sonic3\\.bin\n",
+         PutImagesAsKept},
+        {"no image", {"combine", "{}/sk.bin", "{}/nothing.zip", "{}/out.bin"}, 1, "",
+         "\"{}/nothing\\.zip\" holds no cartridge image\\.\n", PutImagesAsKept},
+        {"truncated archive", {"combine", "{}/bad.zip", "{}/s3.bin", "{}/out.bin"}, 3, "",
+         "Could not read \"{}/bad\\.zip[^\n]*: [^\n]+\n", PutImagesAsKept},
+        {"a member that is not there", {"combine", "{}/S&K.zip#other.bin", "{}/s3.bin", "{}/out.bin"}, 3, "",
+         "[^\n]*\"{}/S&K\\.zip#other\\.bin\"[^\n]*\n", PutImagesAsKept},
+        {"identify", {"identify", "{}/Sonic 3.7z", "{}/s&k.smd.bin"}, 0,
+         "File: {}/Sonic 3\\.7z\n" + s3Block + "\nFile: {}/s&k\\.smd\\.bin\n"
+         "Image: s&k\\.smd\\.bin, SMD interleaved\nType: SK\n(.|\n)*Size: 16384 bytes\n(.|\n)*",
+         "", PutImagesAsKept},
+        {"identify --json keeps the argument as path",
+         {"identify", "--json", "{}/both.zip#sonic3.bin", "{}/both.zip"}, 1,
+         "\\[\n  \\{\"path\": \"{}/both\\.zip#sonic3\\.bin\", \"type\": \"S3\", [^\n]*\"size\": 4196, [^\n]*\\},\n"
+         "  \\{\"path\": \"{}/both\\.zip\", \"error\": \"[^\n]*holds several cartridge images[^\n]*\"\\}\n\\]\n",
+         "\"{}/both\\.zip\" holds several cartridge images(.|\n)*", PutImagesAsKept},
     });
 }
 

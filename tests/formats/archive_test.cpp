@@ -5,7 +5,7 @@
 
 #include "archive_member_source.h"
 #include "file_error.h"
-#include "fixtures.h"
+#include "image_fixtures.h"
 #include "image_inspection.h"
 #include "image_opener.h"
 #include "temp_folder.h"

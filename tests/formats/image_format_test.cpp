@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "file_error.h"
-#include "fixtures.h"
+#include "image_fixtures.h"
 #include "smd_image_source.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "cartridge_identity.h"
+#include "image_identity.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 
 #include "file_error.h"
-#include "fixtures.h"
+#include "image_fixtures.h"
 #include "image_inspection.h"
 #include "image_opener.h"
 #include "temp_folder.h"
@@ -73,7 +73,7 @@ TEST(ImageIdentification, EveryFormatIdentifiesAsItsPlainImage) {
             EXPECT_EQ(inspection.Candidates[0].Length, cart.Plain.size());
 
             const auto source = OpenImage(location).Source;
-            const CartridgeFile cartridge = IdentifyCartridge(*source);
+            const CartridgeFile cartridge = IdentifyImage(*source, false).Cart;
             EXPECT_EQ(cartridge.SerialNumber, cart.Expected.SerialNumber);
             EXPECT_EQ(cartridge.Title, cart.Expected.Title);
             EXPECT_EQ(cartridge.Type, cart.Expected.Type);
@@ -86,7 +86,7 @@ TEST(ImageIdentification, ShortImagesReadAsZerosWhereTheyEnd) {
     TempFolder folder;
     std::string image = PlainImage("GM MK-1563 -00", kNameSK, 0x18C);
     const ImageLocation location = InArchive(folder, ArchiveKind::Zip, true, false, image);
-    const CartridgeFile cartridge = IdentifyCartridge(*OpenImage(location).Source);
+    const CartridgeFile cartridge = IdentifyImage(*OpenImage(location).Source, false).Cart;
     EXPECT_EQ(cartridge.SerialNumber, std::string("GM MK-1563 -\0\0", 14));
     EXPECT_EQ(cartridge.Type, "SK");
     EXPECT_EQ(cartridge.Length, 0x18Cu);
@@ -95,7 +95,7 @@ TEST(ImageIdentification, ShortImagesReadAsZerosWhereTheyEnd) {
 TEST(ImageIdentification, ASourceIsReadThroughWhateverPiecesItGives) {
     const std::string image = PlainImage("GM MK-1563 -01", kNameSK, 0x400);
     PiecewiseSource source("s&k.bin", image, 1, 123456);
-    const CartridgeFile cartridge = IdentifyCartridge(source);
+    const CartridgeFile cartridge = IdentifyImage(source, false).Cart;
     EXPECT_EQ(cartridge.SerialNumber, "GM MK-1563 -01");
     EXPECT_EQ(cartridge.Type, "SK");
     EXPECT_EQ(cartridge.Length, 123456u);  // as announced, not as far as it was read

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "file_error.h"
-#include "fixtures.h"
+#include "image_fixtures.h"
 #include "image_opener.h"
 #include "temp_folder.h"
 

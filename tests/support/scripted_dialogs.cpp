@@ -18,6 +18,11 @@ std::optional<QString> ScriptedDialogs::ChooseOpenFile(QWidget*, const QString& 
     return Take(OpenAnswers, "open");
 }
 
+std::optional<QString> ScriptedDialogs::ChooseArchiveMember(QWidget*, const QString&, const QStringList& Members) {
+    MemberLists.push_back(Members);
+    return Take(MemberAnswers, "archive member");
+}
+
 std::optional<QString> ScriptedDialogs::ChooseSaveFile(QWidget*, const QString& CurrentPath) {
     SaveDialogPaths.push_back(CurrentPath);
     return Take(SaveAnswers, "save");

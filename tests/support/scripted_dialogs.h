@@ -22,14 +22,18 @@ public:
     using MessageReply = std::function<MessageAnswer(const Message&)>;
 
     std::deque<std::optional<QString>> OpenAnswers;  // nullopt: the user cancels
+    std::deque<std::optional<QString>> MemberAnswers;  // for the list of an archive's images
     std::deque<std::optional<QString>> SaveAnswers;
     std::deque<MessageReply> MessageReplies;         // empty: the user presses the first button
 
     std::vector<Message> Shown;
     std::vector<QString> OpenDialogPaths;  // the path each open dialog started with
     std::vector<QString> SaveDialogPaths;
+    std::vector<QStringList> MemberLists;  // the members each list offered
 
     std::optional<QString> ChooseOpenFile(QWidget* Parent, const QString& CurrentPath) override;
+    std::optional<QString> ChooseArchiveMember(QWidget* Parent, const QString& ArchivePath,
+                                               const QStringList& Members) override;
     std::optional<QString> ChooseSaveFile(QWidget* Parent, const QString& CurrentPath) override;
     MessageAnswer ShowMessage(QWidget* Parent, MessageIcon Icon, const QString& Title, const QString& Text,
                               MessageButtons Buttons) override;

@@ -8,7 +8,9 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "cart_image_builder.h"
 #include "cart_image_files.h"
+#include "image_fixtures.h"
 #include "main_window.h"
 #include "scripted_dialogs.h"
 
@@ -29,6 +31,11 @@ struct Window {
         Files.WriteOfType("sk-combined.bin", "SK", kTwoMiB + 1);
         Files.WriteOfType("s3.bin", "S3", 4096);
         Files.WriteOfType("s2.bin", "S2", 4096);
+        const std::string sk = BuildCartImageOfType("SK", 16384);
+        WriteArchive(Files.Path("sk.zip").toStdString(), ArchiveKind::Zip, {{"sk.bin", sk}});
+        WriteArchive(Files.Path("two.zip").toStdString(), ArchiveKind::Zip,
+                     {{"sk.bin", sk}, {"s3.bin", BuildCartImageOfType("S3", 16384)}});
+        Files.WriteBytes("sk.smd", QByteArray::fromStdString(Interleave(sk)));
     }
 
     QWidget* Target(const QString& Name) {
@@ -126,6 +133,10 @@ void DropPlacementTest::drops_data() {
         << "frmMain" << QStringList{"sk.bin", "sk-2mib.bin"} << true << "sk.bin" << "sk-2mib.bin" << QStringList{};
     QTest::newRow("elsewhere: a combined S&K goes to ROM 2 and is refused")
         << "frmMain" << QStringList{"sk-combined.bin"} << true << none << none << QStringList{"Lock-On Error"};
+    QTest::newRow("elsewhere: a zipped S&K and an SMD dump of one, as plain images")
+        << "frmMain" << QStringList{"s3.bin", "sk.zip", "sk.smd"} << true << "sk.zip" << "sk.smd" << QStringList{};
+    QTest::newRow("elsewhere: an archive of several images goes to ROM 2, which asks")
+        << "frmMain" << QStringList{"two.zip"} << true << none << "two.zip" << QStringList{};
     QTest::newRow("elsewhere: a missing file goes to ROM 2 and is named")
         << "frmMain" << QStringList{"gone.bin", "sk.bin"} << true << "sk.bin" << none << QStringList{"Error"};
     QTest::newRow("elsewhere: other URLs are passed over")
@@ -145,6 +156,8 @@ void DropPlacementTest::drops() {
     QFETCH(QStringList, titles);
 
     Window w;
+    // Whoever is asked to choose among an archive's images picks Sonic 3.
+    w.Dialogs.MemberAnswers = {QStringLiteral("s3.bin")};
     QCOMPARE(w.Drop(on, files), accepted);
     QCOMPARE(w.Rom1(), rom1);
     QCOMPARE(w.Main.State().Rom1Selected, !rom1.isEmpty());

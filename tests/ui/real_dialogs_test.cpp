@@ -2,7 +2,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -41,6 +44,8 @@ private slots:
     void openDialogOffersRomFilesThatExist();
     void saveDialogConfirmsOverwriting();
     void saveDialogCancelled();
+    void memberListTakesThePickedImage();
+    void memberListCancelled();
     void messageBoxes_data();
     void messageBoxes();
     void mainWindowShowsAboutInARealMessageBox();
@@ -55,7 +60,10 @@ void RealDialogsTest::openDialogOffersRomFilesThatExist() {
     WhenModalOpens([&](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         QVERIFY(dialog != nullptr);
-        QCOMPARE(dialog->nameFilters(), QStringList({"Binary ROM files (*.bin)"}));
+        QCOMPARE(dialog->nameFilters(),
+                 QStringList({"Binary ROM files (*.bin)",
+                              "Cartridge images and archives (*.bin *.md *.gen *.smd *.zip *.7z)", "All files (*)"}));
+        QCOMPARE(dialog->selectedNameFilter(), "Binary ROM files (*.bin)");
         QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
         QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptOpen);
         QCOMPARE(dialog->directory().absolutePath(), files.Folder());
@@ -98,6 +106,32 @@ void RealDialogsTest::saveDialogCancelled() {
     QtDialogService dialogs;
     WhenModalOpens([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
     QCOMPARE(dialogs.ChooseSaveFile(nullptr, QString()), std::nullopt);
+}
+
+void RealDialogsTest::memberListTakesThePickedImage() {
+    QtDialogService dialogs;
+    QString caption;
+    WhenModalOpens([&](QWidget* modal) {
+        auto* list = modal->findChild<QListWidget*>("lstMembers");
+        QVERIFY(list != nullptr);
+        QCOMPARE(list->count(), 3);
+        QCOMPARE(list->currentRow(), 0);
+        caption = modal->findChild<QLabel*>()->text();
+        list->setCurrentRow(2);
+        modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    QCOMPARE(dialogs.ChooseArchiveMember(nullptr, "/some/where/Sonic 3.zip", {"s3.bin", "s3 & more.md", "s3.smd"}),
+             std::optional<QString>("s3.smd"));
+    QVERIFY2(caption.contains("\"Sonic 3.zip\""), qPrintable(caption));
+}
+
+void RealDialogsTest::memberListCancelled() {
+    QtDialogService dialogs;
+    WhenModalOpens([](QWidget* modal) {
+        modal->findChild<QListWidget*>("lstMembers")->setCurrentRow(1);
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    QCOMPARE(dialogs.ChooseArchiveMember(nullptr, "a.zip", {"a.bin", "b.bin"}), std::nullopt);
 }
 
 void RealDialogsTest::messageBoxes_data() {

@@ -1,4 +1,4 @@
-#include "fixtures.h"
+#include "image_fixtures.h"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -74,20 +74,20 @@ void WriteArchive(const std::filesystem::path& Path, ArchiveKind Kind, const std
         Check(writer, archive_write_set_options(writer, compressed ? "7zip:compression=lzma1" : "7zip:compression=store"));
     }
     Check(writer, archive_write_open_filename(writer, Path.c_str()));
-    for (const MemberSpec& spec : Members) {
+    for (const MemberSpec& member : Members) {
         if (zip) {
-            Check(writer, spec.Compressed ? archive_write_zip_set_compression_deflate(writer)
+            Check(writer, member.Compressed ? archive_write_zip_set_compression_deflate(writer)
                                           : archive_write_zip_set_compression_store(writer));
         }
         archive_entry* entry = archive_entry_new();
-        archive_entry_set_pathname(entry, spec.Name.c_str());
+        archive_entry_set_pathname(entry, member.Name.c_str());
         archive_entry_set_filetype(entry, AE_IFREG);
         archive_entry_set_perm(entry, 0644);
-        archive_entry_set_size(entry, static_cast<la_int64_t>(spec.Bytes.size()));
+        archive_entry_set_size(entry, static_cast<la_int64_t>(member.Bytes.size()));
         Check(writer, archive_write_header(writer, entry));
-        if (!spec.Bytes.empty()) {
-            const la_ssize_t written = archive_write_data(writer, spec.Bytes.data(), spec.Bytes.size());
-            if (written != static_cast<la_ssize_t>(spec.Bytes.size())) Check(writer, ARCHIVE_FATAL);
+        if (!member.Bytes.empty()) {
+            const la_ssize_t written = archive_write_data(writer, member.Bytes.data(), member.Bytes.size());
+            if (written != static_cast<la_ssize_t>(member.Bytes.size())) Check(writer, ARCHIVE_FATAL);
         }
         archive_entry_free(entry);
     }

@@ -1,0 +1,103 @@
+#include "format_bench.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <iomanip>
+#include <stdexcept>
+
+#include "cart_image_builder.h"
+#include "combined_image_writer.h"
+#include "core_bench.h"
+#include "image_fixtures.h"
+#include "image_identity.h"
+#include "image_inspection.h"
+#include "image_opener.h"
+#include "median_timing.h"
+#include "temp_folder.h"
+
+namespace formatbench {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kTwoMiB = 2 * 1024 * 1024;
+constexpr double kCombineTarget = 2.0;
+
+// Cartridge images pack to about half their size; the builder's filler does
+// not pack at all, which would flatter deflate. Each 4 KiB block repeats its
+// first half, the header left as it is.
+std::string Compressible(std::string Image) {
+    for (std::size_t block = 4096; block < Image.size(); block += 4096) {
+        for (std::size_t i = block + 2048; i < std::min(block + 4096, Image.size()); ++i) Image[i] = Image[i - 2048];
+    }
+    return Image;
+}
+
+// What the window does with a chosen file: look inside, open the one image,
+// identify and hash its plain bytes.
+void Identify(const std::string& Path, const CartType& Expected) {
+    const ImageInspection inspection = InspectImage(Path);
+    const OpenedImage image = OpenImage(inspection.Candidates.front().Location);
+    if (IdentifyImage(*image.Source).Cart.Type != Expected) throw std::runtime_error(Path + " not identified");
+}
+
+void Combine(const ImageLocation& Rom1, const ImageLocation& Rom2, const std::string& Output) {
+    corebench::NullSink sink("");
+    const CombineResult result =
+        CombineImages(OpenerFor(Rom1), OpenerFor(Rom2), Output, sink, [] { return CartType("S3"); });
+    if (result.Outcome != CombineOutcome::Completed) throw std::runtime_error("combination failed: " + result.Message);
+}
+
+void Line(std::ostream& Out, const std::string& What, const MedianPair& Times, double Target) {
+    Out << std::fixed << std::setprecision(2) << "  " << What << ": " << Times.Measured * 1000 << " ms, plain "
+        << Times.Baseline * 1000 << " ms, ratio " << Times.Ratio();
+    if (Target > 0) {
+        Out << " (target <= " << std::setprecision(1) << Target << ": " << (Times.Ratio() <= Target ? "met" : "MISSED")
+            << ")";
+    } else {
+        Out << " (for information)";
+    }
+    Out << "\n";
+}
+
+}  // namespace
+
+void RunFormatBenchmarks(std::ostream& Out, const std::string& Folder, int Runs) {
+    const fs::path folder(Folder);
+    const std::string skBytes = Compressible(BuildCartImageOfType("SK", kTwoMiB, 21));
+    const std::string s3Bytes = Compressible(BuildCartImageOfType("S3", kTwoMiB, 22));
+    const std::string sk = (folder / "fmt_sk.bin").string(), s3 = (folder / "fmt_s3.bin").string();
+    const std::string skZip = (folder / "fmt_sk.zip").string(), s3Zip = (folder / "fmt_s3.zip").string();
+    const std::string sk7z = (folder / "fmt_sk.7z").string(), s37z = (folder / "fmt_s3.7z").string();
+    WriteFile(sk, skBytes);
+    WriteFile(s3, s3Bytes);
+    WriteArchive(skZip, ArchiveKind::Zip, {{"s&k.bin", skBytes, true}});
+    WriteArchive(s3Zip, ArchiveKind::Zip, {{"sonic3.bin", s3Bytes, true}});
+    WriteArchive(sk7z, ArchiveKind::SevenZip, {{"s&k.bin", skBytes, true}});
+    WriteArchive(s37z, ArchiveKind::SevenZip, {{"sonic3.bin", s3Bytes, true}});
+    Out << "Archives of two 2 MiB images that pack to about half: zip " << fs::file_size(s3Zip) / 1024 << " KiB, 7z "
+        << fs::file_size(s37z) / 1024 << " KiB\n";
+
+    Out << "Median of " << Runs << " runs each, the two measurements alternating (files in the cache):\n";
+    const auto identify = [](const std::string& Path) { return SecondsOf([&] { Identify(Path, "S3"); }); };
+    Line(Out, "identification with hashing of a 2 MiB image from a deflated zip",
+         AlternatingMedians(Runs, [&] { return identify(s3Zip); }, [&] { return identify(s3); }), 0);
+    Line(Out, "identification with hashing of a 2 MiB image from a 7z (LZMA)",
+         AlternatingMedians(Runs, [&] { return identify(s37z); }, [&] { return identify(s3); }), 0);
+
+    const std::string output = (folder / "fmt_out.bin").string(), plainOutput = (folder / "fmt_plain_out.bin").string();
+    const MedianPair combine = AlternatingMedians(
+        Runs, [&] { return SecondsOf([&] { Combine({skZip, "s&k.bin"}, {s3Zip, "sonic3.bin"}, output); }); },
+        [&] { return SecondsOf([&] { Combine({sk, {}}, {s3, {}}, plainOutput); }); });
+    if (ReadFile(output) != ReadFile(plainOutput)) throw std::runtime_error("zipped and plain combinations differ");
+    Line(Out, "combination S&K + Sonic 3 (2 + 2 MiB) from deflated zips", combine, kCombineTarget);
+    const MedianPair combine7z = AlternatingMedians(
+        Runs, [&] { return SecondsOf([&] { Combine({sk7z, "s&k.bin"}, {s37z, "sonic3.bin"}, output); }); },
+        [&] { return SecondsOf([&] { Combine({sk, {}}, {s3, {}}, plainOutput); }); });
+    if (ReadFile(output) != ReadFile(plainOutput)) throw std::runtime_error("7z and plain combinations differ");
+    Line(Out, "combination S&K + Sonic 3 (2 + 2 MiB) from 7z (LZMA)", combine7z, 0);
+    for (const std::string& path : {output, plainOutput, sk, s3, skZip, s3Zip, sk7z, s37z}) fs::remove(path);
+}
+
+}  // namespace formatbench

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+
+namespace formatbench {
+
+// Times identification of a 2 MiB image from a deflated zip and from a 7z,
+// and a whole combination from zipped inputs, each against the same plain
+// image files. Scratch files go into Folder.
+void RunFormatBenchmarks(std::ostream& Out, const std::string& Folder, int Runs);
+
+}  // namespace formatbench
