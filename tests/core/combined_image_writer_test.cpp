@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -29,6 +28,8 @@
 
 #include "file_system.h"
 #include "posix_file_system.h"
+#include "cart_image_builder.h"
+#include "child_process.h"
 #include "temp_folder.h"
 
 namespace {
@@ -39,20 +40,6 @@ constexpr std::size_t kRom1Length = 8192;
 constexpr std::size_t kRom2Length = 4096 + 100;
 constexpr std::size_t kSecondaryLength = 8092;  // the three end exactly at 20480
 constexpr std::uint64_t kAnnounced = 262144;
-
-// Pseudo-random bytes that differ per seed and never already hold the
-// substituted values, so a missing substitution shows.
-std::string Pattern(std::size_t Length, std::uint32_t Seed) {
-    std::string bytes(Length, '\0');
-    std::uint32_t x = Seed * 2654435761u + 12345u;
-    for (char& c : bytes) {
-        x = x * 1664525u + 1013904223u;
-        c = static_cast<char>(x >> 24);
-    }
-    if (Length > 949 && bytes[949] == 0x02) bytes[949] = 0x03;
-    if (Length > 1075 && bytes[1075] == 0x2C) bytes[1075] = 0x2D;
-    return bytes;
-}
 
 std::string Combined(std::string Rom1, const std::string& Rom2, const std::string& Secondary = "") {
     if (Rom1.size() > 949) Rom1[949] = 0x02;
@@ -167,9 +154,9 @@ protected:
     }
 
     TempFolder Dir_;
-    const std::string Rom1_ = Pattern(kRom1Length, 1);
-    const std::string Rom2_ = Pattern(kRom2Length, 2);
-    const std::string Secondary_ = Pattern(kSecondaryLength, 3);
+    const std::string Rom1_ = FillerBytes(kRom1Length, 1);
+    const std::string Rom2_ = FillerBytes(kRom2Length, 2);
+    const std::string Secondary_ = FillerBytes(kSecondaryLength, 3);
 };
 
 TEST_F(CombineImagesTest, SubstitutesTheTwoBytesWhereRom1ReachesThem) {
@@ -188,8 +175,8 @@ TEST_F(CombineImagesTest, SubstitutesTheTwoBytesWhereRom1ReachesThem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("ROM 1 of " + std::to_string(c.Rom1Length) + " bytes");
-        const std::string rom1 = Pattern(c.Rom1Length, 10);
-        const std::string rom2 = Pattern(2000, 11);  // reaches output offsets 949 and 1075 when ROM 1 does not
+        const std::string rom1 = FillerBytes(c.Rom1Length, 10);
+        const std::string rom2 = FillerBytes(2000, 11);  // reaches output offsets 949 and 1075 when ROM 1 does not
         const fs::path output = Dir_.Path() / ("out" + std::to_string(c.Rom1Length) + ".bin");
         RecordingSink sink;
         const CombineResult result = Combine(Put("rom1.bin", rom1), Put("rom2.bin", rom2), output, sink, {"S3"});
@@ -209,8 +196,8 @@ TEST_F(CombineImagesTest, SubstitutesTheTwoBytesWhereRom1ReachesThem) {
 
 TEST_F(CombineImagesTest, CombinesTwoFullSizeImagesAnnouncingTheirLength) {
     const std::size_t twoMiB = 2 * 1024 * 1024;
-    const std::string rom1 = Pattern(twoMiB, 20);
-    const std::string rom2 = Pattern(twoMiB, 21);
+    const std::string rom1 = FillerBytes(twoMiB, 20);
+    const std::string rom2 = FillerBytes(twoMiB, 21);
     const fs::path output = Dir_.Path() / "combined.bin";
     RecordingSink sink;
     const CombineResult result = Combine(Put("sk.bin", rom1), Put("s3.bin", rom2), output, sink, {"S3"});
@@ -291,7 +278,7 @@ TEST_F(CombineImagesTest, AppendsTheSecondaryFileWhateverItsLength) {
     const fs::path rom2 = Put("rom2.bin", Rom2_);
     for (const std::size_t length : {std::size_t{1}, std::size_t{5000}, std::size_t{kAnnounced + 12345}}) {
         SCOPED_TRACE("secondary of " + std::to_string(length) + " bytes");
-        const std::string secondary = Pattern(length, 30);
+        const std::string secondary = FillerBytes(length, 30);
         RecordingSink sink;
         sink.SecondaryPath = Put("secondary.bin", secondary).string();
         const fs::path output = Dir_.Path() / "combined.bin";
@@ -359,7 +346,7 @@ TEST_F(CombineImagesTest, GivingUpOnTheSecondaryFileLeavesTheOutputAsItWas) {
         const fs::path rom1 = Put(folder.filename() / "rom1.bin", Rom1_);
         const fs::path rom2 = Put(folder.filename() / "rom2.bin", Rom2_);
         const fs::path output = folder / "combined.bin";
-        if (existing) WriteFile(output, Pattern(3000, 40));
+        if (existing) WriteFile(output, FillerBytes(3000, 40));
         const auto before = Snapshot(Dir_.Path());
 
         RecordingSink sink;
@@ -384,7 +371,7 @@ TEST_F(CombineImagesTest, ExceptionFromTheSinkPropagatesAndLeavesNothingBehind) 
               CombineOutcome::Completed);
     fs::remove(Dir_.Path() / "reference.bin");
 
-    const fs::path output = Put("combined.bin", Pattern(3000, 41));
+    const fs::path output = Put("combined.bin", FillerBytes(3000, 41));
     const auto before = Snapshot(Dir_.Path());
     for (std::size_t i = 0; i < reference.Calls.size(); ++i) {
         if (reference.Calls[i] == "query") continue;
@@ -405,59 +392,15 @@ struct ChildRun {
 };
 
 ChildRun RunInChild(const std::function<std::string()>& Prepare, const std::function<CombineResult()>& Run) {
-    ChildRun run;
-    int fds[2];
-    if (::pipe(fds) != 0) return {"pipe failed", {}};
-    const pid_t pid = ::fork();
-    if (pid < 0) return {"fork failed", {}};
-    if (pid == 0) {
-        ::close(fds[0]);
-        std::string report;
-        try {
-            const std::string error = Prepare();
-            if (!error.empty()) {
-                report = "X" + error;
-            } else {
-                const CombineResult result = Run();
-                report = std::to_string(static_cast<int>(result.Outcome)) + result.Message;
-            }
-        } catch (const std::exception& e) {
-            report = std::string("Xexception: ") + e.what();
-        }
-        std::size_t done = 0;
-        while (done < report.size()) {
-            const ssize_t put = ::write(fds[1], report.data() + done, report.size() - done);
-            if (put <= 0) ::_exit(2);
-            done += static_cast<std::size_t>(put);
-        }
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    std::string report;
-    char buffer[4096];
-    ssize_t got;
-    while ((got = ::read(fds[0], buffer, sizeof buffer)) > 0) report.append(buffer, static_cast<std::size_t>(got));
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || report.empty()) {
-        return {"child ended abnormally, status " + std::to_string(status), {}};
-    }
-    if (report[0] == 'X') return {report.substr(1), {}};
-    run.Result = {static_cast<CombineOutcome>(report[0] - '0'), report.substr(1)};
-    return run;
-}
-
-// Root ignores permission bits, so the child drops to an unprivileged user.
-uid_t UnprivilegedUid() { return ::geteuid() == 0 ? 65534 : ::geteuid(); }
-
-std::string DropPrivileges() {
-    if (::geteuid() != 0) return {};
-    const gid_t gid = 65534;
-    if (::setgroups(1, &gid) != 0 || ::setgid(gid) != 0 || ::setuid(UnprivilegedUid()) != 0) {
-        return std::string("could not drop privileges: ") + std::strerror(errno);
-    }
-    return {};
+    const ChildReport report = RunInChildProcess([&]() -> std::string {
+        const std::string error = Prepare();
+        if (!error.empty()) return "X" + error;
+        const CombineResult result = Run();
+        return std::to_string(static_cast<int>(result.Outcome)) + result.Message;
+    });
+    if (!report.Finished || report.Text.empty()) return {report.Text.empty() ? "child sent nothing" : report.Text, {}};
+    if (report.Text[0] == 'X') return {report.Text.substr(1), {}};
+    return {{}, {static_cast<CombineOutcome>(report.Text[0] - '0'), report.Text.substr(1)}};
 }
 
 constexpr rlim_t kFileSizeLimit = 4096;
@@ -510,7 +453,7 @@ TEST_F(CombineImagesTest, FailuresNameTheFileAndLeaveEverythingAsItWas) {
              const fs::path locked = p.Folder / "locked";
              fs::create_directory(locked);
              p.Output = locked / "out.bin";
-             WriteFile(p.Output, Pattern(3000, 51));
+             WriteFile(p.Output, FillerBytes(3000, 51));
              fs::permissions(p.Output, fs::perms(0644));
              if (::chown(p.Output.c_str(), UnprivilegedUid(), static_cast<gid_t>(-1)) != 0) {
                  throw std::runtime_error("chown failed");
@@ -540,7 +483,7 @@ TEST_F(CombineImagesTest, FailuresNameTheFileAndLeaveEverythingAsItWas) {
         p.Rom1 = Put(p.Folder.filename() / "rom1.bin", Rom1_);
         p.Rom2 = Put(p.Folder.filename() / "rom2.bin", Rom2_);
         p.Secondary = Put(p.Folder.filename() / "secondary.bin", Secondary_);
-        p.Output = Put(p.Folder.filename() / "out.bin", Pattern(3000, 50));
+        p.Output = Put(p.Folder.filename() / "out.bin", FillerBytes(3000, 50));
         for (const fs::path& file : {p.Rom1, p.Rom2, p.Secondary, p.Output}) fs::permissions(file, fs::perms(0644));
         c.Arrange(p);
         const auto before = Snapshot(p.Folder);
@@ -587,7 +530,7 @@ TEST_F(CombineImagesTest, OutputMayReplaceAnInput) {
 TEST_F(CombineImagesTest, OutputThroughALinkReplacesTheFileItPointsAt) {
     const fs::path rom1 = Put("rom1.bin", Rom1_);
     const fs::path rom2 = Put("rom2.bin", Rom2_);
-    const fs::path target = Put("data/target.bin", Pattern(3000, 60));
+    const fs::path target = Put("data/target.bin", FillerBytes(3000, 60));
     fs::permissions(target, fs::perms(0640));
     const fs::path link = Dir_.Path() / "link.bin";
     fs::create_symlink("data/target.bin", link);  // relative to the link, not to the working folder
@@ -769,7 +712,7 @@ TEST_F(CombineImagesTest, AnInputThatIsNotWhatItAnnouncedFailsTheCombination) {
         const fs::path folder = Dir_.Path() / ("case" + std::to_string(index++));
         fs::path rom1 = Put(folder.filename() / "rom1.bin", Rom1_);
         fs::path rom2 = Put(folder.filename() / "rom2.bin", Rom2_);
-        const fs::path output = Put(folder.filename() / "out.bin", Pattern(3000, 70));
+        const fs::path output = Put(folder.filename() / "out.bin", FillerBytes(3000, 70));
         if (!c.Change) (c.AsRom1 ? rom1 : rom2) = "/proc/self/status";
         const fs::path named = c.AsRom1 ? rom1 : rom2;
 
@@ -785,7 +728,7 @@ TEST_F(CombineImagesTest, AnInputThatIsNotWhatItAnnouncedFailsTheCombination) {
         const CombineResult result = Combine(rom1, rom2, output, sink, {"S3"});
         EXPECT_EQ(result.Outcome, CombineOutcome::Failed);
         EXPECT_EQ(result.Message, "Could not read \"" + named.string() + "\": " + c.Reason + ".");
-        EXPECT_TRUE(ReadFile(output) == Pattern(3000, 70));
+        EXPECT_TRUE(ReadFile(output) == FillerBytes(3000, 70));
         EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 3);
     }
 }
@@ -879,7 +822,7 @@ TEST_F(CombineImagesTest, KillingTheProcessBeforeTheCommitLeavesNothingBehind) {
         }
     };
 
-    const fs::path output = Put("combined.bin", Pattern(3000, 80));
+    const fs::path output = Put("combined.bin", FillerBytes(3000, 80));
     const auto before = Snapshot(Dir_.Path());
     for (std::size_t i = 0; i < reference.Calls.size(); ++i) {
         if (reference.Calls[i] == "query") continue;
@@ -986,7 +929,7 @@ std::ptrdiff_t LastIndexOf(const std::vector<std::string>& Calls, const std::str
 TEST_F(CombineImagesTest, CommitsInTheOrderThatSurvivesACrash) {
     const fs::path rom1 = Put("rom1.bin", Rom1_);
     const fs::path rom2 = Put("rom2.bin", Rom2_);
-    const fs::path output = Put("combined.bin", Pattern(3000, 90));
+    const fs::path output = Put("combined.bin", FillerBytes(3000, 90));
     RecordingSink sink;
     sink.SecondaryPath = Put("secondary.bin", Secondary_).string();
     {
@@ -1009,7 +952,7 @@ TEST_F(CombineImagesTest, CommitsInTheOrderThatSurvivesACrash) {
 
 // A count is reported only once the bytes up to it are in the file.
 TEST_F(CombineImagesTest, ProgressNeverRunsAheadOfTheFile) {
-    const std::string rom1 = Pattern(3 * kCopyChunkSize + 5000, 91);
+    const std::string rom1 = FillerBytes(3 * kCopyChunkSize + 5000, 91);
     const fs::path rom1Path = Put("rom1.bin", rom1);
     const fs::path rom2 = Put("rom2.bin", Rom2_);
     RecordingSink sink;
@@ -1043,7 +986,7 @@ TEST_F(CombineImagesTest, AFailingSystemCallLeavesEverythingAsItWas) {
     };
     const fs::path rom1 = Put("rom1.bin", Rom1_);
     const fs::path rom2 = Put("rom2.bin", Rom2_);
-    const fs::path output = Put("combined.bin", Pattern(3000, 92));
+    const fs::path output = Put("combined.bin", FillerBytes(3000, 92));
     const auto before = Snapshot(Dir_.Path());
     for (const std::vector<std::string>& failCalls : cases) {
         const std::string& broken = failCalls.back();
@@ -1107,7 +1050,7 @@ TEST_F(CombineImagesTest, WithoutUnnamedFilesAShortHiddenNameIsUsed) {
 TEST_F(CombineImagesTest, ShortReadsAreReadOnAndAnEarlyEndFails) {
     const fs::path rom1 = Put("rom1.bin", Rom1_);
     const fs::path rom2 = Put("rom2.bin", Rom2_);
-    const fs::path output = Put("combined.bin", Pattern(3000, 93));
+    const fs::path output = Put("combined.bin", FillerBytes(3000, 93));
     {
         RecordingSink sink;
         FaultyFileSystem system(sink.Calls);

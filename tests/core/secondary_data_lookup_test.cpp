@@ -1,9 +1,7 @@
 #include "secondary_data_lookup.h"
 
 #include <gtest/gtest.h>
-#include <grp.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "temp_folder.h"
 
 namespace {
@@ -136,30 +135,10 @@ TEST(SecondaryDataLookup, MessageNamesAnUnusableFileAndWhy) {
 
 // Root reads anything, so the look is made by an unprivileged child.
 std::string MessageAsUnprivilegedUser(const SecondaryDataLookup& Lookup) {
-    int fds[2];
-    if (::pipe(fds) != 0) return "pipe failed";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(fds[0]);
-        std::string report;
-        const gid_t gid = 65534;
-        if (::geteuid() == 0 && (::setgroups(1, &gid) != 0 || ::setgid(gid) != 0 || ::setuid(65534) != 0)) {
-            report = std::string("could not drop privileges: ") + std::strerror(errno);
-        } else {
-            report = Message(Lookup);
-        }
-        const ssize_t put = ::write(fds[1], report.data(), report.size());
-        ::_exit(put == static_cast<ssize_t>(report.size()) ? 0 : 1);
-    }
-    ::close(fds[1]);
-    std::string report;
-    char buffer[4096];
-    ssize_t got;
-    while ((got = ::read(fds[0], buffer, sizeof buffer)) > 0) report.append(buffer, static_cast<std::size_t>(got));
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return report;
+    return RunInChildProcess([&] {
+        const std::string error = DropPrivileges();
+        return error.empty() ? Message(Lookup) : error;
+    }).Text;
 }
 
 TEST(SecondaryDataLookup, UnreadableFileIsNotCalledMissing) {
