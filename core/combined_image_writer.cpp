@@ -83,7 +83,7 @@ private:
         while (const std::size_t got = Source.Read(Chunk_.get(), kCopyChunkSize)) {
             if (got > Source.Length() - copied) throw ChangedWhileRead(Source);
             if (Substitute) SubstitutePatchBytes(Chunk_.get(), copied, got);
-            Place(got);
+            AppendToOutput(got);
             copied += got;
         }
         if (copied != Source.Length()) throw ChangedWhileRead(Source);
@@ -91,7 +91,7 @@ private:
     }
 
     // Counts are reported only once the bytes up to them are in the file.
-    void Place(std::size_t Count) {
+    void AppendToOutput(std::size_t Count) {
         Output_.WriteAt(Written_, Chunk_.get(), Count);
         ReportProgress(Sink_, Written_ + 1, Written_ + Count);
         Written_ += Count;
