@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "access_key_proxy.h"
 #include "cart_presentation.h"
 #include "combined_image_writer.h"
 #include "dialog_service.h"
@@ -114,7 +115,7 @@ MainWindow::CartFrame MainWindow::CreateCartFrame(const CartFrameNames& Names, c
     cart.Serial = MakeLabel(cart.Frame, Names.Serial, kBlankSerial, Twips(1200, 2760, 2175, 255), Qt::AlignRight);
     // An ampersand in a serial number marks an access key, as on a caption;
     // the text stays plain, so header bytes are never read as markup.
-    cart.Serial->setBuddy(cart.Select);
+    new AccessKeyProxy(cart.Serial, cart.Select);
     return cart;
 }
 

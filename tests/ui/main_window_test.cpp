@@ -61,6 +61,7 @@ private slots:
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
     void describesPicturesAndButtonsToScreenReaders();
+    void serialAccessKeyPressesSelectWithoutLabellingIt();
     void describesEveryPictureApart();
     void aboutShowsTheProgramText();
     void storesTwelvePicturesOfTheRightSize();
@@ -187,7 +188,7 @@ void MainWindowTest::describesPicturesAndButtonsToScreenReaders() {
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w.Control(Name));
         return face == nullptr ? QStringLiteral("<none>") : face->text(Text);
     };
-    // A serial number is the button's buddy for its access key, not its name.
+    // A serial number gives the button an access key, not its name.
     w.Choose("cmdROM1Select", w.Files.Write("rom1.bin", "GM MK-1563 -&0", "SONIC & KNUCKLES", 4096));
     QCOMPARE(w.Text("lblROM1SN"), "GM MK-1563 -&0");
     QCOMPARE(told("cmdROM1Select", QAccessible::Name), "Select ROM...");
@@ -206,6 +207,28 @@ void MainWindowTest::describesPicturesAndButtonsToScreenReaders() {
     QCOMPARE(told("imgRom2", QAccessible::Description), "Sonic the Hedgehog 3 cartridge");
     QCOMPARE(told("imgRom3", QAccessible::Name), "Output ROM picture");
     QCOMPARE(told("imgRom3", QAccessible::Description), "Sonic 3 & Knuckles cartridge");
+}
+
+// An ampersand in a serial number marks an access key for the frame's button,
+// but screen readers must not announce the serial number as that button's label.
+void MainWindowTest::serialAccessKeyPressesSelectWithoutLabellingIt() {
+    Window w;
+    w.Main.show();
+    w.Main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.Main));
+    w.Choose("cmdROM1Select", w.Files.Write("rom1.bin", "GM MK-1563 -&0", "SONIC & KNUCKLES", 4096));
+    QCOMPARE(w.Text("lblROM1SN"), "GM MK-1563 -&0");
+
+    w.Dialogs.OpenAnswers = {std::nullopt};
+    QTest::keyClick(&w.Main, Qt::Key_0, Qt::AltModifier);
+    QTRY_COMPARE(w.Dialogs.OpenDialogPaths.size(), 2u);
+    QCOMPARE(QApplication::focusWidget(), w.Control("cmdROM1Select"));
+
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(w.Control("cmdROM1Select"));
+    QVERIFY(button != nullptr);
+    QStringList labels;  // the frame's caption is one, rightly
+    for (const auto& [label, relation] : button->relations(QAccessible::Label)) labels << label->object()->objectName();
+    QVERIFY2(!labels.contains("lblROM1SN"), qPrintable(labels.join(", ")));
 }
 
 void MainWindowTest::describesEveryPictureApart() {

@@ -1,0 +1,13 @@
+#include "access_key_proxy.h"
+
+#include <QLabel>
+
+AccessKeyProxy::AccessKeyProxy(QLabel* Label, QAbstractButton* Target) : QAbstractButton(Label) {
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+    Label->setBuddy(this);
+    connect(this, &QAbstractButton::clicked, Target, [Target] {
+        Target->setFocus(Qt::ShortcutFocusReason);
+        Target->animateClick();
+    });
+}
