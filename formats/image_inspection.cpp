@@ -30,6 +30,12 @@ std::string ReadHead(ArchiveReader& Reader, std::uint64_t Length) {
     return head;
 }
 
+// The image at Location, from the first bytes of its file of Length bytes.
+ImageCandidate CandidateFrom(ImageLocation Location, std::uint64_t Length, std::string_view Head) {
+    const ImageFormat format = DetectImageFormat(Length, Head);
+    return {std::move(Location), format, format == ImageFormat::Smd ? Length - kSmdHeaderLength : Length};
+}
+
 // The members that are cartridge images, in the archive's order. Members
 // larger than any cartridge are passed over unread and counted in TooLarge.
 std::vector<ImageCandidate> ImagesInArchive(const std::string& Path, std::size_t& TooLarge) {
@@ -43,10 +49,7 @@ std::vector<ImageCandidate> ImagesInArchive(const std::string& Path, std::size_t
             continue;
         }
         const std::string head = ReadHead(reader, length);
-        if (!IsCartridgeImage(length, head)) continue;
-        const ImageFormat format = DetectImageFormat(length, head);
-        const std::uint64_t plainLength = format == ImageFormat::Smd ? length - kSmdHeaderLength : length;
-        images.push_back({{Path, member->Name}, format, plainLength});
+        if (IsCartridgeImage(length, head)) images.push_back(CandidateFrom({Path, member->Name}, length, head));
     }
     return images;
 }
@@ -73,7 +76,5 @@ ImageInspection InspectImage(const std::string& Path) {
     head.resize(file.ReadAt(0, head.data(), head.size()));
     if (ArchiveReader::HasArchiveSignature(head)) return InspectArchive(Path);
 
-    const ImageFormat format = DetectImageFormat(file.Length(), head);
-    const std::uint64_t length = format == ImageFormat::Smd ? file.Length() - kSmdHeaderLength : file.Length();
-    return {false, {{{Path, {}}, format, length}}};
+    return {false, {CandidateFrom({Path, {}}, file.Length(), head)}};
 }
