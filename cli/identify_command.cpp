@@ -58,8 +58,8 @@ std::string JsonOrNull(const std::optional<std::string>& Value) {
 
 // Where the image lies, for one that is not simply the file named.
 std::string ImageLine(const ImageLocation& Location, ImageFormat Format) {
-    if (Location.Member.empty() && Format == ImageFormat::Plain) return {};
-    return "Image: " + DescribeImage(Location, Format) + "\n";
+    const std::string where = DescribePackedImage(Location, Format);
+    return where.empty() ? where : "Image: " + where + "\n";
 }
 
 void PrintBlock(std::ostream& Out, const std::string& Path, const std::string& Where, const ImageIdentity& Identity) {

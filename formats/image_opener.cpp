@@ -17,16 +17,13 @@ OpenedImage InFormat(std::unique_ptr<ImageSource> Raw, std::string_view Head) {
 }
 
 OpenedImage OpenFile(const std::string& Path) {
-    auto file = std::make_unique<PlainImageFile>(Path);
+    InputFile file(Path);
     std::string head(kImageHeadLength, '\0');
-    {
-        const InputFile peek(Path);
-        head.resize(peek.ReadAt(0, head.data(), head.size()));
-    }
+    head.resize(file.ReadAt(0, head.data(), head.size()));
     if (ArchiveReader::HasArchiveSignature(head)) {
         throw FileError("Could not use \"" + Path + "\": it is an archive; choose one of its members.");
     }
-    return InFormat(std::move(file), head);
+    return InFormat(std::make_unique<PlainImageFile>(std::move(file)), head);
 }
 
 OpenedImage OpenMember(const ImageLocation& Location) {
@@ -55,4 +52,9 @@ std::string DescribeImage(const ImageLocation& Location, ImageFormat Format) {
                            : FileName(Location.Member) + " in " + FileName(Location.Path);
     if (Format == ImageFormat::Smd) text += ", " + std::string(FormatName(Format));
     return text;
+}
+
+std::string DescribePackedImage(const ImageLocation& Location, ImageFormat Format) {
+    if (Location.Member.empty() && Format == ImageFormat::Plain) return {};
+    return DescribeImage(Location, Format);
 }

@@ -24,3 +24,7 @@ ImageOpener OpenerFor(const ImageLocation& Location);
 // For tooltips: "sonic3.md in Sonic 3.zip, SMD interleaved", "s&k.bin in
 // S&K.7z", "sonic3.smd, SMD interleaved" or "sonic3.bin" (file names only).
 std::string DescribeImage(const ImageLocation& Location, ImageFormat Format);
+
+// The same, only where the image is not simply the file named (an archive
+// member, an SMD dump); empty for a plain file, whose name says it all.
+std::string DescribePackedImage(const ImageLocation& Location, ImageFormat Format);

@@ -182,10 +182,7 @@ std::optional<MainWindow::ChosenImage> MainWindow::IdentifyChosen(const QString&
         Member = candidate->Location.Member;
         // One read of the plain bytes gives both the header and the digest.
         const OpenedImage image = OpenImage(candidate->Location);
-        ChosenImage chosen{IdentifyImage(*image.Source), {}};
-        if (!candidate->Location.Member.empty() || image.Format != ImageFormat::Plain) {
-            chosen.Description = DescribeImage(candidate->Location, image.Format);
-        }
+        ChosenImage chosen{IdentifyImage(*image.Source), DescribePackedImage(candidate->Location, image.Format)};
         const std::optional<Refusal> refusal = Refuse(chosen.Identity.Cart);
         if (!refusal) return chosen;
         ShowError(Utf8(refusal->Title), Utf8(refusal->Text));
