@@ -5,9 +5,12 @@
 #include <iomanip>
 #include <stdexcept>
 
+#include <mbedtls/sha1.h>
+
 #include "cart_image_builder.h"
 #include "combined_image_writer.h"
 #include "core_bench.h"
+#include "image_digest.h"
 #include "image_fixtures.h"
 #include "image_identity.h"
 #include "image_inspection.h"
@@ -61,6 +64,28 @@ void Line(std::ostream& Out, const std::string& What, const MedianPair& Times, d
     Out << "\n";
 }
 
+// The digester's whole cost (CRC32 and SHA-1, as identification hashes) and
+// the hashing library's SHA-1 alone, over the same bytes in memory.
+void MeasureHashing(std::ostream& Out, const std::string& Bytes, int Runs) {
+    const auto digest = [&] {
+        return SecondsOf([&] {
+            ImageDigester digester;
+            digester.Update(Bytes.data(), Bytes.size());
+            if (digester.Finish().Sha1.size() != 40) throw std::runtime_error("no SHA-1");
+        });
+    };
+    const auto sha1 = [&] {
+        return SecondsOf([&] {
+            unsigned char sum[20];
+            const auto* bytes = reinterpret_cast<const unsigned char*>(Bytes.data());
+            if (mbedtls_sha1_ret(bytes, Bytes.size(), sum) != 0) throw std::runtime_error("no SHA-1");
+        });
+    };
+    const MedianPair times = AlternatingMedians(Runs, digest, sha1);
+    Out << std::fixed << std::setprecision(2) << "  hashing 2 MiB in memory: CRC32 and SHA-1 " << times.Measured * 1000
+        << " ms, SHA-1 alone (mbed TLS) " << times.Baseline * 1000 << " ms (for information)\n";
+}
+
 }  // namespace
 
 void RunFormatBenchmarks(std::ostream& Out, const std::string& Folder, int Runs) {
@@ -80,6 +105,7 @@ void RunFormatBenchmarks(std::ostream& Out, const std::string& Folder, int Runs)
         << fs::file_size(s37z) / 1024 << " KiB\n";
 
     Out << "Median of " << Runs << " runs each, the two measurements alternating (files in the cache):\n";
+    MeasureHashing(Out, s3Bytes, Runs);
     const auto identify = [](const std::string& Path) { return SecondsOf([&] { Identify(Path, "S3"); }); };
     Line(Out, "identification with hashing of a 2 MiB image from a deflated zip",
          AlternatingMedians(Runs, [&] { return identify(s3Zip); }, [&] { return identify(s3); }), 0);

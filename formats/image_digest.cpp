@@ -1,31 +1,14 @@
 #include "image_digest.h"
 
-#include <gcrypt.h>
+#include <mbedtls/sha1.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <limits>
-#include <mutex>
 #include <stdexcept>
 
 namespace {
-
-// libgcrypt must be told which version the program was built for, and that
-// setup is over, before its first use; another part of the process may
-// already have done so.
-void InitialiseGcrypt() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (gcry_control(GCRYCTL_INITIALIZATION_FINISHED_P)) return;
-        if (gcry_check_version(GCRYPT_VERSION) == nullptr) {
-            throw std::runtime_error(std::string("libgcrypt is older than ") + GCRYPT_VERSION);
-        }
-        // Hashes of public images need no secure memory.
-        gcry_control(GCRYCTL_DISABLE_SECMEM, 0);
-        gcry_control(GCRYCTL_INITIALIZATION_FINISHED, 0);
-    });
-}
 
 std::string Hex(const unsigned char* Bytes, std::size_t Count) {
     static constexpr char kDigits[] = "0123456789abcdef";
@@ -46,15 +29,17 @@ std::string ImageDigest::Crc32Hex() const {
     return text;
 }
 
-ImageDigester::ImageDigester() : Crc32_(crc32(0L, Z_NULL, 0)) {
-    InitialiseGcrypt();
-    if (gcry_md_open(&Sha1_, GCRY_MD_SHA1, 0) != 0) throw std::runtime_error("libgcrypt cannot compute SHA-1");
+ImageDigester::ImageDigester() : Sha1_(std::make_unique<mbedtls_sha1_context>()), Crc32_(crc32(0L, Z_NULL, 0)) {
+    mbedtls_sha1_init(Sha1_.get());
+    if (mbedtls_sha1_starts_ret(Sha1_.get()) != 0) throw std::runtime_error("mbed TLS cannot compute SHA-1");
 }
 
-ImageDigester::~ImageDigester() { gcry_md_close(Sha1_); }
+ImageDigester::~ImageDigester() { mbedtls_sha1_free(Sha1_.get()); }
 
 void ImageDigester::Update(const char* Data, std::size_t Count) {
-    gcry_md_write(Sha1_, Data, Count);
+    if (mbedtls_sha1_update_ret(Sha1_.get(), reinterpret_cast<const unsigned char*>(Data), Count) != 0) {
+        throw std::runtime_error("mbed TLS cannot compute SHA-1");
+    }
     Size_ += Count;
     // zlib takes lengths as unsigned int.
     const auto* bytes = reinterpret_cast<const Bytef*>(Data);
@@ -67,6 +52,7 @@ void ImageDigester::Update(const char* Data, std::size_t Count) {
 }
 
 ImageDigest ImageDigester::Finish() {
-    const unsigned char* sha1 = gcry_md_read(Sha1_, GCRY_MD_SHA1);
-    return {Size_, static_cast<std::uint32_t>(Crc32_), Hex(sha1, gcry_md_get_algo_dlen(GCRY_MD_SHA1))};
+    unsigned char sha1[20];
+    if (mbedtls_sha1_finish_ret(Sha1_.get(), sha1) != 0) throw std::runtime_error("mbed TLS cannot compute SHA-1");
+    return {Size_, static_cast<std::uint32_t>(Crc32_), Hex(sha1, sizeof sha1)};
 }

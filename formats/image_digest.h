@@ -2,9 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
-struct gcry_md_handle;
+struct mbedtls_sha1_context;
 
 // The figures a known-dump list compares: size, CRC32 and SHA-1.
 struct ImageDigest {
@@ -29,7 +30,7 @@ public:
     ImageDigest Finish();
 
 private:
-    gcry_md_handle* Sha1_ = nullptr;
+    std::unique_ptr<mbedtls_sha1_context> Sha1_;
     unsigned long Crc32_ = 0;
     std::uint64_t Size_ = 0;
 };

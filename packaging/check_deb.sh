@@ -27,12 +27,17 @@ fi
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for library in libqt6widgets6 libc6; do
+for library in libqt6widgets6 libc6 libmbedcrypto7; do
   if ! grep -q "$library" <<<"$depends"; then
     echo "The package does not depend on $library: were its dependencies computed?" >&2
     exit 1
   fi
 done
+# SHA-1 comes from mbed TLS alone.
+if grep -q libgcrypt <<<"$depends"; then
+  echo "The package still depends on libgcrypt: $depends" >&2
+  exit 1
+fi
 
 echo "lintian:"
 # lintian fails on errors; warnings and notes are shown.

@@ -11,7 +11,7 @@ set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build"
-packages=(build-essential cmake pkg-config libgtest-dev qt6-base-dev zlib1g-dev libgcrypt20-dev libcli11-dev libarchive-dev)
+packages=(build-essential cmake pkg-config libgtest-dev qt6-base-dev zlib1g-dev libmbedtls-dev libcli11-dev libarchive-dev)
 # The tests validate the installed desktop entry and metainfo.
 test_packages=(desktop-file-utils appstream)
 # dpkg-shlibdeps (dpkg-dev) computes the package's dependencies.
