@@ -35,7 +35,9 @@ const CartHeaderFields& HeaderOfType(const std::string& Type) {
     static const std::map<std::string, CartHeaderFields> headers = [] {
         std::map<std::string, CartHeaderFields> byType{
             {std::string(orvendel::UnknownKind().Code), {"GM 12345678-00", "SOME OTHER GAME"}}};
-        for (const orvendel::CartKind& kind : orvendel::CartKinds()) byType[std::string(kind.Code)] = HeaderOfKind(kind);
+        for (const orvendel::CartKind& kind : orvendel::CartKinds()) {
+            byType[std::string(kind.Code)] = HeaderOfKind(kind);
+        }
         return byType;
     }();
     const auto found = headers.find(Type);
@@ -62,8 +64,7 @@ std::string BuildCartImage(const CartHeaderFields& Header, std::size_t Length, s
     return bytes;
 }
 
-std::string PlainImage(const std::string& Serial, const std::string& Name, std::size_t Length,
-                       bool WithConsoleName) {
+std::string PlainImage(const std::string& Serial, const std::string& Name, std::size_t Length, bool WithConsoleName) {
     std::string image(Length, '\0');
     for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<char>(0x41 + (i * 7 + i / 251) % 61);
     if (WithConsoleName) Put(image, 0x100, "SEGA MEGA DRIVE ");
