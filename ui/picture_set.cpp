@@ -1,14 +1,13 @@
 #include "picture_set.h"
 
-#include <algorithm>
 #include <array>
 
 #include <QPainter>
 
+#include "core/cart_catalogue.h"
+
 namespace {
 
-constexpr std::array kPictureNames{"imgS1",  "imgS2",  "imgS2B", "imgS3",  "imgSK",  "imgSCR",
-                                   "imgSB",  "imgS1K", "imgS2K", "imgS3K", "imgSKB", "imgUnknown"};
 // Larger sizes cost milliseconds at every start: the window system is sent each one.
 constexpr std::array kIconSizes{32, 64};
 
@@ -26,7 +25,9 @@ static void RegisterResources() {
 
 QStringList PictureSet::Names() {
     QStringList names;
-    for (const char* name : kPictureNames) names << QString::fromLatin1(name);
+    for (std::string_view name : orvendel::CataloguePictures()) {
+        names << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    }
     return names;
 }
 
@@ -42,8 +43,7 @@ const QPixmap& PictureSet::Picture(const QString& Name) const {
     if (found == Decoded_.end()) {
         RegisterResources();
         QPixmap pixmap;
-        const bool stored = std::find(kPictureNames.begin(), kPictureNames.end(), Name) != kPictureNames.end();
-        if (stored) pixmap.load(QStringLiteral(":/pictures/%1.gif").arg(Name), "GIF");
+        if (Names().contains(Name)) pixmap.load(QStringLiteral(":/pictures/%1.gif").arg(Name), "GIF");
         found = Decoded_.insert(Name, pixmap);
     }
     return found.value();

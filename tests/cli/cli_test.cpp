@@ -23,6 +23,7 @@
 #include "cart_image_builder.h"
 #include "image_fixtures.h"
 #include "temp_folder.h"
+#include "tests/support/expected_output.h"
 
 extern char** environ;
 
@@ -142,10 +143,8 @@ public:
     const fs::path& Folder = Dir_.Path();
 };
 
-std::string Combined(std::string Rom1, const std::string& Rom2, const std::string& Secondary = "") {
-    Rom1[949] = 0x02;
-    Rom1[1075] = 0x2C;
-    return Rom1 + Rom2 + Secondary;
+std::string Combined(const std::string& Rom1, const std::string& Rom2, const std::string& Secondary = "") {
+    return orvendel::ExpectedCombinedImage(Rom1, Rom2, Secondary);
 }
 
 struct Case {

@@ -31,6 +31,7 @@
 #include "cart_image_builder.h"
 #include "child_process.h"
 #include "temp_folder.h"
+#include "tests/support/expected_output.h"
 
 namespace {
 
@@ -41,10 +42,8 @@ constexpr std::size_t kRom2Length = 4096 + 100;
 constexpr std::size_t kSecondaryLength = 8092;  // the three end exactly at 20480
 constexpr std::uint64_t kAnnounced = 262144;
 
-std::string Combined(std::string Rom1, const std::string& Rom2, const std::string& Secondary = "") {
-    if (Rom1.size() > 949) Rom1[949] = 0x02;
-    if (Rom1.size() > 1075) Rom1[1075] = 0x2C;
-    return Rom1 + Rom2 + Secondary;
+std::string Combined(const std::string& Rom1, const std::string& Rom2, const std::string& Secondary = "") {
+    return orvendel::ExpectedCombinedImage(Rom1, Rom2, Secondary);
 }
 
 void AddToSnapshot(const fs::path& Root, const fs::path& Folder, std::map<std::string, std::string>& Entries) {

@@ -10,6 +10,7 @@
 #include "cart_image_files.h"
 #include "main_window.h"
 #include "scripted_dialogs.h"
+#include "tests/support/expected_output.h"
 
 namespace {
 
@@ -47,10 +48,9 @@ QString ProgressText(const char* Label) {
 }
 
 // ROM 1 with its two bytes replaced, then ROM 2, then the data file if any.
-QByteArray Expected(QByteArray Rom1, const QByteArray& Rom2, const QByteArray& Secondary = {}) {
-    Rom1[949] = 0x02;
-    Rom1[1075] = 0x2C;
-    return Rom1 + Rom2 + Secondary;
+QByteArray Expected(const QByteArray& Rom1, const QByteArray& Rom2, const QByteArray& Secondary = {}) {
+    return QByteArray::fromStdString(
+        orvendel::ExpectedCombinedImage(Rom1.toStdString(), Rom2.toStdString(), Secondary.toStdString()));
 }
 
 QByteArray SecondaryBytes() {
