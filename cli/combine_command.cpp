@@ -5,10 +5,13 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "cli/combine_report.h"
+#include "cli/text_escapes.h"
 #include "combined_image_writer.h"
 #include "exit_status.h"
 #include "file_error.h"
 #include "image_argument.h"
+#include "image_format.h"
 #include "image_identity.h"
 #include "image_inspection.h"
 #include "image_opener.h"
@@ -19,13 +22,16 @@
 
 namespace {
 
+using orvendel::TerminalLines;
+using orvendel::TerminalText;
+
 // A refusal or failure already reported; carries the exit status.
 struct Stop {
     int Status;
 };
 
 [[noreturn]] void Fail(std::ostream& Err, int Status, std::string_view Message) {
-    Err << Message << "\n";
+    Err << TerminalLines(Message) << "\n";
     throw Stop{Status};
 }
 
@@ -44,9 +50,9 @@ ChosenImage Identify(std::ostream& Err, const std::string& Argument) {
     } catch (const SeveralImagesError& error) {
         Fail(Err, kExitRefused, error.what());
     } catch (const NoCartridgeImageError& error) {
-        Fail(Err, kExitRefused, error.what());
+        Fail(Err, kExitRefused, TerminalText(error.what()));
     } catch (const FileError& error) {
-        Fail(Err, kExitFileError, error.what());
+        Fail(Err, kExitFileError, TerminalText(error.what()));
     }
 }
 
@@ -64,52 +70,55 @@ SecondaryDataLookup LookupFor(const CombineOptions& Options) {
 
 std::string NotFoundMessage(const SecondaryDataLookup& Lookup, std::string Message) {
     Message += "\nLooked for it at:";
-    for (const std::string& candidate : Lookup.Candidates()) Message += "\n  " + candidate;
+    for (const std::string& candidate : Lookup.Candidates()) Message += "\n  " + TerminalText(candidate);
     return Message;
 }
 
 // Some users keep lock-on data of their own, so a file that is not the
 // published one is used all the same, with a warning.
-void WarnUnlessKnownLockOnData(std::ostream& Err, const std::string& Path) {
+void WarnUnlessKnownLockOnData(std::ostream& Err, const std::string& Path, bool Quiet) {
     PlainImageFile source(Path);
     const ImageIdentity identity = IdentifyImage(source);
-    if (identity.Digest && IsKnownLockOnData(identity.Digest->Sha1, identity.Digest->Size)) return;
-    Err << "Warning: \"" << Path << "\" is not the known lock-on data";
+    if (Quiet || (identity.Digest && IsKnownLockOnData(identity.Digest->Sha1, identity.Digest->Size))) return;
+    Err << "Warning: \"" << TerminalText(Path) << "\" is not the known lock-on data";
     if (identity.Digest) Err << " (SHA-1 " << identity.Digest->Sha1 << ")";
     Err << "; combining with it anyway.\n";
 }
 
 // Finds the secondary data file before anything is written.
-void CheckSecondaryData(std::ostream& Err, const SecondaryDataLookup& Lookup) {
+void CheckSecondaryData(std::ostream& Err, const SecondaryDataLookup& Lookup, bool Quiet) {
     SecondaryDataAttempt attempt = Lookup.Open();
     if (!attempt.File) {
+        attempt.Problem = TerminalText(attempt.Problem);
+        attempt.PutFolder = TerminalText(attempt.PutFolder);
         Fail(Err, attempt.Problem.empty() ? kExitRefused : kExitFileError, NotFoundMessage(Lookup, SecondaryDataMessage(attempt)));
     }
     try {
-        WarnUnlessKnownLockOnData(Err, attempt.File->Path());
+        WarnUnlessKnownLockOnData(Err, attempt.File->Path(), Quiet);
     } catch (const FileError& error) {
-        Fail(Err, kExitFileError, error.what());
+        Fail(Err, kExitFileError, TerminalText(error.what()));
     }
 }
 
-void PrintResult(std::ostream& Out, std::ostream& Err, LockOnOutcome Outcome, const std::string& Path) {
-    Out << LockOnOutcomeTitle(Outcome) << "\n" << "Output: " << Path << "\n";
+// The digest of what was written, read back from Path.
+ImageDigest DigestOfOutput(std::ostream& Err, const std::string& Path) {
     try {
         PlainImageFile source(Path);
-        const ImageIdentity identity = IdentifyImage(source);
-        std::string summary = DigestSummary(identity);
-        // Only a match is worth a line here: a new combination is rarely listed.
-        if (identity.Digest && identity.Known == nullptr) summary.erase(summary.rfind('\n'));
-        Out << summary << "\n";
+        ImageDigester digester;
+        std::string chunk(256 * 1024, '\0');
+        while (const std::size_t got = ReadFully(source, chunk.data(), chunk.size()))
+            digester.Update(chunk.data(), got);
+        return digester.Finish();
     } catch (const FileError& error) {
-        Fail(Err, kExitFileError, error.what());
+        Fail(Err, kExitFileError, TerminalText(error.what()));
     }
 }
 
 int Combine(const CombineOptions& Options, std::ostream& Out, std::ostream& Err) {
     if (!Options.Overwrite && OutputExists(Options.OutputPath)) {
         Fail(Err, kExitRefused,
-             "Will not replace \"" + Options.OutputPath + "\": it already exists (give --overwrite to replace it).");
+             "Will not replace \"" + TerminalText(Options.OutputPath) +
+                 "\": it already exists (give --overwrite to replace it).");
     }
     const ChosenImage rom1 = Identify(Err, Options.Rom1Path);
     if (const auto refusal = RefusalAsRom1(rom1.Cart)) Fail(Err, kExitRefused, refusal->Text);
@@ -118,9 +127,10 @@ int Combine(const CombineOptions& Options, std::ostream& Out, std::ostream& Err)
     const CartType rom2Type = rom2.Cart.Type;
 
     const SecondaryDataLookup lookup = LookupFor(Options);
-    if (NeedsSecondaryData(rom2Type)) CheckSecondaryData(Err, lookup);
+    const bool quiet = Options.Report == orvendel::ReportStyle::Quiet;
+    if (NeedsSecondaryData(rom2Type)) CheckSecondaryData(Err, lookup, quiet);
 
-    TerminalProgressSink sink(Err, Options.ProgressBar, lookup);
+    TerminalProgressSink sink(Err, Options.ProgressBar && !quiet, lookup);
     // Archive members are unpacked again as they are copied; the output is plain.
     const CombineResult result = CombineImages(OpenerFor(rom1.Location), OpenerFor(rom2.Location), Options.OutputPath,
                                                sink, [&rom2Type] { return rom2Type; });
@@ -132,9 +142,12 @@ int Combine(const CombineOptions& Options, std::ostream& Out, std::ostream& Err)
             // The file was there a moment ago and has gone since.
             Fail(Err, kExitRefused, NotFoundMessage(lookup, sink.SecondaryProblem()));
         case CombineOutcome::Failed:
-            Fail(Err, kExitFileError, result.Message);
+            Fail(Err, kExitFileError, TerminalText(result.Message));
     }
-    PrintResult(Out, Err, PredictLockOnOutcome(rom2Type), Options.OutputPath);
+    const ImageDigest digest = DigestOfOutput(Err, Options.OutputPath);
+    const orvendel::CombineReport report{LockOnOutcomeTitle(PredictLockOnOutcome(rom2Type)), Options.OutputPath, digest,
+                                         FindKnownDump(digest.Sha1, digest.Size)};
+    orvendel::PrintCombineReport(Out, report, Options.Report);
     return kExitSuccess;
 }
 

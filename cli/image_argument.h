@@ -6,7 +6,8 @@
 #include "image_location.h"
 
 // An archive of several cartridge images named without one of them: the
-// user must say which. The message lists them as ARCHIVE#MEMBER.
+// user must say which. The message lists them as ARCHIVE#MEMBER, one a line,
+// each name already as TerminalText shows it.
 class SeveralImagesError : public FileError {
 public:
     using FileError::FileError;
@@ -17,3 +18,6 @@ public:
 // Throws SeveralImagesError, NoCartridgeImageError (an archive without
 // images) and FileError (a file or archive that cannot be read).
 ImageLocation LocateImage(const std::string& Argument);
+
+// An error's message for the terminal: one line, or a list of several images.
+std::string TerminalMessage(const FileError& Error);
