@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "cli/combine_report.h"
+#include "cli/combine_summary.h"
 
 struct CombineOptions {
     std::string Rom1Path;

@@ -14,7 +14,7 @@
 #include "cli/report_style.h"
 #include "cli/text_escapes.h"
 #include "combine_command.h"
-#include "exit_status.h"
+#include "app/exit_status.h"
 #include "identify_command.h"
 
 namespace {
@@ -64,7 +64,7 @@ orvendel::ReportStyle StyleOf(bool Json, bool Quiet) {
 
 int UsageError(const std::string& Problem) {
     std::cerr << "orvendel-cli: " << Problem << "\n" << kUsage << "\n";
-    return kExitUsage;
+    return orvendel::kExitUsage;
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 
 #include "archive_reader.h"
 #include "cli/text_escapes.h"
-#include "exit_status.h"
+#include "app/exit_status.h"
 #include "file_error.h"
-#include "image_argument.h"
+#include "cli/image_argument.h"
 #include "image_identity.h"
 #include "image_opener.h"
 #include "input_file.h"
@@ -14,6 +14,7 @@
 
 namespace {
 
+using namespace orvendel;
 using orvendel::HeaderTerminalText;
 using orvendel::JsonLatin1String;
 using orvendel::JsonString;
@@ -72,23 +73,23 @@ int RunIdentify(const std::vector<std::string>& Images, orvendel::ReportStyle St
     std::vector<std::string> objects;
     bool first = true;
     for (const std::string& path : Images) {
-        try {
-            const ImageLocation location = LocateImage(path);
-            const OpenedImage image = OpenImage(location);
-            const ImageIdentity identity = IdentifyImage(*image.Source);
+        const ImageChoice choice = ChooseArgument(path, std::nullopt, true);
+        if (choice.Status == ChoiceStatus::Accepted) {
+            const AcceptedImage& image = choice.Image;
             if (json) {
-                objects.push_back(JsonObject(path, location, image.Format, identity));
-            } else if (Style == orvendel::ReportStyle::Text) {
+                objects.push_back(JsonObject(path, image.Location, image.Format, image.Identity));
+            } else if (Style == ReportStyle::Text) {
                 if (!first) Out << "\n";
-                PrintBlock(Out, path, ImageLine(location, image.Format), identity);
+                PrintBlock(Out, path, ImageLine(image.Location, image.Format), image.Identity);
                 first = false;
             }
-        } catch (const FileError& error) {
-            status = kExitRefused;
-            Err << TerminalMessage(error) << "\n";
-            if (json)
-                objects.push_back("{\"path\": " + JsonString(path) + ", \"error\": " + JsonString(error.what()) + "}");
+            continue;
         }
+        status = kExitRefused;
+        const std::string problem = ChoiceProblemText(path, choice);
+        Err << problem << "\n";
+        const std::string& error = choice.Text.empty() ? problem : choice.Text;
+        if (json) objects.push_back("{\"path\": " + JsonString(path) + ", \"error\": " + JsonString(error) + "}");
     }
     if (json) {
         Out << "[";

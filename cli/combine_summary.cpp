@@ -1,4 +1,4 @@
-#include "cli/combine_report.h"
+#include "cli/combine_summary.h"
 
 #include "cli/text_escapes.h"
 #include "formats/image_identity.h"
@@ -7,7 +7,7 @@ namespace orvendel {
 
 namespace {
 
-void PrintText(std::ostream& Out, const CombineReport& Report) {
+void PrintText(std::ostream& Out, const CombineSummary& Report) {
     ImageIdentity identity;
     identity.Cart.Length = Report.Digest.Size;
     identity.Digest = Report.Digest;
@@ -18,7 +18,7 @@ void PrintText(std::ostream& Out, const CombineReport& Report) {
     Out << TerminalText(Report.Result) << "\nOutput: " << TerminalText(Report.OutputPath) << "\n" << summary << "\n";
 }
 
-void PrintJson(std::ostream& Out, const CombineReport& Report) {
+void PrintJson(std::ostream& Out, const CombineSummary& Report) {
     const std::string known = Report.Known == nullptr ? "null" : JsonString(Report.Known->Name);
     Out << "{\"result\": " << JsonString(Report.Result) << ", \"output\": " << JsonString(Report.OutputPath)
         << ", \"size\": " << Report.Digest.Size << ", \"crc32\": " << JsonString(Report.Digest.Crc32Hex())
@@ -27,7 +27,7 @@ void PrintJson(std::ostream& Out, const CombineReport& Report) {
 
 }  // namespace
 
-void PrintCombineReport(std::ostream& Out, const CombineReport& Report, ReportStyle Style) {
+void PrintCombineSummary(std::ostream& Out, const CombineSummary& Report, ReportStyle Style) {
     switch (Style) {
         case ReportStyle::Text:
             return PrintText(Out, Report);

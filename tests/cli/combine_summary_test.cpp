@@ -1,4 +1,4 @@
-#include "cli/combine_report.h"
+#include "cli/combine_summary.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ namespace {
 const KnownDump kDump{"Sonic & Knuckles + Sonic the Hedgehog 3 (World).bin", 4194304, 0x12345678,
                       "0123456789abcdef0123456789abcdef01234567"};
 
-CombineReport Report(const KnownDump* Known) {
+CombineSummary Report(const KnownDump* Known) {
     ImageDigest digest;
     digest.Size = 4194304;
     digest.Crc32 = 0x0000ABCD;
@@ -18,13 +18,13 @@ CombineReport Report(const KnownDump* Known) {
     return {"Sonic 3 & Knuckles", "/out/s3k\x1B[2J\n.bin", digest, Known};
 }
 
-std::string Printed(const CombineReport& Report, ReportStyle Style) {
+std::string Printed(const CombineSummary& Report, ReportStyle Style) {
     std::ostringstream out;
-    PrintCombineReport(out, Report, Style);
+    PrintCombineSummary(out, Report, Style);
     return out.str();
 }
 
-TEST(CombineReport, EachStyle) {
+TEST(CombineSummary, EachStyle) {
     const struct {
         const char* Label;
         const KnownDump* Known;

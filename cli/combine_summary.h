@@ -12,7 +12,7 @@ namespace orvendel {
 
 // A finished combination: the predicted result's name, where it was written,
 // and the digest of the bytes written, with the known dump it matches.
-struct CombineReport {
+struct CombineSummary {
     std::string_view Result;
     std::string OutputPath;
     ImageDigest Digest;
@@ -22,6 +22,6 @@ struct CombineReport {
 // Text: the result, "Output: PATH", size, CRC32 and SHA-1, and the known dump
 // when there is one. Json: {"result", "output", "size", "crc32", "sha1",
 // "known"}, known being null for an image that is not listed.
-void PrintCombineReport(std::ostream& Out, const CombineReport& Report, ReportStyle Style);
+void PrintCombineSummary(std::ostream& Out, const CombineSummary& Report, ReportStyle Style);
 
 }  // namespace orvendel
