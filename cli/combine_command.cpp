@@ -1,11 +1,9 @@
 #include "combine_command.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdlib>
 
 #include "combined_image_writer.h"
+#include "core/file_system.h"
 #include "exit_status.h"
 #include "file_error.h"
 #include "image_argument.h"
@@ -50,12 +48,33 @@ ChosenImage Identify(std::ostream& Err, const std::string& Argument) {
     }
 }
 
-// Anything at the output path counts, a dangling link included: it would be
-// replaced or written through.
-bool OutputExists(const std::string& Path) {
-    struct stat info {};
-    return ::lstat(Path.c_str(), &info) == 0 || errno != ENOENT;
+std::string OutputExistsMessage(const std::string& Path) {
+    return "Will not replace \"" + Path + "\": it already exists (give --overwrite to replace it).";
 }
+
+// Hashes what the writer puts into the output as it goes, up to the size
+// identification hashes: the figures are those of this run's bytes, whatever
+// stands at the output path afterwards.
+class WrittenDigest {
+public:
+    void Add(const char* Bytes, std::size_t Count) {
+        Size_ += Count;
+        if (Size_ <= kDigestSizeLimit) Digester_.Update(Bytes, Count);
+    }
+
+    ImageIdentity Finish() {
+        ImageIdentity identity;
+        identity.Cart.Length = Size_;
+        if (Size_ > kDigestSizeLimit) return identity;
+        identity.Digest = Digester_.Finish();
+        identity.Known = FindKnownDump(identity.Digest->Sha1, identity.Digest->Size);
+        return identity;
+    }
+
+private:
+    ImageDigester Digester_;
+    std::uint64_t Size_ = 0;
+};
 
 SecondaryDataLookup LookupFor(const CombineOptions& Options) {
     if (Options.CombineDatPath) return SecondaryDataLookup({*Options.CombineDatPath});
@@ -92,24 +111,19 @@ void CheckSecondaryData(std::ostream& Err, const SecondaryDataLookup& Lookup) {
     }
 }
 
-void PrintResult(std::ostream& Out, std::ostream& Err, LockOnOutcome Outcome, const std::string& Path) {
+void PrintResult(std::ostream& Out, LockOnOutcome Outcome, const std::string& Path, const ImageIdentity& Written) {
     Out << LockOnOutcomeTitle(Outcome) << "\n" << "Output: " << Path << "\n";
-    try {
-        PlainImageFile source(Path);
-        const ImageIdentity identity = IdentifyImage(source);
-        std::string summary = DigestSummary(identity);
-        // Only a match is worth a line here: a new combination is rarely listed.
-        if (identity.Digest && identity.Known == nullptr) summary.erase(summary.rfind('\n'));
-        Out << summary << "\n";
-    } catch (const FileError& error) {
-        Fail(Err, kExitFileError, error.what());
-    }
+    std::string summary = DigestSummary(Written);
+    // Only a match is worth a line here: a new combination is rarely listed.
+    if (Written.Digest && Written.Known == nullptr) summary.erase(summary.rfind('\n'));
+    Out << summary << "\n";
 }
 
 int Combine(const CombineOptions& Options, std::ostream& Out, std::ostream& Err) {
-    if (!Options.Overwrite && OutputExists(Options.OutputPath)) {
-        Fail(Err, kExitRefused,
-             "Will not replace \"" + Options.OutputPath + "\": it already exists (give --overwrite to replace it).");
+    // A courtesy before the work: the writer's commit is what makes sure. Any
+    // other thing at the path is left to the writer, which names the reason.
+    if (!Options.Overwrite && orvendel::CurrentFileSystem().Probe(Options.OutputPath) == orvendel::PathKind::RegularFile) {
+        Fail(Err, kExitRefused, OutputExistsMessage(Options.OutputPath));
     }
     const ChosenImage rom1 = Identify(Err, Options.Rom1Path);
     if (const auto refusal = RefusalAsRom1(rom1.Cart)) Fail(Err, kExitRefused, refusal->Text);
@@ -121,9 +135,13 @@ int Combine(const CombineOptions& Options, std::ostream& Out, std::ostream& Err)
     if (NeedsSecondaryData(rom2Type)) CheckSecondaryData(Err, lookup);
 
     TerminalProgressSink sink(Err, Options.ProgressBar, lookup);
+    WrittenDigest written;
+    const orvendel::CombineSettings settings{
+        Options.Overwrite ? orvendel::ReplacePolicy::ReplaceExisting : orvendel::ReplacePolicy::KeepExisting, rom2Type,
+        [&written](const char* Bytes, std::size_t Count) { written.Add(Bytes, Count); }};
     // Archive members are unpacked again as they are copied; the output is plain.
     const CombineResult result = CombineImages(OpenerFor(rom1.Location), OpenerFor(rom2.Location), Options.OutputPath,
-                                               sink, [&rom2Type] { return rom2Type; });
+                                               sink, [&rom2Type] { return rom2Type; }, settings);
     sink.Finish();
     switch (result.Outcome) {
         case CombineOutcome::Completed:
@@ -133,8 +151,11 @@ int Combine(const CombineOptions& Options, std::ostream& Out, std::ostream& Err)
             Fail(Err, kExitRefused, NotFoundMessage(lookup, sink.SecondaryProblem()));
         case CombineOutcome::Failed:
             Fail(Err, kExitFileError, result.Message);
+        case CombineOutcome::OutputExists:
+            // It appeared while this run wrote.
+            Fail(Err, kExitRefused, OutputExistsMessage(Options.OutputPath));
     }
-    PrintResult(Out, Err, PredictLockOnOutcome(rom2Type), Options.OutputPath);
+    PrintResult(Out, PredictLockOnOutcome(rom2Type), Options.OutputPath, written.Finish());
     return kExitSuccess;
 }
 

@@ -277,11 +277,17 @@ void MainWindow::onCombineClicked() {
     const std::optional<QString> chosen = Dialogs_.ChooseSaveFile(this, State_.OutputPath);
     if (!chosen) return;
     State_.OutputPath = *chosen;
+    const std::string outputPath = LocalPath(State_.OutputPath);
+    // The save dialog asks before it returns a file that exists, so only a
+    // file there now may be replaced; one that appears later is kept.
+    const bool replaceConfirmed =
+        orvendel::CurrentFileSystem().Probe(outputPath) != orvendel::PathKind::Missing;
     // Choosing another ROM 2 while this runs must not change what is combined.
     const CombineJob job{{LocalPath(State_.Rom1Path), State_.Rom1Member},
                          {LocalPath(State_.Rom2Path), State_.Rom2Member},
-                         LocalPath(State_.OutputPath),
-                         State_.Rom2Type};
+                         outputPath,
+                         State_.Rom2Type,
+                         replaceConfirmed};
 
     CombineResult result;
     {
@@ -307,6 +313,12 @@ void MainWindow::onCombineClicked() {
             break;
         case CombineOutcome::Failed:
             ShowError(QStringLiteral("Error"), QString::fromLocal8Bit(result.Message));
+            break;
+        case CombineOutcome::OutputExists:
+            ShowError(QStringLiteral("Error"),
+                      QStringLiteral("Will not replace \"%1\": it appeared while the ROMs were being combined, "
+                                     "so it was left as it is.")
+                          .arg(State_.OutputPath));
             break;
     }
     State_.CombineBusy = false;
@@ -337,9 +349,12 @@ CombineResult MainWindow::RunCombination(const CombineJob& Job) {
     QCoreApplication::processEvents();
 
     ProgressWindowSink sink(progress, Dialogs_, this, SecondaryData_, [this] { return Closing_; });
-    // Archive members are unpacked again as they are copied.
+    const orvendel::CombineSettings settings{
+        Job.ReplaceConfirmed ? orvendel::ReplacePolicy::ReplaceExisting : orvendel::ReplacePolicy::KeepExisting,
+        Job.Rom2Type, nullptr};
+    // Archive members are unpacked again as they are copied, and checked against what was chosen.
     return CombineImages(OpenerFor(Job.Rom1), OpenerFor(Job.Rom2), Job.OutputPath, sink,
-                         [&Job] { return Job.Rom2Type; });
+                         [&Job] { return Job.Rom2Type; }, settings);
 }
 
 void MainWindow::onAboutClicked() {

@@ -103,6 +103,8 @@ private:
         ImageLocation Rom2;
         std::string OutputPath;
         CartType Rom2Type;
+        // The user confirmed replacing a file that stood there when the save dialog closed.
+        bool ReplaceConfirmed = false;
     };
     bool ChosenFilesStillKnown();
     CombineResult RunCombination(const CombineJob& Job);
