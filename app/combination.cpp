@@ -1,7 +1,9 @@
 #include "app/combination.h"
 
 #include "app/secondary_data_check.h"
+#include "core/known_dumps.h"
 #include "core/lock_on_rules.h"
+#include "formats/image_digest.h"
 #include "formats/image_opener.h"
 
 namespace orvendel {
@@ -38,17 +40,48 @@ private:
     std::string Warning_;
 };
 
+// Hashes what the writer puts into the output as it goes, up to the size
+// identification hashes: the figures are those of this run's bytes, whatever
+// stands at the output path afterwards.
+class WrittenDigest {
+public:
+    void Add(const char* Bytes, std::size_t Count) {
+        Size_ += Count;
+        if (Size_ <= kDigestSizeLimit) Digester_.Update(Bytes, Count);
+    }
+
+    ImageIdentity Finish() {
+        ImageIdentity identity;
+        identity.Cart.Length = Size_;
+        if (Size_ > kDigestSizeLimit) return identity;
+        identity.Digest = Digester_.Finish();
+        identity.Known = FindKnownDump(identity.Digest->Sha1, identity.Digest->Size);
+        return identity;
+    }
+
+private:
+    ImageDigester Digester_;
+    std::uint64_t Size_ = 0;
+};
+
 }  // namespace
 
 CombineReport Combine(const CombineRequest& Request, const SecondaryDataLookup& Lookup, CombinePorts& Ports) {
     const CartType rom2Type = Request.Rom2.Identity.Cart.Type;
     PortsSink sink(Ports, Lookup);
-    const CombineResult result = CombineImages(OpenerFor(Request.Rom1.Location), OpenerFor(Request.Rom2.Location),
-                                               Request.OutputPath, sink, [&rom2Type] { return rom2Type; });
+    WrittenDigest written;
+    const CombineSettings settings{Request.Replace, rom2Type,
+                                   [&written](const char* Bytes, std::size_t Count) { written.Add(Bytes, Count); }};
+    // Archive members are unpacked again as they are copied; the output is plain.
+    const CombineResult result = CombineImages(
+        OpenerFor(Request.Rom1.Location), OpenerFor(Request.Rom2.Location), Request.OutputPath, sink,
+        [&rom2Type] { return rom2Type; }, settings);
     CombineReport report;
     report.Outcome = result.Outcome;
     report.Message = result.Outcome == CombineOutcome::Abandoned ? sink.Problem() : result.Message;
+    report.OutputPath = Request.OutputPath;
     report.ResultTitle = LockOnOutcomeTitle(PredictLockOnOutcome(rom2Type));
+    if (result.Outcome == CombineOutcome::Completed) report.Written = written.Finish();
     report.SecondaryDataWarning = sink.Warning();
     return report;
 }

@@ -6,9 +6,9 @@
 #include "app/combine_ports.h"
 #include "app/image_choice.h"
 #include "core/combined_image_writer.h"
-#include "core/known_dumps.h"
+#include "core/file_system.h"
 #include "core/secondary_data_lookup.h"
-#include "formats/image_digest.h"
+#include "formats/image_identity.h"
 
 namespace orvendel {
 
@@ -18,6 +18,8 @@ struct CombineRequest {
     AcceptedImage Rom1;
     AcceptedImage Rom2;
     std::string OutputPath;
+    // ReplaceExisting only where the user allowed a file at OutputPath to go.
+    ReplacePolicy Replace = ReplacePolicy::KeepExisting;
 };
 
 // What a combination came to, for the front end to present.
@@ -25,10 +27,12 @@ struct CombineReport {
     CombineOutcome Outcome = CombineOutcome::Failed;
     // Failed: why. Abandoned: why the secondary data file could not be had.
     std::string Message;
-    std::string ResultTitle;               // "Sonic 3 & Knuckles"
-    std::optional<ImageDigest> Written;    // Completed: of the bytes this run wrote
-    const KnownDump* Known = nullptr;      // Completed: the published dump they match
-    std::string SecondaryDataWarning;      // see SecondaryDataCheck
+    std::string OutputPath;
+    std::string ResultTitle;  // "Sonic 3 & Knuckles"
+    // Completed: the size of the bytes this run wrote and, up to the size
+    // images are hashed at, their digest and the published dump they match.
+    ImageIdentity Written;
+    std::string SecondaryDataWarning;  // see SecondaryDataCheck
 };
 
 // Writes the combination of Request through Ports, looking for the secondary

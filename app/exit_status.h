@@ -21,8 +21,8 @@ struct ChoiceExit {
 // An archive that offers no single image is refused; one that cannot be read
 // is a file error.
 inline constexpr ChoiceExit kChoiceExits[] = {
-    {ChoiceStatus::Accepted, kExitSuccess},  {ChoiceStatus::Refused, kExitRefused},
-    {ChoiceStatus::NeedsMember, kExitRefused}, {ChoiceStatus::NoImage, kExitRefused},
+    {ChoiceStatus::Accepted, kExitSuccess},     {ChoiceStatus::Refused, kExitRefused},
+    {ChoiceStatus::NeedsMember, kExitRefused},  {ChoiceStatus::NoImage, kExitRefused},
     {ChoiceStatus::Unreadable, kExitFileError},
 };
 

@@ -119,7 +119,8 @@ std::optional<InputFile> NullSink::AcquireSecondary() { return InputFile(Seconda
 void CombineWithNullSink(const BenchCase& Case, const std::string& Output) {
     NullSink sink(Case.Secondary);
     const CombineResult result =
-        CombineImages(Case.Rom1, Case.Rom2, Output, sink, [&Case] { return Case.Rom2Type; });
+        CombineImages(Case.Rom1, Case.Rom2, Output, sink, [&Case] { return Case.Rom2Type; },
+                      {orvendel::ReplacePolicy::ReplaceExisting, Case.Rom2Type, {}});
     if (result.Outcome != CombineOutcome::Completed) {
         throw std::runtime_error(Case.Name + ": combination did not complete: " + result.Message);
     }

@@ -1,8 +1,5 @@
 #include "combine_command.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdlib>
 
 #include "app/combination.h"
@@ -12,6 +9,7 @@
 #include "cli/image_argument.h"
 #include "cli/terminal_progress_sink.h"
 #include "cli/text_escapes.h"
+#include "core/file_system.h"
 #include "core/lock_on_rules.h"
 
 namespace {
@@ -37,11 +35,8 @@ AcceptedImage Choose(std::ostream& Err, RomSlot Slot, const std::string& Argumen
     return std::move(choice.Image);
 }
 
-// Anything at the output path counts, a dangling link included: it would be
-// replaced or written through.
-bool OutputExists(const std::string& Path) {
-    struct stat info {};
-    return ::lstat(Path.c_str(), &info) == 0 || errno != ENOENT;
+std::string OutputExistsMessage(const std::string& Path) {
+    return "Will not replace \"" + TerminalText(Path) + "\": it already exists (give --overwrite to replace it).";
 }
 
 SecondaryDataLookup LookupFor(const CombineOptions& Options) {
@@ -61,9 +56,11 @@ std::string NotFoundMessage(const SecondaryDataLookup& Lookup, std::string Messa
 void CheckSecondaryDataFirst(std::ostream& Err, const SecondaryDataLookup& Lookup, bool Quiet) {
     const SecondaryDataCheck check = CheckSecondaryData(Lookup);
     if (!check.Found) {
-        Fail(Err, check.Unusable ? kExitFileError : kExitRefused, NotFoundMessage(Lookup, TerminalLines(check.Message)));
+        Fail(Err, check.Unusable ? kExitFileError : kExitRefused,
+             NotFoundMessage(Lookup, TerminalLines(check.Message)));
     }
-    if (!check.Warning.empty() && !Quiet) Err << "Warning: " << TerminalText(check.Warning) << "; combining with it anyway.\n";
+    if (!check.Warning.empty() && !Quiet)
+        Err << "Warning: " << TerminalText(check.Warning) << "; combining with it anyway.\n";
 }
 
 void ReportFailure(std::ostream& Err, const SecondaryDataLookup& Lookup, const CombineReport& Report) {
@@ -75,17 +72,21 @@ void ReportFailure(std::ostream& Err, const SecondaryDataLookup& Lookup, const C
             Fail(Err, kExitRefused, NotFoundMessage(Lookup, TerminalLines(Report.Message)));
         case CombineOutcome::Failed:
             Fail(Err, kExitFileError, TerminalText(Report.Message));
+        case CombineOutcome::OutputExists:
+            // It appeared while this run wrote.
+            Fail(Err, kExitRefused, OutputExistsMessage(Report.OutputPath));
     }
 }
 
 int Combine(const CombineOptions& Options, std::ostream& Out, std::ostream& Err) {
-    if (!Options.Overwrite && OutputExists(Options.OutputPath)) {
-        Fail(Err, kExitRefused,
-             "Will not replace \"" + TerminalText(Options.OutputPath) +
-                 "\": it already exists (give --overwrite to replace it).");
+    // A courtesy before the work: the writer's commit is what makes sure. Any
+    // other thing at the path is left to the writer, which names the reason.
+    if (!Options.Overwrite && CurrentFileSystem().Probe(Options.OutputPath) == PathKind::RegularFile) {
+        Fail(Err, kExitRefused, OutputExistsMessage(Options.OutputPath));
     }
     const CombineRequest request{Choose(Err, RomSlot::Rom1, Options.Rom1Path),
-                                 Choose(Err, RomSlot::Rom2, Options.Rom2Path), Options.OutputPath};
+                                 Choose(Err, RomSlot::Rom2, Options.Rom2Path), Options.OutputPath,
+                                 Options.Overwrite ? ReplacePolicy::ReplaceExisting : ReplacePolicy::KeepExisting};
 
     const SecondaryDataLookup lookup = LookupFor(Options);
     const bool quiet = Options.Report == ReportStyle::Quiet;
@@ -95,7 +96,7 @@ int Combine(const CombineOptions& Options, std::ostream& Out, std::ostream& Err)
     const CombineReport report = orvendel::Combine(request, lookup, progress);
     progress.Finish();
     ReportFailure(Err, lookup, report);
-    PrintCombineSummary(Out, {report.ResultTitle, Options.OutputPath, *report.Written, report.Known}, Options.Report);
+    PrintCombineSummary(Out, {report.ResultTitle, Options.OutputPath, report.Written}, Options.Report);
     return kExitSuccess;
 }
 

@@ -1,28 +1,28 @@
 #include "cli/combine_summary.h"
 
+#include <optional>
+
 #include "cli/text_escapes.h"
-#include "formats/image_identity.h"
 
 namespace orvendel {
 
 namespace {
 
 void PrintText(std::ostream& Out, const CombineSummary& Report) {
-    ImageIdentity identity;
-    identity.Cart.Length = Report.Digest.Size;
-    identity.Digest = Report.Digest;
-    identity.Known = Report.Known;
-    std::string summary = DigestSummary(identity);
+    std::string summary = DigestSummary(Report.Written);
     // Only a match is worth a line here: a new combination is rarely listed.
-    if (Report.Known == nullptr) summary.erase(summary.rfind('\n'));
+    if (Report.Written.Digest && Report.Written.Known == nullptr) summary.erase(summary.rfind('\n'));
     Out << TerminalText(Report.Result) << "\nOutput: " << TerminalText(Report.OutputPath) << "\n" << summary << "\n";
 }
 
 void PrintJson(std::ostream& Out, const CombineSummary& Report) {
-    const std::string known = Report.Known == nullptr ? "null" : JsonString(Report.Known->Name);
+    const std::optional<ImageDigest>& digest = Report.Written.Digest;
+    const KnownDump* known = Report.Written.Known;
     Out << "{\"result\": " << JsonString(Report.Result) << ", \"output\": " << JsonString(Report.OutputPath)
-        << ", \"size\": " << Report.Digest.Size << ", \"crc32\": " << JsonString(Report.Digest.Crc32Hex())
-        << ", \"sha1\": " << JsonString(Report.Digest.Sha1) << ", \"known\": " << known << "}\n";
+        << ", \"size\": " << Report.Written.Cart.Length
+        << ", \"crc32\": " << (digest ? JsonString(digest->Crc32Hex()) : "null")
+        << ", \"sha1\": " << (digest ? JsonString(digest->Sha1) : "null")
+        << ", \"known\": " << (known ? JsonString(known->Name) : "null") << "}\n";
 }
 
 }  // namespace

@@ -26,6 +26,9 @@
 #include "wait_cursor.h"
 
 using orvendel::AcceptedImage;
+using orvendel::CombineReport;
+using orvendel::CombineRequest;
+using orvendel::ReplacePolicy;
 using orvendel::ChoiceStatus;
 using orvendel::ChooseImage;
 using orvendel::ImageChoice;
@@ -226,6 +229,7 @@ void MainWindow::onRom2SelectClicked() {
 void MainWindow::OpenRom1(const QString& Path) {
     const std::optional<AcceptedImage> chosen = ChooseFor(RomSlot::Rom1, Path, State_.Rom1Path, State_.Rom1Member);
     if (!chosen) return;
+    Rom1Image_ = chosen;
     Rom1_.Title->setText(Utf8(CartDisplayName(kSonicAndKnucklesType)));
     Rom1_.Serial->setText(SerialText(chosen->Identity.Cart));
     ShowDigest(Rom1_, *chosen);
@@ -236,6 +240,7 @@ void MainWindow::OpenRom1(const QString& Path) {
 void MainWindow::OpenRom2(const QString& Path) {
     const std::optional<AcceptedImage> chosen = ChooseFor(RomSlot::Rom2, Path, State_.Rom2Path, State_.Rom2Member);
     if (!chosen) return;
+    Rom2Image_ = chosen;
     const CartridgeFile& cart = chosen->Identity.Cart;
     const CartPresentation shown = PresentRom2(cart.Type);
     Rom2_.Serial->setText(SerialText(cart));
@@ -279,26 +284,33 @@ void MainWindow::onCombineClicked() {
     const std::optional<QString> chosen = Dialogs_.ChooseSaveFile(this, State_.OutputPath);
     if (!chosen) return;
     State_.OutputPath = *chosen;
+    const std::string outputPath = LocalPath(State_.OutputPath);
+    // The save dialog asks before it returns a file that exists, so only a
+    // file there now may be replaced; one that appears later is kept.
+    const bool replaceConfirmed = orvendel::CurrentFileSystem().Probe(outputPath) != orvendel::PathKind::Missing;
     // Choosing another ROM 2 while this runs must not change what is combined.
-    const CombineJob job{{LocalPath(State_.Rom1Path), State_.Rom1Member},
-                         {LocalPath(State_.Rom2Path), State_.Rom2Member},
-                         LocalPath(State_.OutputPath),
-                         State_.Rom2Type};
+    const CombineRequest request{*Rom1Image_, *Rom2Image_, outputPath,
+                                 replaceConfirmed ? ReplacePolicy::ReplaceExisting : ReplacePolicy::KeepExisting};
 
-    CombineResult result;
+    CombineReport report;
     {
         const WaitCursor busy;
         State_.CombineBusy = true;
         Output_.Combine->setEnabled(false);
         try {
-            result = RunCombination(job);
+            report = RunCombination(request);
         } catch (const CombinationInterrupted&) {
             QCoreApplication::quit();
             return;
         }
     }
+    ShowOutcome(report);
+    State_.CombineBusy = false;
+    Output_.Combine->setEnabled(true);
+}
 
-    switch (result.Outcome) {
+void MainWindow::ShowOutcome(const CombineReport& Report) {
+    switch (Report.Outcome) {
         case CombineOutcome::Completed:
             Dialogs_.ShowMessage(this, MessageIcon::Information, QStringLiteral("Finished!"),
                                  QStringLiteral("Combination complete!"), MessageButtons::Ok);
@@ -308,11 +320,15 @@ void MainWindow::onCombineClicked() {
             // whatever stood at the output path is kept.
             break;
         case CombineOutcome::Failed:
-            ShowError(QStringLiteral("Error"), QString::fromLocal8Bit(result.Message));
+            ShowError(QStringLiteral("Error"), Utf8(Report.Message));
+            break;
+        case CombineOutcome::OutputExists:
+            ShowError(QStringLiteral("Error"),
+                      QStringLiteral("Will not replace \"%1\": it appeared while the ROMs were being combined, "
+                                     "so it was left as it is.")
+                          .arg(Utf8(Report.OutputPath)));
             break;
     }
-    State_.CombineBusy = false;
-    Output_.Combine->setEnabled(true);
 }
 
 // A refused choice clears its dialog's path while the frame keeps showing the
@@ -331,17 +347,15 @@ bool MainWindow::ChosenFilesStillKnown() {
 
 // Runs the writer with the progress window shown; the window is gone when
 // this returns.
-CombineResult MainWindow::RunCombination(const CombineJob& Job) {
+CombineReport MainWindow::RunCombination(const CombineRequest& Request) {
     // The window manager treats it as this window's dialog.
     ProgressWindow progress(this);
     progress.show();
     progress.SetStage(QStringLiteral("Initializing..."));
     QCoreApplication::processEvents();
 
-    ProgressWindowSink sink(progress, Dialogs_, this, SecondaryData_, [this] { return Closing_; });
-    // Archive members are unpacked again as they are copied.
-    return CombineImages(OpenerFor(Job.Rom1), OpenerFor(Job.Rom2), Job.OutputPath, sink,
-                         [&Job] { return Job.Rom2Type; });
+    ProgressWindowSink sink(progress, Dialogs_, this, [this] { return Closing_; });
+    return orvendel::Combine(Request, SecondaryData_, sink);
 }
 
 void MainWindow::onAboutClicked() {

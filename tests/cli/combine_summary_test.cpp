@@ -11,11 +11,11 @@ const KnownDump kDump{"Sonic & Knuckles + Sonic the Hedgehog 3 (World).bin", 419
                       "0123456789abcdef0123456789abcdef01234567"};
 
 CombineSummary Report(const KnownDump* Known) {
-    ImageDigest digest;
-    digest.Size = 4194304;
-    digest.Crc32 = 0x0000ABCD;
-    digest.Sha1 = "0123456789abcdef0123456789abcdef01234567";
-    return {"Sonic 3 & Knuckles", "/out/s3k\x1B[2J\n.bin", digest, Known};
+    ImageIdentity written;
+    written.Cart.Length = 4194304;
+    written.Digest = ImageDigest{4194304, 0x0000ABCD, "0123456789abcdef0123456789abcdef01234567"};
+    written.Known = Known;
+    return {"Sonic 3 & Knuckles", "/out/s3k\x1B[2J\n.bin", written};
 }
 
 std::string Printed(const CombineSummary& Report, ReportStyle Style) {
