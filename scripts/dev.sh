@@ -6,7 +6,8 @@
 #   scripts/dev.sh package  build the Debian package build/orvendel_*.deb and check it
 #   scripts/dev.sh sanitize  build every test with AddressSanitizer and
 #                            UndefinedBehaviorSanitizer (build-sanitize) and run them
-#   scripts/dev.sh fuzz [seconds]  fuzz the header readers (build-fuzz), 60 s by default
+#   scripts/dev.sh fuzz [seconds]  fuzz the header readers, then the image and
+#                                  archive path (build-fuzz), sharing 60 s by default
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -108,11 +109,19 @@ case "${1:-}" in
     cmake -S "$root" -B "$fuzz_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
       -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all" \
       -DORVENDEL_WITH_UI=OFF -DORVENDEL_WITH_TESTS=OFF -DORVENDEL_WITH_FUZZ=ON >/dev/null
-    cmake --build "$fuzz_build" --target header_fuzz -- --quiet >/dev/null
-    # New inputs go to the build folder; the committed seeds stay as they are.
-    mkdir -p "$fuzz_build/corpus"
-    "$fuzz_build/tests/fuzz/header_fuzz" -max_total_time="${2:-60}" -timeout=10 -rss_limit_mb=2048 \
-      -print_final_stats=1 -artifact_prefix="$fuzz_build/" "$fuzz_build/corpus" "$root/tests/fuzz/corpus"
+    cmake --build "$fuzz_build" --target header_fuzz archive_fuzz -- --quiet >/dev/null
+    # The targets share the time given. New inputs go to the build folder;
+    # the committed seeds stay as they are.
+    seconds=$(( ${2:-60} / 2 ))
+    [ "$seconds" -ge 1 ] || seconds=1
+    for target in header:corpus archive:archive_corpus; do
+      name=${target%%:*}_fuzz
+      seeds="$root/tests/fuzz/${target#*:}"
+      mkdir -p "$fuzz_build/$name-corpus"
+      echo "Fuzzing with $name for $seconds s..."
+      "$fuzz_build/tests/fuzz/$name" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=32768 \
+        -print_final_stats=1 -artifact_prefix="$fuzz_build/$name-" "$fuzz_build/$name-corpus" "$seeds"
+    done
     ;;
   *)
     echo "usage: $0 run|test|bench|package|sanitize|fuzz" >&2

@@ -186,9 +186,9 @@ std::optional<AcceptedImage> MainWindow::ChooseFor(RomSlot Slot, const QString& 
                                                    std::string& Member) {
     ImageChoice choice = ChooseImage(Slot, {LocalPath(Path), {}});
     if (choice.Status == ChoiceStatus::NeedsMember) {
-        const std::optional<ImageLocation> member = ChooseMember(Path, choice.Candidates);
-        if (!member) return std::nullopt;
-        choice = ChooseImage(Slot, *member);
+        const std::optional<std::size_t> picked = ChooseMember(Path, choice.Candidates);
+        if (!picked) return std::nullopt;
+        choice = orvendel::ChooseCandidate(Slot, choice.Candidates[*picked]);
     }
     if (choice.Status == ChoiceStatus::Accepted) {
         DialogPath = Path;
@@ -201,19 +201,18 @@ std::optional<AcceptedImage> MainWindow::ChooseFor(RomSlot Slot, const QString& 
     return std::nullopt;
 }
 
-// The member of an archive of several images the user picks; nothing when
-// the list is cancelled.
-std::optional<ImageLocation> MainWindow::ChooseMember(const QString& Path,
-                                                      const std::vector<ImageCandidate>& Candidates) {
+// Which of an archive's images the user picks; nothing when the list is
+// cancelled, or when the pick is not one of them (nothing then changes, as
+// after a cancel).
+std::optional<std::size_t> MainWindow::ChooseMember(const QString& Path,
+                                                    const std::vector<ImageCandidate>& Candidates) {
     QStringList members;
     for (const ImageCandidate& candidate : Candidates) members << Utf8(candidate.Location.Member);
     const std::optional<QString> member = Dialogs_.ChooseArchiveMember(this, Path, members);
     if (!member) return std::nullopt;
     const qsizetype index = members.indexOf(*member);
-    // A member the list did not offer is looked for by name, and refused as
-    // any missing member is.
-    if (index < 0) return ImageLocation{LocalPath(Path), member->toStdString()};
-    return Candidates[static_cast<std::size_t>(index)].Location;
+    if (index < 0) return std::nullopt;
+    return static_cast<std::size_t>(index);
 }
 
 void MainWindow::onRom1SelectClicked() {

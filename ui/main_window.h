@@ -90,7 +90,7 @@ private:
 
     std::optional<orvendel::AcceptedImage> ChooseFor(orvendel::RomSlot Slot, const QString& Path, QString& DialogPath,
                                                      std::string& Member);
-    std::optional<ImageLocation> ChooseMember(const QString& Path, const std::vector<ImageCandidate>& Candidates);
+    std::optional<std::size_t> ChooseMember(const QString& Path, const std::vector<ImageCandidate>& Candidates);
     static void ShowDigest(const CartFrame& Cart, const orvendel::AcceptedImage& Chosen);
     void ShowError(const QString& Title, const QString& Text);
     bool ChosenFilesStillKnown();

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "archive_member_source.h"
+#include "archive_reader.h"
 #include "file_error.h"
 #include "image_fixtures.h"
+#include "image_identity.h"
 #include "image_inspection.h"
 #include "image_opener.h"
 #include "temp_folder.h"
@@ -221,6 +223,106 @@ TEST_F(Archives, MembersWithoutARecordedSizeAreMeasuredUpToTheLimit) {
     HideZipDirectory(huge);
     EXPECT_EQ(ErrorOf([&] { OpenImage({huge, "s&k.bin"}); }),
               "Could not read \"" + huge + "#s&k.bin\": it unpacks to more than 64 MiB, larger than any cartridge.");
+}
+
+TEST_F(Archives, EveryMemberOfASolidArchiveOpens) {
+    // Sizes that are multiples of 64 KiB, as every cartridge's is, packed
+    // one after the other in a single block.
+    const std::string s3 = PlainImage(kSerialS3, kNameS3, 2 * 65536);
+    struct Case {
+        const char* Label;
+        ArchiveKind Kind;
+        bool Compressed;
+    };
+    const Case cases[] = {
+        {"7z LZMA", ArchiveKind::SevenZip, true},
+        {"7z stored", ArchiveKind::SevenZip, false},
+        {"zip", ArchiveKind::Zip, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Label);
+        const std::string path =
+            Write("solid.arc", c.Kind,
+                  {{"a.bin", s3, c.Compressed}, {"b.bin", plain_, c.Compressed}, {"c.smd", smd_, c.Compressed}});
+        EXPECT_EQ(MembersOf(InspectImage(path)), (std::vector<std::string>{"a.bin", "b.bin", "c.smd"}));
+        EXPECT_EQ(ReadAll(*OpenImage({path, "b.bin"}).Source), plain_);
+        EXPECT_EQ(ReadAll(*OpenImage({path, "c.smd"}).Source), plain_);
+        EXPECT_EQ(ReadAll(*OpenImage({path, "a.bin"}).Source), s3);
+    }
+}
+
+TEST_F(Archives, InspectionIdentifiesEachImageAsOpeningItWould) {
+    const std::string s3 = PlainImage(kSerialS3, kNameS3, 2 * 65536);
+    const std::vector<MemberSpec> members{{"readme.txt", "text"}, {"s3.bin", s3}, {"s&k.smd", smd_}};
+    const std::string zip = Write("images.zip", ArchiveKind::Zip, members);
+    const std::string sevenZip = Write("images.7z", ArchiveKind::SevenZip, members);
+    // Without sizes ahead of the data, an SMD image's format shows only at its end.
+    const std::string streamed = Write("streamed.zip", ArchiveKind::Zip, members);
+    HideZipDirectory(streamed);
+    const std::string plainFile = (folder_ / "s3.bin").string(), smdFile = (folder_ / "s&k.smd").string();
+    WriteFile(plainFile, s3);
+    WriteFile(smdFile, smd_);
+
+    for (const std::string& path : {zip, sevenZip, streamed, plainFile, smdFile}) {
+        SCOPED_TRACE(path);
+        const ImageInspection hashed = InspectImage(path, true);
+        const ImageInspection unhashed = InspectImage(path);
+        ASSERT_EQ(hashed.Candidates.size(), unhashed.Candidates.size());
+        for (std::size_t i = 0; i < hashed.Candidates.size(); ++i) {
+            const ImageCandidate& candidate = hashed.Candidates[i];
+            SCOPED_TRACE(candidate.Location.Member);
+            const OpenedImage image = OpenImage(candidate.Location);
+            const ImageIdentity opened = IdentifyImage(*image.Source);
+            EXPECT_EQ(candidate.Format, image.Format);
+            EXPECT_EQ(candidate.Length, opened.Cart.Length);
+            EXPECT_EQ(candidate.Identity.Cart.Type, opened.Cart.Type);
+            EXPECT_EQ(candidate.Identity.Cart.SerialNumber, opened.Cart.SerialNumber);
+            ASSERT_TRUE(candidate.Identity.Digest.has_value());
+            EXPECT_EQ(candidate.Identity.Digest->Sha1, opened.Digest->Sha1);
+            EXPECT_EQ(candidate.Identity.Digest->Crc32, opened.Digest->Crc32);
+            EXPECT_EQ(candidate.Identity.Digest->Size, opened.Digest->Size);
+
+            EXPECT_FALSE(unhashed.Candidates[i].Identity.Digest.has_value());
+            EXPECT_EQ(unhashed.Candidates[i].Identity.Cart.Type, opened.Cart.Type);
+        }
+    }
+}
+
+TEST_F(Archives, ANameTwoMembersShareIsRefusedListingBoth) {
+    for (const ArchiveKind kind : {ArchiveKind::Zip, ArchiveKind::SevenZip}) {
+        const std::string path = Write("twice.arc", kind, {{"s&k.bin", "not an image"}, {"s&k.bin", plain_}});
+        const std::string expected = "Could not read \"" + path +
+                                     "#s&k.bin\": the archive holds 2 files of that name, so it is unclear which is "
+                                     "meant:\n  file 1 of the archive, 12 bytes\n  file 2 of the archive, 65536 bytes";
+        EXPECT_EQ(ErrorOf([&] { InspectImage(path); }), expected);
+        EXPECT_EQ(ErrorOf([&] { OpenImage({path, "s&k.bin"}); }), expected);
+    }
+}
+
+TEST_F(Archives, AMemberShorterThanItsRecordedSizeIsDamaged) {
+    // S&K at a length only the combined cartridge has: taken at its word, it
+    // would pass for an image that is already locked on.
+    const std::string path = Write("short.zip", ArchiveKind::Zip, {{"s&k.bin", plain_, false}});
+    SetRecordedZipSize(path, static_cast<std::uint32_t>(plain_.size() + 16384));
+    const std::string inspected = ErrorOf([&] { InspectImage(path); });
+    const std::string opened = ErrorOf([&] { IdentifyImage(*OpenImage({path, "s&k.bin"}).Source); });
+    for (const std::string& message : {inspected, opened}) {
+        EXPECT_TRUE(message.starts_with("Could not read \"" + path + "#s&k.bin\": it is damaged")) << message;
+        // libarchive's reason, where it gives one, ends with a line feed.
+        EXPECT_TRUE(message.ends_with(".") && message.find('\n') == std::string::npos) << message;
+    }
+}
+
+TEST_F(Archives, AStreamedZipIsUnpackedOnlyUpToTheBudget) {
+    // Each copy packs 64 MiB of zeros into 64 KiB; enough of them to pass
+    // the budget, and each must be unpacked to find the next.
+    const std::string path =
+        Write("copies.zip", ArchiveKind::Zip, {{"copy0000.bin", std::string(kMaxMemberLength, '\0')}});
+    HideZipDirectory(path);
+    RepeatStreamedZipMember(path, kMaxArchiveUnpackedLength / kMaxMemberLength + 1);
+    const std::string expected =
+        "Could not read \"" + path + "\": it unpacks to more than 512 MiB, more than is read from any one archive.";
+    EXPECT_EQ(ErrorOf([&] { InspectImage(path); }), expected);
 }
 
 }  // namespace
