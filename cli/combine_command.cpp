@@ -122,7 +122,8 @@ void PrintResult(std::ostream& Out, LockOnOutcome Outcome, const std::string& Pa
 int Combine(const CombineOptions& Options, std::ostream& Out, std::ostream& Err) {
     // A courtesy before the work: the writer's commit is what makes sure. Any
     // other thing at the path is left to the writer, which names the reason.
-    if (!Options.Overwrite && orvendel::CurrentFileSystem().Probe(Options.OutputPath) == orvendel::PathKind::RegularFile) {
+    if (!Options.Overwrite &&
+        orvendel::CurrentFileSystem().Probe(Options.OutputPath) == orvendel::PathKind::RegularFile) {
         Fail(Err, kExitRefused, OutputExistsMessage(Options.OutputPath));
     }
     const ChosenImage rom1 = Identify(Err, Options.Rom1Path);
@@ -140,8 +141,9 @@ int Combine(const CombineOptions& Options, std::ostream& Out, std::ostream& Err)
         Options.Overwrite ? orvendel::ReplacePolicy::ReplaceExisting : orvendel::ReplacePolicy::KeepExisting, rom2Type,
         [&written](const char* Bytes, std::size_t Count) { written.Add(Bytes, Count); }};
     // Archive members are unpacked again as they are copied; the output is plain.
-    const CombineResult result = CombineImages(OpenerFor(rom1.Location), OpenerFor(rom2.Location), Options.OutputPath,
-                                               sink, [&rom2Type] { return rom2Type; }, settings);
+    const CombineResult result = CombineImages(
+        OpenerFor(rom1.Location), OpenerFor(rom2.Location), Options.OutputPath, sink, [&rom2Type] { return rom2Type; },
+        settings);
     sink.Finish();
     switch (result.Outcome) {
         case CombineOutcome::Completed:
