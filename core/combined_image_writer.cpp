@@ -41,7 +41,8 @@ FileError ChangedWhileRead(const ImageSource& Source) {
 }
 
 FileError ChangedSinceChosen(const ImageSource& Source) {
-    return FileError("Could not use \"" + Source.DisplayName() + "\": it changed since it was chosen; select it again.");
+    return FileError("Could not use \"" + Source.DisplayName() +
+                     "\": it changed since it was chosen; select it again.");
 }
 
 // Whether the cartridge just copied may still take the place it was chosen for.
@@ -158,9 +159,9 @@ CombineResult CombineImages(const ImageOpener& OpenRom1, const ImageOpener& Open
     }
 }
 
-CombineResult CombineImages(const std::string& Rom1Path, const std::string& Rom2Path,
-                            const std::string& OutputPath, ProgressSink& Sink,
-                            const std::function<CartType()>& QueryRom2Type, const orvendel::CombineSettings& Settings) {
+CombineResult CombineImages(const std::string& Rom1Path, const std::string& Rom2Path, const std::string& OutputPath,
+                            ProgressSink& Sink, const std::function<CartType()>& QueryRom2Type,
+                            const orvendel::CombineSettings& Settings) {
     return CombineImages(PlainImageOpener(Rom1Path), PlainImageOpener(Rom2Path), OutputPath, Sink, QueryRom2Type,
                          Settings);
 }

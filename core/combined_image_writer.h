@@ -69,6 +69,6 @@ CombineResult CombineImages(const ImageOpener& OpenRom1, const ImageOpener& Open
                             const orvendel::CombineSettings& Settings);
 
 // The same for two plain image files.
-CombineResult CombineImages(const std::string& Rom1Path, const std::string& Rom2Path,
-                            const std::string& OutputPath, ProgressSink& Sink,
-                            const std::function<CartType()>& QueryRom2Type, const orvendel::CombineSettings& Settings);
+CombineResult CombineImages(const std::string& Rom1Path, const std::string& Rom2Path, const std::string& OutputPath,
+                            ProgressSink& Sink, const std::function<CartType()>& QueryRom2Type,
+                            const orvendel::CombineSettings& Settings);
