@@ -1,6 +1,8 @@
 #include "combine_command.h"
 
 #include <cstdlib>
+#include <optional>
+#include <variant>
 
 #include "app/combination.h"
 #include "app/exit_status.h"
@@ -16,24 +18,12 @@ namespace {
 
 using namespace orvendel;
 
-// A refusal or failure already reported; carries the exit status.
-struct Stop {
-    int Status;
+// Why the command stops short: the exit status and what to tell the user,
+// escaped for the terminal where it holds names.
+struct Problem {
+    ExitStatus Status;
+    std::string Message;
 };
-
-[[noreturn]] void Fail(std::ostream& Err, int Status, std::string_view Message) {
-    Err << TerminalLines(Message) << "\n";
-    throw Stop{Status};
-}
-
-// Identified from the header alone: hashing waits for the copy.
-AcceptedImage Choose(std::ostream& Err, RomSlot Slot, const std::string& Argument) {
-    ImageChoice choice = ChooseArgument(Argument, Slot, false);
-    if (choice.Status != ChoiceStatus::Accepted) {
-        Fail(Err, ExitStatusOf(choice.Status), ChoiceProblemText(Argument, choice));
-    }
-    return std::move(choice.Image);
-}
 
 std::string OutputExistsMessage(const std::string& Path) {
     return "Will not replace \"" + TerminalText(Path) + "\": it already exists (give --overwrite to replace it).";
@@ -45,67 +35,81 @@ SecondaryDataLookup LookupFor(const CombineOptions& Options) {
 }
 
 // Message's own lines stay; the places looked at are escaped one by one.
-std::string NotFoundMessage(const SecondaryDataLookup& Lookup, std::string Message) {
-    Message += "\nLooked for it at:";
-    for (const std::string& candidate : Lookup.Candidates()) Message += "\n  " + TerminalText(candidate);
-    return Message;
+std::string NotFoundMessage(const SecondaryDataLookup& Lookup, const std::string& Message) {
+    std::string text = TerminalLines(Message) + "\nLooked for it at:";
+    for (const std::string& candidate : Lookup.Candidates()) text += "\n  " + TerminalText(candidate);
+    return text;
 }
 
 // Finds the secondary data file before anything is written. One that is not
 // the known lock-on data is used all the same, with a warning.
-void CheckSecondaryDataFirst(std::ostream& Err, const SecondaryDataLookup& Lookup, bool Quiet) {
+std::optional<Problem> CheckSecondaryDataFirst(std::ostream& Err, const SecondaryDataLookup& Lookup, bool Quiet) {
     const SecondaryDataCheck check = CheckSecondaryData(Lookup);
-    if (!check.Found) {
-        Fail(Err, check.Unusable ? kExitFileError : kExitRefused,
-             NotFoundMessage(Lookup, TerminalLines(check.Message)));
-    }
-    if (!check.Warning.empty() && !Quiet)
+    if (!check.Found)
+        return Problem{check.Unusable ? kExitFileError : kExitRefused, NotFoundMessage(Lookup, check.Message)};
+    if (!check.Warning.empty() && !Quiet) {
         Err << "Warning: " << TerminalText(check.Warning) << "; combining with it anyway.\n";
+    }
+    return std::nullopt;
 }
 
-void ReportFailure(std::ostream& Err, const SecondaryDataLookup& Lookup, const CombineReport& Report) {
+std::optional<Problem> ProblemOf(const SecondaryDataLookup& Lookup, const CombineReport& Report) {
     switch (Report.Outcome) {
         case CombineOutcome::Completed:
-            return;
+            return std::nullopt;
         case CombineOutcome::Abandoned:
             // The file was there a moment ago and has gone since.
-            Fail(Err, kExitRefused, NotFoundMessage(Lookup, TerminalLines(Report.Message)));
+            return Problem{kExitRefused, NotFoundMessage(Lookup, Report.Message)};
         case CombineOutcome::Failed:
-            Fail(Err, kExitFileError, TerminalText(Report.Message));
+            return Problem{kExitFileError, TerminalText(Report.Message)};
         case CombineOutcome::OutputExists:
             // It appeared while this run wrote.
-            Fail(Err, kExitRefused, OutputExistsMessage(Report.OutputPath));
+            return Problem{kExitRefused, OutputExistsMessage(Report.OutputPath)};
     }
+    return std::nullopt;
 }
 
-int Combine(const CombineOptions& Options, std::ostream& Out, std::ostream& Err) {
+std::optional<Problem> ProblemOf(const std::string& Argument, const ImageChoice& Choice) {
+    if (Choice.Status == ChoiceStatus::Accepted) return std::nullopt;
+    return Problem{ExitStatusOf(Choice.Status), ChoiceProblemText(Argument, Choice)};
+}
+
+// Everything up to the finished combination; its summary, or why not.
+std::variant<CombineReport, Problem> Run(const CombineOptions& Options, std::ostream& Err) {
     // A courtesy before the work: the writer's commit is what makes sure. Any
     // other thing at the path is left to the writer, which names the reason.
     if (!Options.Overwrite && CurrentFileSystem().Probe(Options.OutputPath) == PathKind::RegularFile) {
-        Fail(Err, kExitRefused, OutputExistsMessage(Options.OutputPath));
+        return Problem{kExitRefused, OutputExistsMessage(Options.OutputPath)};
     }
-    const CombineRequest request{Choose(Err, RomSlot::Rom1, Options.Rom1Path),
-                                 Choose(Err, RomSlot::Rom2, Options.Rom2Path), Options.OutputPath,
+    // Identified from the header alone: hashing waits for the copy.
+    const ImageChoice rom1 = ChooseArgument(Options.Rom1Path, RomSlot::Rom1, false);
+    if (auto problem = ProblemOf(Options.Rom1Path, rom1)) return *problem;
+    const ImageChoice rom2 = ChooseArgument(Options.Rom2Path, RomSlot::Rom2, false);
+    if (auto problem = ProblemOf(Options.Rom2Path, rom2)) return *problem;
+    const CombineRequest request{rom1.Image, rom2.Image, Options.OutputPath,
                                  Options.Overwrite ? ReplacePolicy::ReplaceExisting : ReplacePolicy::KeepExisting};
 
     const SecondaryDataLookup lookup = LookupFor(Options);
     const bool quiet = Options.Report == ReportStyle::Quiet;
-    if (NeedsSecondaryData(request.Rom2.Identity.Cart.Type)) CheckSecondaryDataFirst(Err, lookup, quiet);
-
+    if (NeedsSecondaryData(request.Rom2.Identity.Cart.Type)) {
+        if (auto problem = CheckSecondaryDataFirst(Err, lookup, quiet)) return *problem;
+    }
     TerminalProgressSink progress(Err, Options.ProgressBar && !quiet);
-    const CombineReport report = orvendel::Combine(request, lookup, progress);
+    CombineReport report = orvendel::Combine(request, lookup, progress);
     progress.Finish();
-    ReportFailure(Err, lookup, report);
-    PrintCombineSummary(Out, {report.ResultTitle, Options.OutputPath, report.Written}, Options.Report);
-    return kExitSuccess;
+    if (auto problem = ProblemOf(lookup, report)) return *problem;
+    return report;
 }
 
 }  // namespace
 
 int RunCombine(const CombineOptions& Options, std::ostream& Out, std::ostream& Err) {
-    try {
-        return Combine(Options, Out, Err);
-    } catch (const Stop& stop) {
-        return stop.Status;
+    const auto outcome = Run(Options, Err);
+    if (const auto* problem = std::get_if<Problem>(&outcome)) {
+        Err << problem->Message << "\n";
+        return problem->Status;
     }
+    const auto& report = std::get<CombineReport>(outcome);
+    PrintCombineSummary(Out, {report.ResultTitle, Options.OutputPath, report.Written}, Options.Report);
+    return kExitSuccess;
 }

@@ -37,12 +37,11 @@ void ReportProgress(ProgressSink& Sink, std::uint64_t First, std::uint64_t Last)
 FileError ChangedWhileRead(const ImageSource& Source) {
     const char* reason =
         Source.Length() == 0 ? "its size cannot be known in advance" : "it changed while it was being read";
-    return FileError("Could not read \"" + Source.DisplayName() + "\": " + reason + ".");
+    return FileError("Could not read", Source.DisplayName(), reason);
 }
 
 FileError ChangedSinceChosen(const ImageSource& Source) {
-    return FileError("Could not use \"" + Source.DisplayName() +
-                     "\": it changed since it was chosen; select it again.");
+    return FileError("Could not use", Source.DisplayName(), "it changed since it was chosen; select it again");
 }
 
 // Whether the cartridge just copied may still take the place it was chosen for.
@@ -73,7 +72,7 @@ public:
             if (!file) return CombineOutcome::Abandoned;
             PlainImageFile image(std::move(*file));
             if (RunStage(kSecondaryStage, image, nullptr) == 0) {
-                throw FileError("Could not use \"" + image.DisplayName() + "\": the file is empty.");
+                throw FileError("Could not use", image.DisplayName(), "the file is empty");
             }
         }
         Output_->Commit(Settings_.Replace);

@@ -11,6 +11,6 @@ std::size_t InputFile::ReadAt(std::uint64_t Offset, char* Buffer, std::size_t Co
 
 void InputFile::ReadExactly(std::uint64_t Offset, char* Buffer, std::size_t Count) const {
     if (ReadAt(Offset, Buffer, Count) != Count) {
-        throw FileError("Could not read \"" + Path_ + "\": the file became shorter while it was being read.");
+        throw FileError("Could not read", Path_, "the file became shorter while it was being read");
     }
 }

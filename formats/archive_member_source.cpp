@@ -62,5 +62,5 @@ std::size_t ArchiveMemberSource::ReadMember(char* Buffer, std::size_t Count) {
 }
 
 void ArchiveMemberSource::Refuse(const std::string& Reason) const {
-    throw FileError("Could not read \"" + DisplayName_ + "\": " + Reason);
+    throw FileError("Could not read", DisplayName_, Reason);
 }

@@ -51,7 +51,7 @@ std::string MemberDisplayName(const std::string& ArchivePath, const std::string&
 
 ArchiveReader::ArchiveReader(const std::string& Path, Use Purpose)
     : Path_(Path), Purpose_(Purpose), File_(Path), Block_(kReadBlockSize), Archive_(archive_read_new()) {
-    if (Archive_ == nullptr) throw FileError("Could not read \"" + Path + "\": there is not enough memory.");
+    if (Archive_ == nullptr) throw FileError("Could not read", Path, "there is not enough memory");
     archive_read_support_format_zip(Archive_);
     archive_read_support_format_7zip(Archive_);
     archive_read_set_read_callback(Archive_, &ArchiveReader::ReadBlock);
@@ -155,16 +155,16 @@ const ArchiveMember& ArchiveReader::ChooseMember(const std::vector<ArchiveMember
     for (const ArchiveMember& member : Members) {
         if (member.Regular && member.Name == Name) named.push_back(&member);
     }
-    const std::string start = "Could not read \"" + MemberDisplayName(Path, Name) + "\": ";
-    if (named.empty()) throw FileError(start + "the archive holds no file of that name.");
+    const std::string member = MemberDisplayName(Path, Name);
+    if (named.empty()) throw FileError("Could not read", member, "the archive holds no file of that name");
     if (named.size() == 1) return *named.front();
-    std::string message = start + "the archive holds " + std::to_string(named.size()) +
-                          " files of that name, so it is unclear which is meant:";
-    for (const ArchiveMember* member : named) {
-        message += "\n  file " + std::to_string(member->Position + 1) + " of the archive";
-        if (member->Size) message += ", " + std::to_string(*member->Size) + " bytes";
+    std::string reason =
+        "the archive holds " + std::to_string(named.size()) + " files of that name, so it is unclear which is meant:";
+    for (const ArchiveMember* candidate : named) {
+        reason += "\n  file " + std::to_string(candidate->Position + 1) + " of the archive";
+        if (candidate->Size) reason += ", " + std::to_string(*candidate->Size) + " bytes";
     }
-    throw FileError(message);
+    throw FileError("Could not read", member, reason);
 }
 
 bool ArchiveReader::HasArchiveSignature(std::string_view Head) { return !ArchiveFormat(Head).empty(); }
@@ -185,7 +185,7 @@ long ArchiveReader::ReadBlock(::archive* Archive, void* Client, const void** Blo
         return static_cast<long>(got);
     } catch (const FileError& error) {
         // No exception may pass through libarchive's C frames.
-        self.ReadFailure_ = error.what();
+        self.ReadFailure_ = error;
         archive_set_error(Archive, EIO, "%s", error.what());
         return ARCHIVE_FATAL;
     }
@@ -211,22 +211,21 @@ std::int64_t ArchiveReader::Skip(::archive*, void* Client, std::int64_t Request)
 void ArchiveReader::CountUnpacked(std::size_t Count) {
     Unpacked_ += Count;
     if (Unpacked_ > kMaxArchiveUnpackedLength) {
-        throw FileError("Could not read \"" + Path_ +
-                        "\": it unpacks to more than 512 MiB, more than is read from any one archive.");
+        throw FileError("Could not read", Path_, "it unpacks to more than 512 MiB, more than is read from any one archive");
     }
 }
 
 void ArchiveReader::Fail(const std::string& Name) const {
-    if (!ReadFailure_.empty()) throw FileError(ReadFailure_);
-    throw FileError("Could not read \"" + Name + "\": " + Sentence(archive_error_string(Archive_)));
+    if (ReadFailure_) throw *ReadFailure_;
+    throw FileError("Could not read", Name, Sentence(archive_error_string(Archive_)));
 }
 
 void ArchiveReader::FailInMember() const {
     // A member that cannot be unpacked without its password is not damaged.
-    if (!ReadFailure_.empty() || archive_entry_is_encrypted(Entry_)) Fail(MemberDisplayName(Path_, Member_->Name));
+    if (ReadFailure_ || archive_entry_is_encrypted(Entry_)) Fail(MemberDisplayName(Path_, Member_->Name));
     RefuseMember("it is damaged: " + Sentence(archive_error_string(Archive_)));
 }
 
 void ArchiveReader::RefuseMember(const std::string& Reason) const {
-    throw FileError("Could not read \"" + MemberDisplayName(Path_, Member_->Name) + "\": " + Reason);
+    throw FileError("Could not read", MemberDisplayName(Path_, Member_->Name), Reason);
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/file_error.h"
 #include "input_file.h"
 
 struct archive;
@@ -91,7 +92,7 @@ private:
     InputFile File_;
     std::uint64_t FilePosition_ = 0;
     std::vector<char> Block_;
-    std::string ReadFailure_;  // the file's own error, kept whole for the message
+    std::optional<FileError> ReadFailure_;  // the file's own error, kept whole for the message
     ::archive* Archive_ = nullptr;
 
     std::optional<ArchiveMember> Member_;  // the current one

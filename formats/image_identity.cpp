@@ -39,7 +39,7 @@ ImageIdentity IdentifyImage(ImageSource& Source, bool WithDigest) {
     }
     ImageDigest digest = digester.Finish();
     if (digest.Size != announced) {
-        throw FileError("Could not read \"" + Source.DisplayName() + "\": it changed while it was being read.");
+        throw FileError("Could not read", Source.DisplayName(), "it changed while it was being read");
     }
     const std::uint64_t length = digest.Size;
     return IdentityOf(head, length, std::move(digest));

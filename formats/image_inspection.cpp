@@ -86,9 +86,9 @@ ImageInspection InspectArchive(const std::string& Path, bool WithDigest) {
     std::size_t tooLarge = 0;
     std::vector<ImageCandidate> images = ImagesInArchive(Path, WithDigest, tooLarge);
     if (images.empty()) {
-        std::string message = "\"" + Path + "\" holds no cartridge image.";
-        if (tooLarge > 0) message += " Members larger than 64 MiB were passed over.";
-        throw NoCartridgeImageError(message);
+        std::string reason = "it holds no cartridge image";
+        if (tooLarge > 0) reason += ". Members larger than 64 MiB were passed over";
+        throw NoCartridgeImageError("Could not use", Path, reason);
     }
     std::vector<ImageCandidate> named;
     std::copy_if(images.begin(), images.end(), std::back_inserter(named),
@@ -109,7 +109,7 @@ ImageInspection InspectFile(const InputFile& File, std::string_view Head, bool W
             fed += got;
         }
         if (fed != length) {
-            throw FileError("Could not read \"" + File.Path() + "\": it changed while it was being read.");
+            throw FileError("Could not read", File.Path(), "it changed while it was being read");
         }
     }
     return {false, {CandidateFrom({File.Path(), {}}, scanner.Finish(length))}};

@@ -13,6 +13,7 @@
 #include <QPushButton>
 
 #include "access_key_proxy.h"
+#include "core_text.h"
 #include "cart_presentation.h"
 #include "combined_image_writer.h"
 #include "dialog_service.h"
@@ -70,7 +71,6 @@ Widget* Place(Widget* Control, const char* Name, const QRect& Geometry) {
 
 std::string LocalPath(const QString& Path) { return QFile::encodeName(Path).toStdString(); }
 
-QString Utf8(std::string_view Text) { return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())); }
 
 // Header bytes are characters one for one.
 QString SerialText(const CartridgeFile& Cart) {
@@ -195,7 +195,7 @@ std::optional<AcceptedImage> MainWindow::ChooseFor(RomSlot Slot, const QString& 
         Member = choice.Image.Location.Member;
         return choice.Image;
     }
-    ShowError(Utf8(choice.Title), Utf8(choice.Text));
+    ShowError(CoreText(choice.Title), CoreText(choice.Text));
     DialogPath.clear();
     Member.clear();
     return std::nullopt;
@@ -207,7 +207,7 @@ std::optional<AcceptedImage> MainWindow::ChooseFor(RomSlot Slot, const QString& 
 std::optional<std::size_t> MainWindow::ChooseMember(const QString& Path,
                                                     const std::vector<ImageCandidate>& Candidates) {
     QStringList members;
-    for (const ImageCandidate& candidate : Candidates) members << Utf8(candidate.Location.Member);
+    for (const ImageCandidate& candidate : Candidates) members << CoreText(candidate.Location.Member);
     const std::optional<QString> member = Dialogs_.ChooseArchiveMember(this, Path, members);
     if (!member) return std::nullopt;
     const qsizetype index = members.indexOf(*member);
@@ -229,7 +229,7 @@ void MainWindow::OpenRom1(const QString& Path) {
     const std::optional<AcceptedImage> chosen = ChooseFor(RomSlot::Rom1, Path, State_.Rom1Path, State_.Rom1Member);
     if (!chosen) return;
     Rom1Image_ = chosen;
-    Rom1_.Title->setText(Utf8(CartDisplayName(kSonicAndKnucklesType)));
+    Rom1_.Title->setText(CoreText(CartDisplayName(kSonicAndKnucklesType)));
     Rom1_.Serial->setText(SerialText(chosen->Identity.Cart));
     ShowDigest(Rom1_, *chosen);
     ShowPicture(Rom1_.Image, kSkPicture);
@@ -256,7 +256,7 @@ void MainWindow::OpenRom2(const QString& Path) {
 void MainWindow::ShowDigest(const CartFrame& Cart, const AcceptedImage& Chosen) {
     std::string text = DigestSummary(Chosen.Identity);
     if (!Chosen.Description.empty()) text = Chosen.Description + "\n" + text;
-    const QString summary = QString::fromUtf8(text);
+    const QString summary = CoreText(text);
     Cart.Title->setToolTip(summary);
     Cart.Image->setToolTip(summary);
 }
@@ -319,13 +319,13 @@ void MainWindow::ShowOutcome(const CombineReport& Report) {
             // whatever stood at the output path is kept.
             break;
         case CombineOutcome::Failed:
-            ShowError(QStringLiteral("Error"), Utf8(Report.Message));
+            ShowError(QStringLiteral("Error"), CoreText(Report.Message));
             break;
         case CombineOutcome::OutputExists:
             ShowError(QStringLiteral("Error"),
                       QStringLiteral("Will not replace \"%1\": it appeared while the ROMs were being combined, "
                                      "so it was left as it is.")
-                          .arg(Utf8(Report.OutputPath)));
+                          .arg(CoreText(Report.OutputPath)));
             break;
     }
 }

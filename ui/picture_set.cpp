@@ -1,5 +1,7 @@
 #include "picture_set.h"
 
+#include "core_text.h"
+
 #include <array>
 
 #include <QPainter>
@@ -26,7 +28,7 @@ static void RegisterResources() {
 QStringList PictureSet::Names() {
     QStringList names;
     for (std::string_view name : orvendel::CataloguePictures()) {
-        names << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+        names << CoreText(name);
     }
     return names;
 }

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "core_text.h"
 #include "dialog_service.h"
 #include "progress_window.h"
 
@@ -48,7 +49,7 @@ bool ProgressWindowSink::RetrySecondaryData(const std::string& Message) {
     ShowPendingProgress();
     Window_.hide();
     const MessageAnswer answer = Dialogs_.ShowMessage(DialogParent_, MessageIcon::Critical, kMissingTitle,
-                                                      QString::fromUtf8(Message), MessageButtons::RetryCancel);
+                                                      CoreText(Message), MessageButtons::RetryCancel);
     if (answer != MessageAnswer::Retry) return false;
     Window_.show();
     return true;

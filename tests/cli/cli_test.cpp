@@ -367,7 +367,7 @@ TEST(OrvendelCli, ArchivesAndSmdDumps) {
          "  {}/both\\.zip#s&k\\.bin\n  {}/both\\.zip#sonic3\\.bin\n",
          PutImagesAsKept},
         {"no image", {"combine", "{}/sk.bin", "{}/nothing.zip", "{}/out.bin"}, 1, "",
-         "\"{}/nothing\\.zip\" holds no cartridge image\\.\n", PutImagesAsKept},
+         "Could not use \"{}/nothing\\.zip\": it holds no cartridge image\\.\n", PutImagesAsKept},
         {"truncated archive", {"combine", "{}/bad.zip", "{}/s3.bin", "{}/out.bin"}, 3, "",
          "Could not read \"{}/bad\\.zip[^\n]*: [^\n]+\n", PutImagesAsKept},
         {"a member that is not there", {"combine", "{}/S&K.zip#other.bin", "{}/s3.bin", "{}/out.bin"}, 3, "",

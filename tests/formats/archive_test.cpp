@@ -131,7 +131,7 @@ TEST_F(Archives, ExtensionsBreakTiesAndSeveralImagesAreOffered) {
 TEST_F(Archives, AnArchiveWithoutImagesIsRefusedByName) {
     for (const ArchiveKind kind : {ArchiveKind::Zip, ArchiveKind::SevenZip}) {
         const std::string path = Write("Nothing Here.arc", kind, {{"readme.txt", "text"}, {"cover.md", "# notes"}});
-        EXPECT_EQ(ErrorOf([&] { InspectImage(path); }), "\"" + path + "\" holds no cartridge image.");
+        EXPECT_EQ(ErrorOf([&] { InspectImage(path); }), "Could not use \"" + path + "\": it holds no cartridge image.");
         const std::string empty = Write("empty.arc", kind, {});
         EXPECT_TRUE(Contains(ErrorOf([&] { InspectImage(empty); }), "holds no cartridge image"));
     }

@@ -103,7 +103,7 @@ TEST(IdentifyImage, ReadErrorReachesTheCaller) {
     public:
         using ScriptedSource::ScriptedSource;
         std::size_t Read(char* Buffer, std::size_t Count) override {
-            if (BytesRead >= 700000) throw FileError("Could not read \"member.bin in set.zip\": Input/output error.");
+            if (BytesRead >= 700000) throw FileError("Could not read", "member.bin in set.zip", "Input/output error");
             return ScriptedSource::Read(Buffer, Count);
         }
     };
