@@ -13,23 +13,32 @@
 #include <QPushButton>
 
 #include "access_key_proxy.h"
+#include "app/output_file_name.h"
+#include "app/secondary_data_install.h"
 #include "cart_presentation.h"
 #include "combined_image_writer.h"
 #include "dialog_service.h"
 #include "drop_placement.h"
 #include "file_error.h"
+#include "fixed_layout.h"
 #include "image_opener.h"
+#include "known_dumps.h"
 #include "picture_box.h"
 #include "progress_window.h"
 #include "progress_window_sink.h"
-#include "fixed_layout.h"
 #include "wait_cursor.h"
 
 using orvendel::AcceptedImage;
 using orvendel::ChoiceStatus;
 using orvendel::ChooseImage;
+using orvendel::DescribeWrittenOutput;
 using orvendel::ImageChoice;
+using orvendel::InspectSecondaryData;
+using orvendel::InstallSecondaryData;
+using orvendel::OutputFileName;
 using orvendel::RomSlot;
+using orvendel::SecondaryDataOffer;
+using orvendel::WrittenOutput;
 
 namespace {
 
@@ -98,6 +107,7 @@ MainWindow::MainWindow(DialogService& Dialogs, const QString& ProgramFolder, QWi
     Drops_ = new DropPlacement(this, Rom1_.Frame, Rom2_.Frame, [this](RomSlot Slot, const QString& Path) {
         Slot == RomSlot::Rom1 ? OpenRom1(Path) : OpenRom2(Path);
     });
+    Drops_->TakeSecondaryData([this](const QString& Path) { OfferSecondaryData(Path); });
 
     connect(Rom1_.Select, &QPushButton::clicked, this, &MainWindow::onRom1SelectClicked);
     connect(Rom2_.Select, &QPushButton::clicked, this, &MainWindow::onRom2SelectClicked);
@@ -188,6 +198,7 @@ std::optional<AcceptedImage> MainWindow::ChooseFor(RomSlot Slot, const QString& 
         choice = ChooseImage(Slot, *member);
     }
     if (choice.Status == ChoiceStatus::Accepted) {
+        Dialogs_.RememberImage(Slot, Path);
         DialogPath = Path;
         Member = choice.Image.Location.Member;
         return choice.Image;
@@ -214,12 +225,12 @@ std::optional<ImageLocation> MainWindow::ChooseMember(const QString& Path,
 }
 
 void MainWindow::onRom1SelectClicked() {
-    const std::optional<QString> chosen = Dialogs_.ChooseOpenFile(this, State_.Rom1Path);
+    const std::optional<QString> chosen = Dialogs_.ChooseOpenFile(this, RomSlot::Rom1, State_.Rom1Path);
     if (chosen) OpenRom1(*chosen);
 }
 
 void MainWindow::onRom2SelectClicked() {
-    const std::optional<QString> chosen = Dialogs_.ChooseOpenFile(this, State_.Rom2Path);
+    const std::optional<QString> chosen = Dialogs_.ChooseOpenFile(this, RomSlot::Rom2, State_.Rom2Path);
     if (chosen) OpenRom2(*chosen);
 }
 
@@ -276,7 +287,7 @@ void MainWindow::onResultClicked() {
 
 void MainWindow::onCombineClicked() {
     if (!ChosenFilesStillKnown()) return;
-    const std::optional<QString> chosen = Dialogs_.ChooseSaveFile(this, State_.OutputPath);
+    const std::optional<QString> chosen = Dialogs_.ChooseSaveFile(this, State_.OutputPath, SuggestedOutputName());
     if (!chosen) return;
     State_.OutputPath = *chosen;
     // Choosing another ROM 2 while this runs must not change what is combined.
@@ -300,8 +311,7 @@ void MainWindow::onCombineClicked() {
 
     switch (result.Outcome) {
         case CombineOutcome::Completed:
-            Dialogs_.ShowMessage(this, MessageIcon::Information, QStringLiteral("Finished!"),
-                                 QStringLiteral("Combination complete!"), MessageButtons::Ok);
+            ShowFinished(WrittenOutputOf(job));
             break;
         case CombineOutcome::Abandoned:
             // Only the writer's temporary file was written, and it is gone:
@@ -342,6 +352,64 @@ CombineResult MainWindow::RunCombination(const CombineJob& Job) {
     // Archive members are unpacked again as they are copied.
     return CombineImages(OpenerFor(Job.Rom1), OpenerFor(Job.Rom2), Job.OutputPath, sink,
                          [&Job] { return Job.Rom2Type; });
+}
+
+// The predicted result's name, as a file name.
+QString MainWindow::SuggestedOutputName() const {
+    return Utf8(OutputFileName(LockOnOutcomeTitle(PredictLockOnOutcome(State_.Rom2Type))));
+}
+
+void MainWindow::ShowFinished(const WrittenOutput& Written) {
+    Dialogs_.ShowMessage(this, MessageIcon::Information, QStringLiteral("Finished!"),
+                         QStringLiteral("Combination complete!"), MessageButtons::Ok,
+                         QString::fromLocal8Bit(DescribeWrittenOutput(Written)));
+}
+
+// Stand-in until the combination reports what it wrote: the output is read
+// back, and the secondary data file looked up again.
+WrittenOutput MainWindow::WrittenOutputOf(const CombineJob& Job) const {
+    WrittenOutput written{Job.OutputPath, InspectSecondaryData(Job.OutputPath).Digest, nullptr, {}};
+    written.Known = FindKnownDump(written.Digest.Sha1, written.Digest.Size);
+    if (NeedsSecondaryData(Job.Rom2Type)) {
+        const SecondaryDataAttempt attempt = SecondaryData_.Open();
+        if (attempt.File) {
+            const SecondaryDataOffer data = InspectSecondaryData(attempt.File->Path());
+            if (!data.Known) {
+                written.SecondaryDataWarning =
+                    "\"" + data.Path + "\" is not the known lock-on data (SHA-1 " + data.Digest.Sha1 + ")";
+            }
+        }
+    }
+    return written;
+}
+
+// A file dropped as the secondary data file is copied to the user's data
+// folder once the user agrees; one that is not the known lock-on data is
+// named with its SHA-1 first.
+void MainWindow::OfferSecondaryData(const QString& Path) {
+    const std::string folder = SecondaryData_.PutFolder();
+    if (folder.empty()) {
+        ShowError(QStringLiteral("Error"), QString::fromLocal8Bit(orvendel::NoDataFolderMessage(LocalPath(Path))));
+        return;
+    }
+    const QString target = QString::fromLocal8Bit(folder) + Utf8(kSecondaryDataFileName);
+    try {
+        const SecondaryDataOffer offer = InspectSecondaryData(LocalPath(Path));
+        const QString question =
+            offer.Known
+                ? QStringLiteral("\"%1\" holds the known lock-on data.\n\nCopy it to %2?").arg(Path, target)
+                : QStringLiteral("\"%1\" is not the known lock-on data.\nSHA-1: %2\n\nCopy it to %3 all the same?")
+                      .arg(Path, Utf8(offer.Digest.Sha1), target);
+        if (Dialogs_.ShowMessage(this, MessageIcon::Question, QStringLiteral("Install Combine.DAT?"), question,
+                                 MessageButtons::YesNo) != MessageAnswer::Yes) {
+            return;
+        }
+        const std::string written = InstallSecondaryData(offer.Path, folder);
+        Dialogs_.ShowMessage(this, MessageIcon::Information, QStringLiteral("Combine.DAT installed"),
+                             QStringLiteral("Copied to %1").arg(QString::fromLocal8Bit(written)), MessageButtons::Ok);
+    } catch (const FileError& error) {
+        ShowError(QStringLiteral("Error"), QString::fromLocal8Bit(error.what()));
+    }
 }
 
 void MainWindow::onAboutClicked() {

@@ -6,11 +6,12 @@
 #include <QWidget>
 
 #include "app/image_choice.h"
+#include "app/written_output.h"
 #include "cartridge_file.h"
-#include "image_identity.h"
-#include "image_inspection.h"
 #include "combined_image_writer.h"
 #include "form_state.h"
+#include "image_identity.h"
+#include "image_inspection.h"
 #include "lock_on_rules.h"
 #include "picture_set.h"
 #include "secondary_data_lookup.h"
@@ -101,6 +102,10 @@ private:
     };
     bool ChosenFilesStillKnown();
     CombineResult RunCombination(const CombineJob& Job);
+    QString SuggestedOutputName() const;
+    orvendel::WrittenOutput WrittenOutputOf(const CombineJob& Job) const;
+    void ShowFinished(const orvendel::WrittenOutput& Written);
+    void OfferSecondaryData(const QString& Path);
 
     DialogService& Dialogs_;
     SecondaryDataLookup SecondaryData_;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "dialog_service.h"
+#include "drop_placement.h"
 #include "progress_window.h"
 
 namespace {
@@ -51,9 +52,16 @@ std::optional<InputFile> ProgressWindowSink::AcquireSecondary() {
     Window_.show();
     return AcquireSecondaryData(Lookup_, [this](const std::string& Message) {
         Window_.hide();
-        const MessageAnswer answer =
-            Dialogs_.ShowMessage(DialogParent_, MessageIcon::Critical, kMissingTitle, QString::fromLocal8Bit(Message),
-                                 MessageButtons::RetryCancel);
+        QString text = QString::fromLocal8Bit(Message);
+        // A dropped file goes to the folder the message names; a file there
+        // that cannot be used, or a folder unknown, leaves nowhere to drop to.
+        SecondaryDataAttempt notFound;
+        notFound.PutFolder = Lookup_.PutFolder();
+        if (!notFound.PutFolder.empty() && Message == SecondaryDataMessage(notFound)) {
+            text += QLatin1Char('\n') + kSecondaryDataDropHint;
+        }
+        const MessageAnswer answer = Dialogs_.ShowMessage(DialogParent_, MessageIcon::Critical, kMissingTitle, text,
+                                                          MessageButtons::RetryCancel);
         if (answer != MessageAnswer::Retry) return false;
         Window_.show();
         return true;

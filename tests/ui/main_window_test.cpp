@@ -15,6 +15,8 @@
 
 Q_DECLARE_METATYPE(MessageIcon)
 
+using orvendel::RomSlot;
+
 namespace {
 
 constexpr std::uint64_t kTwoMiB = 2097152;
@@ -75,6 +77,7 @@ private slots:
     void cancelledDialogChangesNothing();
     void refusedRom1KeepsThePreviousOneAndClearsThePath();
     void dialogsStartWithTheirLastPath();
+    void takenImagesAreRemembered();
     void tooltipsGiveSizeAndDigests();
 
     void preview_data();
@@ -469,6 +472,20 @@ void MainWindowTest::dialogsStartWithTheirLastPath() {
     w.Click("cmdROM2Select");
     QCOMPARE(w.Dialogs.OpenDialogPaths,
              std::vector<QString>({"", "", w.Files.Path("rom1_SK.bin"), w.Files.Path("rom2_S3.bin")}));
+    QCOMPARE(w.Dialogs.OpenDialogSlots,
+             std::vector<RomSlot>({RomSlot::Rom1, RomSlot::Rom2, RomSlot::Rom1, RomSlot::Rom2}));
+}
+
+// Only an image a slot took is kept for later runs' dialogs: the one the
+// rules refuse is not.
+void MainWindowTest::takenImagesAreRemembered() {
+    Window w;
+    w.ChooseRom1OfType("SK");
+    w.ChooseRom1OfType("S3");
+    w.Main.OpenRom2(w.Files.WriteOfType("dropped.bin", "S2", 4096));
+    using Taken = std::pair<RomSlot, QString>;
+    QCOMPARE(w.Dialogs.RememberedImages, std::vector<Taken>({{RomSlot::Rom1, w.Files.Path("rom1_SK.bin")},
+                                                             {RomSlot::Rom2, w.Files.Path("dropped.bin")}}));
 }
 
 void MainWindowTest::preview_data() {
