@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "combine_command.h"
 #include "exit_status.h"
 #include "identify_command.h"
+#include "install_data_command.h"
 
 namespace {
 
@@ -19,6 +21,7 @@ constexpr char kVersion[] = "orvendel-cli " ORVENDEL_VERSION;
 constexpr char kUsage[] =
     "Usage: orvendel-cli identify [--json] IMAGE...\n"
     "       orvendel-cli combine [--combine-dat FILE] [--overwrite] ROM1 ROM2 OUTPUT\n"
+    "       orvendel-cli install-data FILE\n"
     "Run 'orvendel-cli --help' for more.";
 
 // The folder that holds this executable, where Combine.DAT is looked for first.
@@ -63,6 +66,12 @@ int RunCommandLine(int argc, char** argv) {
     combine->add_option("ROM2", options.Rom2Path, "Image to lock on, given as ROM1")->required();
     combine->add_option("OUTPUT", options.OutputPath, "Combined image to write")->required();
 
+    std::string dataFile;
+    CLI::App* installData = app.add_subcommand(
+        "install-data", "Copy FILE into your data folder as Combine.DAT, where combine looks for it.");
+    installData->set_version_flag("--version", kVersion);
+    installData->add_option("FILE", dataFile, "The lock-on data for Sonic 2")->required();
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -77,6 +86,7 @@ int RunCommandLine(int argc, char** argv) {
     }
 
     if (identify->parsed()) return RunIdentify(images, json, std::cout, std::cerr);
+    if (installData->parsed()) return orvendel::RunInstallData(dataFile, std::getenv, std::cout, std::cerr);
     if (*datOption) options.CombineDatPath = combineDat;
     options.ProgramFolder = ProgramFolder(argv[0]);
     options.ProgressBar = ::isatty(STDERR_FILENO) == 1;
