@@ -26,6 +26,7 @@
 #include "picture_box.h"
 #include "progress_window.h"
 #include "progress_window_sink.h"
+#include "start_up.h"
 #include "wait_cursor.h"
 
 using orvendel::AcceptedImage;
@@ -115,7 +116,21 @@ MainWindow::MainWindow(DialogService& Dialogs, const QString& ProgramFolder, QWi
     connect(Output_.Combine, &QPushButton::clicked, this, &MainWindow::onCombineClicked);
     connect(Output_.About, &QPushButton::clicked, this, &MainWindow::onAboutClicked);
 
-    for (PictureBox* box : {Rom1_.Image, Rom2_.Image, Output_.Image}) ShowPicture(box, kUnknownPicture);
+    ShowPlaceholders();
+}
+
+// The boxes are named at once; the placeholder picture is decoded once the
+// window is up, where it costs the window's first sight nothing.
+void MainWindow::ShowPlaceholders() {
+    for (PictureBox* box : {Rom1_.Image, Rom2_.Image, Output_.Image}) {
+        box->SetPicture(kUnknownPicture, {});
+        box->setAccessibleDescription(PictureDescription(kUnknownPicture));
+    }
+    StartUp::AfterFirstPaint(this, [this] {
+        for (PictureBox* box : {Rom1_.Image, Rom2_.Image, Output_.Image}) {
+            if (!box->HasPixmap()) ShowPicture(box, box->PictureName());
+        }
+    });
 }
 
 MainWindow::CartFrame MainWindow::CreateCartFrame(const CartFrameNames& Names, const QString& Caption,

@@ -87,6 +87,7 @@ private:
     void SetFocusOrder();
     void SetAccessibleTexts();
     void ShowPicture(PictureBox* Box, const QString& Name);
+    void ShowPlaceholders();
 
     std::optional<orvendel::AcceptedImage> ChooseFor(orvendel::RomSlot Slot, const QString& Path, QString& DialogPath,
                                                      std::string& Member);

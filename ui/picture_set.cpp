@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include <QImageReader>
 #include <QPainter>
 
 namespace {
@@ -24,6 +25,15 @@ static void RegisterResources() {
     (void)registered;
 }
 
+// Read as Format and nothing else: left to detect the format, or even told
+// it, the reader loads every image plugin installed to ask each one whether it
+// can read the file, which costs the window's start milliseconds.
+static QPixmap ReadStored(const QString& Path, const char* Format) {
+    QImageReader reader(Path, Format);
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
 QStringList PictureSet::Names() {
     QStringList names;
     for (const char* name : kPictureNames) names << QString::fromLatin1(name);
@@ -33,7 +43,7 @@ QStringList PictureSet::Names() {
 QIcon PictureSet::ProgramIcon() {
     RegisterResources();
     QIcon icon;
-    for (int size : kIconSizes) icon.addFile(QStringLiteral(":/icons/icon_%1.png").arg(size), QSize(size, size));
+    for (int size : kIconSizes) icon.addPixmap(ReadStored(QStringLiteral(":/icons/icon_%1.png").arg(size), "PNG"));
     return icon;
 }
 
@@ -43,7 +53,7 @@ const QPixmap& PictureSet::Picture(const QString& Name) const {
         RegisterResources();
         QPixmap pixmap;
         const bool stored = std::find(kPictureNames.begin(), kPictureNames.end(), Name) != kPictureNames.end();
-        if (stored) pixmap.load(QStringLiteral(":/pictures/%1.gif").arg(Name), "GIF");
+        if (stored) pixmap = ReadStored(QStringLiteral(":/pictures/%1.gif").arg(Name), "GIF");
         found = Decoded_.insert(Name, pixmap);
     }
     return found.value();

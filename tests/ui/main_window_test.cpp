@@ -91,6 +91,9 @@ void MainWindowTest::startsWithNothingChosen() {
     QCOMPARE(w.Main.windowTitle(), QStringLiteral("Orvendel"));
     QVERIFY(!w.Main.windowIcon().isNull());
     for (const char* box : {"imgRom1", "imgRom2", "imgRom3"}) QCOMPARE(w.Picture(box), QStringLiteral("imgUnknown"));
+    // The placeholder picture itself follows the first paint.
+    w.Main.show();
+    for (const char* box : {"imgRom1", "imgRom2", "imgRom3"}) QTRY_VERIFY(w.Control<PictureBox>(box)->HasPixmap());
     for (const char* title : {"lblROM1Title", "lblROM2Title", "lblROM3Title"}) QCOMPARE(w.Text(title), "None");
     for (const char* serial : {"lblROM1SN", "lblROM2SN"}) QCOMPARE(w.Text(serial), "GM 00000000-00");
     QVERIFY(!w.CombineEnabled());
