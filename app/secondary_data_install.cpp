@@ -6,8 +6,8 @@
 #include <memory>
 #include <system_error>
 
-#include "core/atomic_output_file.h"
 #include "core/file_error.h"
+#include "core/file_system.h"
 #include "core/input_file.h"
 #include "core/known_dumps.h"
 #include "core/secondary_data_lookup.h"
@@ -86,14 +86,15 @@ std::string InstallSecondaryData(const std::string& Source, const std::string& F
     const std::string target = (fs::path(Folder) / kSecondaryDataFileName).string();
 
     const InputFile source(Source);
-    AtomicOutputFile output(target);
+    const std::unique_ptr<StagedFile> output = CurrentFileSystem().CreateStaged(target);
     const auto chunk = std::make_unique_for_overwrite<char[]>(kChunk);
     std::uint64_t offset = 0;
     while (const std::size_t got = source.ReadAt(offset, chunk.get(), kChunk)) {
-        output.WriteAt(offset, chunk.get(), got);
+        output->WriteAt(offset, chunk.get(), got);
         offset += got;
     }
-    output.Commit();
+    // An earlier copy is replaced: the user asked for this one.
+    output->Commit(ReplacePolicy::ReplaceExisting);
     return target;
 }
 

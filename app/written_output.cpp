@@ -2,13 +2,12 @@
 
 namespace orvendel {
 
-std::string DescribeWrittenOutput(const WrittenOutput& Output) {
-    std::string text = "Written to: " + Output.Path + "\n";
-    text += "Size: " + std::to_string(Output.Digest.Size) + " bytes\n";
-    text += "CRC32: " + Output.Digest.Crc32Hex() + "\n";
-    text += "SHA-1: " + Output.Digest.Sha1;
-    if (Output.Known != nullptr) text += "\nKnown dump: " + std::string(Output.Known->Name);
-    if (!Output.SecondaryDataWarning.empty()) text += "\nWarning: " + Output.SecondaryDataWarning;
+std::string DescribeWrittenOutput(const CombineReport& Report) {
+    std::string figures = DigestSummary(Report.Written);
+    // Only a match is worth a line: a new combination is rarely listed.
+    if (Report.Written.Digest && Report.Written.Known == nullptr) figures.erase(figures.rfind('\n'));
+    std::string text = "Written to: " + Report.OutputPath + "\n" + figures;
+    if (!Report.SecondaryDataWarning.empty()) text += "\nWarning: " + Report.SecondaryDataWarning;
     return text;
 }
 

@@ -20,6 +20,7 @@
 #include "cartridge_file.h"
 #include "combined_image_writer.h"
 #include "median_timing.h"
+#include "tests/support/expected_output.h"
 
 namespace corebench {
 
@@ -118,7 +119,8 @@ std::optional<InputFile> NullSink::AcquireSecondary() { return InputFile(Seconda
 void CombineWithNullSink(const BenchCase& Case, const std::string& Output) {
     NullSink sink(Case.Secondary);
     const CombineResult result =
-        CombineImages(Case.Rom1, Case.Rom2, Output, sink, [&Case] { return Case.Rom2Type; });
+        CombineImages(Case.Rom1, Case.Rom2, Output, sink, [&Case] { return Case.Rom2Type; },
+                      {orvendel::ReplacePolicy::ReplaceExisting, Case.Rom2Type, {}});
     if (result.Outcome != CombineOutcome::Completed) {
         throw std::runtime_error(Case.Name + ": combination did not complete: " + result.Message);
     }
@@ -135,8 +137,7 @@ void PlainCopy(const BenchCase& Case, const std::string& Output) {
         std::vector<char> bytes = ReadWhole(inputs[i]);
         if (i == 0) {
             // The same two bytes as the writer, so both outputs can be compared.
-            if (bytes.size() > 949) bytes[949] = 0x02;
-            if (bytes.size() > 1075) bytes[1075] = 0x2C;
+            orvendel::PatchRom1(bytes);
         }
         WriteAll(fd, bytes.data(), bytes.size(), temp);
     }

@@ -48,7 +48,8 @@ void Identify(const std::string& Path, const CartType& Expected) {
 void Combine(const ImageLocation& Rom1, const ImageLocation& Rom2, const std::string& Output) {
     corebench::NullSink sink("");
     const CombineResult result =
-        CombineImages(OpenerFor(Rom1), OpenerFor(Rom2), Output, sink, [] { return CartType("S3"); });
+        CombineImages(OpenerFor(Rom1), OpenerFor(Rom2), Output, sink, [] { return CartType("S3"); },
+                      {orvendel::ReplacePolicy::ReplaceExisting, "S3", {}});
     if (result.Outcome != CombineOutcome::Completed) throw std::runtime_error("combination failed: " + result.Message);
 }
 

@@ -1,7 +1,7 @@
 #include "cli/install_data_command.h"
 
+#include "app/exit_status.h"
 #include "app/secondary_data_install.h"
-#include "cli/exit_status.h"
 #include "core/file_error.h"
 
 namespace orvendel {

@@ -15,12 +15,17 @@ constexpr std::size_t kReadBlockSize = 64 * 1024;
 
 using namespace std::string_view_literals;
 
+struct ArchiveSignature {
+    std::string_view Bytes;
+    std::string_view Format;
+};
+
 // Only formats whose signature is known here are opened as archives, so a
 // cartridge image is never mistaken for one by a looser guess.
 constexpr std::array kSignatures{
-    "PK\x03\x04"sv,                     // zip
-    "PK\x05\x06"sv,                     // empty zip
-    "7z\xBC\xAF\x27\x1C"sv,             // 7z
+    ArchiveSignature{"PK\x03\x04"sv, "zip"},
+    ArchiveSignature{"PK\x05\x06"sv, "zip"},  // empty
+    ArchiveSignature{"7z\xBC\xAF\x27\x1C"sv, "7z"},
 };
 
 std::string Sentence(const char* Reason) {
@@ -103,11 +108,13 @@ std::size_t ArchiveReader::ReadDataFully(char* Buffer, std::size_t Count) {
     return filled;
 }
 
-bool ArchiveReader::HasArchiveSignature(std::string_view Head) {
-    for (std::string_view signature : kSignatures) {
-        if (Head.substr(0, signature.size()) == signature) return true;
+bool ArchiveReader::HasArchiveSignature(std::string_view Head) { return !ArchiveFormat(Head).empty(); }
+
+std::string_view ArchiveReader::ArchiveFormat(std::string_view Head) {
+    for (const ArchiveSignature& signature : kSignatures) {
+        if (Head.substr(0, signature.Bytes.size()) == signature.Bytes) return signature.Format;
     }
-    return false;
+    return {};
 }
 
 long ArchiveReader::ReadBlock(::archive* Archive, void* Client, const void** Block) {

@@ -47,6 +47,8 @@ public:
 
     // Whether a file starting with Head is in a format this reader opens.
     static bool HasArchiveSignature(std::string_view Head);
+    // "zip" or "7z" for a file starting with Head; empty for any other.
+    static std::string_view ArchiveFormat(std::string_view Head);
 
 private:
     // libarchive reads the file through these, with this reader as client.

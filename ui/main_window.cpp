@@ -15,6 +15,7 @@
 #include "access_key_proxy.h"
 #include "app/output_file_name.h"
 #include "app/secondary_data_install.h"
+#include "app/written_output.h"
 #include "cart_presentation.h"
 #include "combined_image_writer.h"
 #include "dialog_service.h"
@@ -30,6 +31,9 @@
 #include "wait_cursor.h"
 
 using orvendel::AcceptedImage;
+using orvendel::CombineReport;
+using orvendel::CombineRequest;
+using orvendel::ReplacePolicy;
 using orvendel::ChoiceStatus;
 using orvendel::ChooseImage;
 using orvendel::DescribeWrittenOutput;
@@ -39,7 +43,6 @@ using orvendel::InstallSecondaryData;
 using orvendel::OutputFileName;
 using orvendel::RomSlot;
 using orvendel::SecondaryDataOffer;
-using orvendel::WrittenOutput;
 
 namespace {
 
@@ -252,6 +255,7 @@ void MainWindow::onRom2SelectClicked() {
 void MainWindow::OpenRom1(const QString& Path) {
     const std::optional<AcceptedImage> chosen = ChooseFor(RomSlot::Rom1, Path, State_.Rom1Path, State_.Rom1Member);
     if (!chosen) return;
+    Rom1Image_ = chosen;
     Rom1_.Title->setText(Utf8(CartDisplayName(kSonicAndKnucklesType)));
     Rom1_.Serial->setText(SerialText(chosen->Identity.Cart));
     ShowDigest(Rom1_, *chosen);
@@ -262,6 +266,7 @@ void MainWindow::OpenRom1(const QString& Path) {
 void MainWindow::OpenRom2(const QString& Path) {
     const std::optional<AcceptedImage> chosen = ChooseFor(RomSlot::Rom2, Path, State_.Rom2Path, State_.Rom2Member);
     if (!chosen) return;
+    Rom2Image_ = chosen;
     const CartridgeFile& cart = chosen->Identity.Cart;
     const CartPresentation shown = PresentRom2(cart.Type);
     Rom2_.Serial->setText(SerialText(cart));
@@ -305,39 +310,52 @@ void MainWindow::onCombineClicked() {
     const std::optional<QString> chosen = Dialogs_.ChooseSaveFile(this, State_.OutputPath, SuggestedOutputName());
     if (!chosen) return;
     State_.OutputPath = *chosen;
+    const std::string outputPath = LocalPath(State_.OutputPath);
+    // The save dialog asks before it returns a file that exists, so only a
+    // file there now may be replaced; one that appears later is kept.
+    const bool replaceConfirmed = orvendel::CurrentFileSystem().Probe(outputPath) != orvendel::PathKind::Missing;
     // Choosing another ROM 2 while this runs must not change what is combined.
-    const CombineJob job{{LocalPath(State_.Rom1Path), State_.Rom1Member},
-                         {LocalPath(State_.Rom2Path), State_.Rom2Member},
-                         LocalPath(State_.OutputPath),
-                         State_.Rom2Type};
+    const CombineRequest request{*Rom1Image_, *Rom2Image_, outputPath,
+                                 replaceConfirmed ? ReplacePolicy::ReplaceExisting : ReplacePolicy::KeepExisting};
 
-    CombineResult result;
+    CombineReport report;
     {
         const WaitCursor busy;
         State_.CombineBusy = true;
         Output_.Combine->setEnabled(false);
         try {
-            result = RunCombination(job);
+            report = RunCombination(request);
         } catch (const CombinationInterrupted&) {
             QCoreApplication::quit();
             return;
         }
     }
+    ShowOutcome(report);
+    State_.CombineBusy = false;
+    Output_.Combine->setEnabled(true);
+}
 
-    switch (result.Outcome) {
+void MainWindow::ShowOutcome(const CombineReport& Report) {
+    switch (Report.Outcome) {
         case CombineOutcome::Completed:
-            ShowFinished(WrittenOutputOf(job));
+            Dialogs_.ShowMessage(this, MessageIcon::Information, QStringLiteral("Finished!"),
+                                 QStringLiteral("Combination complete!"), MessageButtons::Ok,
+                                 Utf8(DescribeWrittenOutput(Report)));
             break;
         case CombineOutcome::Abandoned:
             // Only the writer's temporary file was written, and it is gone:
             // whatever stood at the output path is kept.
             break;
         case CombineOutcome::Failed:
-            ShowError(QStringLiteral("Error"), QString::fromLocal8Bit(result.Message));
+            ShowError(QStringLiteral("Error"), Utf8(Report.Message));
+            break;
+        case CombineOutcome::OutputExists:
+            ShowError(QStringLiteral("Error"),
+                      QStringLiteral("Will not replace \"%1\": it appeared while the ROMs were being combined, "
+                                     "so it was left as it is.")
+                          .arg(Utf8(Report.OutputPath)));
             break;
     }
-    State_.CombineBusy = false;
-    Output_.Combine->setEnabled(true);
 }
 
 // A refused choice clears its dialog's path while the frame keeps showing the
@@ -356,46 +374,27 @@ bool MainWindow::ChosenFilesStillKnown() {
 
 // Runs the writer with the progress window shown; the window is gone when
 // this returns.
-CombineResult MainWindow::RunCombination(const CombineJob& Job) {
+CombineReport MainWindow::RunCombination(const CombineRequest& Request) {
     // The window manager treats it as this window's dialog.
     ProgressWindow progress(this);
     progress.show();
     progress.SetStage(QStringLiteral("Initializing..."));
     QCoreApplication::processEvents();
 
-    ProgressWindowSink sink(progress, Dialogs_, this, SecondaryData_, [this] { return Closing_; });
-    // Archive members are unpacked again as they are copied.
-    return CombineImages(OpenerFor(Job.Rom1), OpenerFor(Job.Rom2), Job.OutputPath, sink,
-                         [&Job] { return Job.Rom2Type; });
+    ProgressWindowSink sink(progress, Dialogs_, this, [this] { return Closing_; });
+    // A file dropped on the window goes to the folder the not-found message
+    // names; without one, or for a file there that cannot be used, a drop is no help.
+    if (!SecondaryData_.PutFolder().empty()) {
+        SecondaryDataAttempt notFound;
+        notFound.PutFolder = SecondaryData_.PutFolder();
+        sink.AddNote(SecondaryDataMessage(notFound), kSecondaryDataDropHint);
+    }
+    return orvendel::Combine(Request, SecondaryData_, sink);
 }
 
 // The predicted result's name, as a file name.
 QString MainWindow::SuggestedOutputName() const {
     return Utf8(OutputFileName(LockOnOutcomeTitle(PredictLockOnOutcome(State_.Rom2Type))));
-}
-
-void MainWindow::ShowFinished(const WrittenOutput& Written) {
-    Dialogs_.ShowMessage(this, MessageIcon::Information, QStringLiteral("Finished!"),
-                         QStringLiteral("Combination complete!"), MessageButtons::Ok,
-                         QString::fromLocal8Bit(DescribeWrittenOutput(Written)));
-}
-
-// Stand-in until the combination reports what it wrote: the output is read
-// back, and the secondary data file looked up again.
-WrittenOutput MainWindow::WrittenOutputOf(const CombineJob& Job) const {
-    WrittenOutput written{Job.OutputPath, InspectSecondaryData(Job.OutputPath).Digest, nullptr, {}};
-    written.Known = FindKnownDump(written.Digest.Sha1, written.Digest.Size);
-    if (NeedsSecondaryData(Job.Rom2Type)) {
-        const SecondaryDataAttempt attempt = SecondaryData_.Open();
-        if (attempt.File) {
-            const SecondaryDataOffer data = InspectSecondaryData(attempt.File->Path());
-            if (!data.Known) {
-                written.SecondaryDataWarning =
-                    "\"" + data.Path + "\" is not the known lock-on data (SHA-1 " + data.Digest.Sha1 + ")";
-            }
-        }
-    }
-    return written;
 }
 
 // A file dropped as the secondary data file is copied to the user's data

@@ -5,8 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "app/combination.h"
 #include "app/image_choice.h"
-#include "app/written_output.h"
 #include "cartridge_file.h"
 #include "combined_image_writer.h"
 #include "form_state.h"
@@ -94,23 +94,18 @@ private:
     std::optional<ImageLocation> ChooseMember(const QString& Path, const std::vector<ImageCandidate>& Candidates);
     static void ShowDigest(const CartFrame& Cart, const orvendel::AcceptedImage& Chosen);
     void ShowError(const QString& Title, const QString& Text);
-    // What a combination works on, fixed when it starts.
-    struct CombineJob {
-        ImageLocation Rom1;
-        ImageLocation Rom2;
-        std::string OutputPath;
-        CartType Rom2Type;
-    };
     bool ChosenFilesStillKnown();
-    CombineResult RunCombination(const CombineJob& Job);
+    orvendel::CombineReport RunCombination(const orvendel::CombineRequest& Request);
+    void ShowOutcome(const orvendel::CombineReport& Report);
     QString SuggestedOutputName() const;
-    orvendel::WrittenOutput WrittenOutputOf(const CombineJob& Job) const;
-    void ShowFinished(const orvendel::WrittenOutput& Written);
     void OfferSecondaryData(const QString& Path);
 
     DialogService& Dialogs_;
     SecondaryDataLookup SecondaryData_;
     FormState State_;
+    // The images the frames show, as they were accepted.
+    std::optional<orvendel::AcceptedImage> Rom1Image_;
+    std::optional<orvendel::AcceptedImage> Rom2Image_;
     PictureSet Pictures_;
     bool Closing_ = false;
     DropPlacement* Drops_ = nullptr;

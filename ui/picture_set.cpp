@@ -1,15 +1,14 @@
 #include "picture_set.h"
 
-#include <algorithm>
 #include <array>
 
 #include <QImageReader>
 #include <QPainter>
 
+#include "core/cart_catalogue.h"
+
 namespace {
 
-constexpr std::array kPictureNames{"imgS1",  "imgS2",  "imgS2B", "imgS3",  "imgSK",  "imgSCR",
-                                   "imgSB",  "imgS1K", "imgS2K", "imgS3K", "imgSKB", "imgUnknown"};
 // Larger sizes cost milliseconds at every start: the window system is sent each one.
 constexpr std::array kIconSizes{32, 64};
 
@@ -36,7 +35,9 @@ static QPixmap ReadStored(const QString& Path, const char* Format) {
 
 QStringList PictureSet::Names() {
     QStringList names;
-    for (const char* name : kPictureNames) names << QString::fromLatin1(name);
+    for (std::string_view name : orvendel::CataloguePictures()) {
+        names << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    }
     return names;
 }
 
@@ -52,8 +53,7 @@ const QPixmap& PictureSet::Picture(const QString& Name) const {
     if (found == Decoded_.end()) {
         RegisterResources();
         QPixmap pixmap;
-        const bool stored = std::find(kPictureNames.begin(), kPictureNames.end(), Name) != kPictureNames.end();
-        if (stored) pixmap = ReadStored(QStringLiteral(":/pictures/%1.gif").arg(Name), "GIF");
+        if (Names().contains(Name)) pixmap = ReadStored(QStringLiteral(":/pictures/%1.gif").arg(Name), "GIF");
         found = Decoded_.insert(Name, pixmap);
     }
     return found.value();

@@ -28,12 +28,27 @@ TEST(OutputFileName, TitleWithRefusedCharactersReplaced) {
 
 TEST(WrittenOutput, OneFactToALineWithTheKnownDumpAndWarningOnlyWhenThere) {
     const KnownDump& dump = KnownDumps().front();
-    const ImageDigest digest{4194304, 0x0123abcd, std::string(40, 'e')};
+    CombineReport report;
+    report.Outcome = CombineOutcome::Completed;
+    report.OutputPath = "/out/Sonic 3 & Knuckles.bin";
+    report.Written.Cart.Length = 4194304;
+    report.Written.Digest = ImageDigest{4194304, 0x0123abcd, std::string(40, 'e')};
     const std::string figures =
-        "Written to: /out/Sonic 3 & Knuckles.bin\nSize: 4194304 bytes\nCRC32: 0123abcd\nSHA-1: " + digest.Sha1;
-    EXPECT_EQ(DescribeWrittenOutput({"/out/Sonic 3 & Knuckles.bin", digest, nullptr, ""}), figures);
-    EXPECT_EQ(DescribeWrittenOutput({"/out/Sonic 3 & Knuckles.bin", digest, &dump, "\"x\" is not it"}),
+        "Written to: /out/Sonic 3 & Knuckles.bin\nSize: 4194304 bytes\nCRC32: 0123abcd\nSHA-1: " + std::string(40, 'e');
+    EXPECT_EQ(DescribeWrittenOutput(report), figures);
+
+    report.Written.Known = &dump;
+    report.SecondaryDataWarning = "\"x\" is not it";
+    EXPECT_EQ(DescribeWrittenOutput(report),
               figures + "\nKnown dump: " + std::string(dump.Name) + "\nWarning: \"x\" is not it");
+
+    // Too large to hash: said so, in place of the figures.
+    report.Written.Digest.reset();
+    report.Written.Known = nullptr;
+    report.SecondaryDataWarning.clear();
+    EXPECT_EQ(DescribeWrittenOutput(report),
+              "Written to: /out/Sonic 3 & Knuckles.bin\nSize: 4194304 bytes\n"
+              "Not hashed: images larger than 64 MiB are not checked");
 }
 
 }  // namespace

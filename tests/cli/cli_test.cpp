@@ -15,6 +15,8 @@
 #include <map>
 #include <optional>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -23,6 +25,7 @@
 #include "cart_image_builder.h"
 #include "image_fixtures.h"
 #include "temp_folder.h"
+#include "tests/support/expected_output.h"
 
 extern char** environ;
 
@@ -142,10 +145,8 @@ public:
     const fs::path& Folder = Dir_.Path();
 };
 
-std::string Combined(std::string Rom1, const std::string& Rom2, const std::string& Secondary = "") {
-    Rom1[949] = 0x02;
-    Rom1[1075] = 0x2C;
-    return Rom1 + Rom2 + Secondary;
+std::string Combined(const std::string& Rom1, const std::string& Rom2, const std::string& Secondary = "") {
+    return orvendel::ExpectedCombinedImage(Rom1, Rom2, Secondary);
 }
 
 struct Case {
@@ -163,7 +164,8 @@ struct Case {
 
 std::string Escaped(const std::string& Text) { return std::regex_replace(Text, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)"); }
 
-const std::string kUsagePattern = "orvendel-cli: [^\n]+\nUsage: orvendel-cli identify \\[--json\\] IMAGE\\.\\.\\.\n(.|\n)*";
+const std::string kUsageLines = "Usage: orvendel-cli identify \\[--json \\| --quiet\\] IMAGE\\.\\.\\.\n(.|\n)*";
+const std::string kUsagePattern = "orvendel-cli: [^\n]+\n" + kUsageLines;
 const std::string kHex8 = "[0-9a-f]{8}", kHex40 = "[0-9a-f]{40}";
 
 void RunCases(const std::vector<Case>& Cases) {
@@ -203,7 +205,8 @@ void RunCases(const std::vector<Case>& Cases) {
 TEST(OrvendelCli, UsageHelpAndVersion) {
     RunCases({
         {"no subcommand", {}, 2, "", kUsagePattern},
-        {"unknown subcommand", {"split", "a"}, 2, "", kUsagePattern},
+        {"unknown subcommand", {"split", "a"}, 2, "",
+         "orvendel-cli: Unknown subcommand \"split\"; the subcommands are identify, combine, install-data\n" + kUsageLines},
         {"unknown option", {"identify", "--yaml", "{}/sk.bin"}, 2, "", kUsagePattern},
         {"identify without images", {"identify"}, 2, "", kUsagePattern},
         {"combine with two paths", {"combine", "{}/sk.bin", "{}/s3.bin"}, 2, "", kUsagePattern},
@@ -214,8 +217,10 @@ TEST(OrvendelCli, UsageHelpAndVersion) {
         {"identify --help", {"identify", "--help"}, 0, "(.|\n)*IMAGE(.|\n)*--json(.|\n)*", ""},
         {"combine --help", {"combine", "--help"}, 0, "(.|\n)*OUTPUT(.|\n)*--combine-dat FILE(.|\n)*--overwrite(.|\n)*", ""},
         {"program --version", {"--version"}, 0, "orvendel-cli [0-9.]+\n", ""},
+        {"program -v", {"-v"}, 0, "orvendel-cli [0-9.]+\n", ""},
         {"identify --version", {"identify", "--version"}, 0, "orvendel-cli [0-9.]+\n", ""},
         {"combine --version", {"combine", "--version"}, 0, "orvendel-cli [0-9.]+\n", ""},
+        {"combine -v", {"combine", "-v"}, 0, "orvendel-cli [0-9.]+\n", ""},
     });
 }
 
@@ -242,11 +247,13 @@ TEST(OrvendelCli, Identify) {
          "\\[\n"
          "  \\{\"path\": \"{}/empty.bin\", \"type\": \"\\?\", \"name\": \"Unknown ROM Image\", "
          "\"serial\": \"(\\\\u0000){14}\", \"title\": \"(\\\\u0000){96}\", \"size\": 0, \"crc32\": \"00000000\", "
-         "\"sha1\": \"da39a3ee5e6b4b0d3255bfef95601890afd80709\", \"known\": null\\},\n"
+         "\"sha1\": \"da39a3ee5e6b4b0d3255bfef95601890afd80709\", \"known\": null, \"format\": \"plain\", "
+         "\"member\": null\\},\n"
          "  \\{\"path\": \"{}/missing.bin\", \"error\": \"Could not open \\\\\"{}/missing.bin\\\\\": No such file or "
          "directory\\.\"\\},\n"
          "  \\{\"path\": \"{}/quote\\\\\"\\.bin\", \"type\": \"\\?\", (.)*\"size\": 3, \"crc32\": \"352441c2\", "
-         "\"sha1\": \"a9993e364706816aba3e25717850c26c9cd0d89d\", \"known\": null\\}\n"
+         "\"sha1\": \"a9993e364706816aba3e25717850c26c9cd0d89d\", \"known\": null, \"format\": \"plain\", "
+         "\"member\": null\\}\n"
          "\\]\n",
          "Could not open \"{}/missing.bin\": No such file or directory\\.\n", prepare},
         {"a folder", {"identify", "--json", "{}"}, 1, "\\[\n  \\{\"path\": \"{}\", \"error\": [^\n]*\\}\n\\]\n",
@@ -430,6 +437,143 @@ TEST(OrvendelCli, ArchivesAndSmdDumps) {
          "  \\{\"path\": \"{}/both\\.zip\", \"error\": \"[^\n]*holds several cartridge images[^\n]*\"\\}\n\\]\n",
          "\"{}/both\\.zip\" holds several cartridge images(.|\n)*", PutImagesAsKept},
     });
+}
+
+TEST(OrvendelCli, ScriptingAndQuietOptions) {
+    const std::vector<std::string> sonic2{"combine", "--combine-dat", "{}/dat.bin", "{}/sk.bin", "{}/s2.bin",
+                                          "{}/out.bin"};
+    auto with = [](std::vector<std::string> Args, std::initializer_list<std::string> Options) {
+        Args.insert(Args.begin() + 1, Options);
+        return Args;
+    };
+    const std::string jsonResult = R"(\{"result": "Knuckles in Sonic 2", "output": "{}/out\.bin", "size": 17388, )"
+                                   R"("crc32": ")" + kHex8 + R"(", "sha1": ")" + kHex40 + R"(", "known": null\}\n)";
+    RunCases({
+        {"combine --json", with(sonic2, {"--json"}), 0, jsonResult, kDatWarning, nullptr, Sonic2Output},
+        {"combine --quiet leaves out result and warning", with(sonic2, {"--quiet"}), 0, "", "", nullptr,
+         Sonic2Output},
+        {"combine --quiet still reports an error", {"combine", "--quiet", "{}/s3.bin", "{}/s2.bin", "{}/out.bin"}, 1,
+         "", "You must have ROM 1 as Sonic & Knuckles\\.\n"},
+        {"identify --quiet", {"identify", "--quiet", "{}/sk.bin", "{}/missing.bin"}, 1, "",
+         "Could not open \"{}/missing\\.bin\": No such file or directory\\.\n"},
+        {"--json with --quiet", with(sonic2, {"--json", "--quiet"}), 2, "", kUsagePattern},
+        {"identify --json with --quiet", {"identify", "--quiet", "--json", "{}/sk.bin"}, 2, "", kUsagePattern},
+        {"--combine-dat= takes no other argument as its value",
+         {"combine", "{}/sk.bin", "{}/s2.bin", "--combine-dat=", "{}/dat.bin", "{}/out.bin"}, 2, "",
+         "orvendel-cli: --combine-dat= has an empty value\n" + kUsageLines},
+        {"identify --json gives format and member",
+         {"identify", "--json", "{}/sk.bin", "{}/s&k.smd.bin", "{}/S&K.zip", "{}/Sonic 3.7z"}, 0,
+         "\\[\n"
+         R"(  \{"path": "{}/sk\.bin", [^\n]*"format": "plain", "member": null\},)" "\n"
+         R"(  \{"path": "{}/s&k\.smd\.bin", [^\n]*"format": "smd", "member": null\},)" "\n"
+         R"(  \{"path": "{}/S&K\.zip", [^\n]*"format": "zip", "member": "s&k\.bin"\},)" "\n"
+         R"(  \{"path": "{}/Sonic 3\.7z", [^\n]*"format": "7z", "member": "sonic3\.bin"\})" "\n"
+         "\\]\n",
+         "", PutImagesAsKept},
+    });
+}
+
+// Names come from files and archives that anyone may have made: they must
+// neither steer the terminal nor forge a line, nor spoil the JSON.
+TEST(OrvendelCli, NamesAreShownEscaped) {
+    const std::string evil = "evil\x1B[2J\nFile: forged.bin";
+    const auto prepare = [&evil](const Workspace& Space) {
+        Space.Write(evil, Space.Read("sk.bin"));
+        Space.Write("\xFF.bin", "abc");
+        WriteArchive(Space.Folder / "tricky.zip", ArchiveKind::Zip,
+                     {{"a\x1B]0;owned\x07.bin", Space.Read("sk.bin")}, {"b\nFile: forged.bin", Space.Read("s3.bin")}});
+    };
+    RunCases({
+        {"a file name", {"identify", "{}/" + evil}, 0,
+         "File: {}/" + Escaped(R"(evil\x1B[2J\x0AFile: forged.bin)") + "\nType: SK\n(.|\n)*", "", prepare},
+        {"a missing file's name", {"identify", "{}/gone\x1B[2J.bin"}, 1, "",
+         "Could not open \"{}/" + Escaped(R"(gone\x1B[2J.bin)") + "\": No such file or directory\\.\n", prepare},
+        {"member names listed", {"identify", "{}/tricky.zip"}, 1, "",
+         "\"{}/tricky\\.zip\" holds several cartridge images; name one as ARCHIVE#MEMBER:\n"
+         "  {}/tricky\\.zip#" + Escaped(R"(a\x1B]0;owned\x07.bin)") + "\n"
+         "  {}/tricky\\.zip#" + Escaped(R"(b\x0AFile: forged.bin)") + "\n",
+         prepare},
+        {"a name that is not UTF-8 in JSON", {"identify", "--json", "{}/\xFF.bin"}, 0,
+         R"(\[\n  \{"path": "{}/)" + Escaped(R"(\\xFF.bin)") + R"(", "type": "\?", [^\n]*\}\n\]\n)", "", prepare},
+    });
+}
+
+// Every option's spellings and value name, "-h", "--help", "--combine-dat FILE",
+// from a column that reads "-h,--help" or "-h, --help".
+std::set<std::string> OptionSpellings(const std::string& Column) {
+    std::set<std::string> spellings;
+    std::stringstream names(Column);
+    for (std::string name; std::getline(names, name, ',');) {
+        name.erase(0, name.find_first_not_of(' '));
+        spellings.insert(name);
+    }
+    return spellings;
+}
+
+// The options "--help" lists under "Options:".
+std::set<std::string> HelpOptions(const std::string& Help) {
+    std::set<std::string> options;
+    std::stringstream lines(Help);
+    bool inOptions = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line == "Options:") {
+            inOptions = true;
+        } else if (line.empty()) {
+            inOptions = false;
+        } else if (inOptions) {
+            std::string column = line.substr(2, line.find("  ", 2) - 2);
+            // CLI11 notes there which options exclude each other.
+            column.erase(std::min(column.size(), column.find(" Excludes:")));
+            options.merge(OptionSpellings(column));
+        }
+    }
+    return options;
+}
+
+// The text a font macro line such as '.BR \-h ", " \-\-help' prints: its
+// arguments, quoted or not, run together.
+std::string RoffText(const std::string& Line) {
+    std::string text;
+    bool quoted = false;
+    if (Line.find(' ') == std::string::npos) return text;
+    for (std::size_t at = Line.find(' ') + 1; at < Line.size(); ++at) {
+        if (Line[at] == '"') quoted = !quoted;
+        else if (Line[at] != ' ' || quoted) text += Line[at];
+    }
+    return std::regex_replace(std::regex_replace(text, std::regex(R"(\\f[BIR])"), ""), std::regex(R"(\\-)"), "-");
+}
+
+// The manual page's options, by the subsection of its OPTIONS section that
+// lists them: the line after each ".TP", its font macros and quotes taken out.
+std::map<std::string, std::set<std::string>> ManualOptions(const std::string& Manual) {
+    std::map<std::string, std::set<std::string>> options;
+    std::stringstream lines(Manual);
+    std::string section, subsection;
+    bool tagNext = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(".SH ", 0) == 0) section = line.substr(4);
+        if (section != "OPTIONS") continue;
+        if (line.rfind(".SS ", 0) == 0) subsection = line.substr(4);
+        if (tagNext) options[subsection].merge(OptionSpellings(RoffText(line)));
+        tagNext = line == ".TP";
+    }
+    return options;
+}
+
+TEST(OrvendelCli, ManualPageAndHelpAgreeOnEveryOption) {
+    const auto manual = ManualOptions(ReadFile(ORVENDEL_MANUAL_PAGE));
+    ASSERT_TRUE(manual.count("Options of the program and of every command")) << "the manual's sections changed";
+    const std::set<std::string> common = manual.at("Options of the program and of every command");
+    const Workspace space;
+    for (const std::string command : {"", "identify", "combine"}) {
+        SCOPED_TRACE(command.empty() ? "the program" : command);
+        std::set<std::string> documented = common;
+        if (!command.empty()) documented.merge(std::set<std::string>(manual.at("Options of " + command)));
+        const auto run = space.Start(command.empty() ? std::vector<std::string>{"--help"}
+                                                    : std::vector<std::string>{command, "--help"});
+        EXPECT_EQ(run.Status, 0);
+        EXPECT_EQ(HelpOptions(run.Out), documented) << run.Out;
+    }
 }
 
 }  // namespace

@@ -10,11 +10,6 @@
 
 namespace {
 
-std::string Pad(std::string Text, std::size_t Width) {
-    Text.resize(Width, ' ');
-    return Text;
-}
-
 void Check(archive* Archive, int Result) {
     if (Result < ARCHIVE_WARN) {
         const char* reason = archive_error_string(Archive);
@@ -27,17 +22,6 @@ void PutLe32(std::string& Bytes, std::size_t Offset, std::uint32_t Value) {
 }
 
 }  // namespace
-
-std::string PlainImage(const std::string& Serial, const std::string& Name, std::size_t Length,
-                       bool WithConsoleName) {
-    std::string image(std::max<std::size_t>(Length, 0x200), '\0');
-    for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<char>(0x41 + (i * 7 + i / 251) % 61);
-    if (WithConsoleName) image.replace(0x100, 16, "SEGA MEGA DRIVE ");
-    image.replace(0x120, 96, Pad(Name, 48) + Pad(Name, 48));
-    image.replace(0x180, Serial.size(), Serial);
-    image.resize(Length);
-    return image;
-}
 
 std::string Interleave(const std::string& Plain) {
     constexpr std::size_t block = 16384;

@@ -5,13 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "cart_image_builder.h"
 #include "image_source.h"
-
-// A plain image of Length bytes: a byte pattern that is neither zero nor
-// space, the console name at 0x100 when WithConsoleName, and the serial number
-// and the name (domestic and overseas) in the header.
-std::string PlainImage(const std::string& Serial, const std::string& Name, std::size_t Length,
-                       bool WithConsoleName = true);
 
 // The SMD file holding Plain, whose length must be a multiple of 16384: the
 // inverse of the reader's de-interleaving.

@@ -11,8 +11,10 @@
 #include <QtTest>
 
 #include "cart_image_files.h"
+#include "hooked_file_system.h"
 #include "main_window.h"
 #include "scripted_dialogs.h"
+#include "tests/support/expected_output.h"
 
 namespace {
 
@@ -51,10 +53,9 @@ QString ProgressText(const char* Label) {
 }
 
 // ROM 1 with its two bytes replaced, then ROM 2, then the data file if any.
-QByteArray Expected(QByteArray Rom1, const QByteArray& Rom2, const QByteArray& Secondary = {}) {
-    Rom1[949] = 0x02;
-    Rom1[1075] = 0x2C;
-    return Rom1 + Rom2 + Secondary;
+QByteArray Expected(const QByteArray& Rom1, const QByteArray& Rom2, const QByteArray& Secondary = {}) {
+    return QByteArray::fromStdString(
+        orvendel::ExpectedCombinedImage(Rom1.toStdString(), Rom2.toStdString(), Secondary.toStdString()));
 }
 
 QString Sha1Hex(const QByteArray& Bytes) {
@@ -146,6 +147,9 @@ private slots:
     void rom2ChosenDuringCombinationDoesNotChangeIt_data();
     void rom2ChosenDuringCombinationDoesNotChangeIt();
     void closingDuringCombinationStopsWithoutTrace();
+    void aFileThatTakesTheOutputNameMeanwhileIsKept();
+    void anImageChangedSinceItWasChosenIsNotCombined_data();
+    void anImageChangedSinceItWasChosenIsNotCombined();
 };
 
 void CombineCommandTest::cancellingTheSaveDialogChangesNothing() {
@@ -414,6 +418,49 @@ void CombineCommandTest::closingDuringCombinationStopsWithoutTrace() {
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     QCOMPARE(ProgressWindowShown(), nullptr);
     QCOMPARE(c.FilesBesideOutput(), QStringList({"out.bin", "rom2.bin", "sk.bin"}));
+}
+
+// Only a file there when the save dialog asked may be replaced.
+void CombineCommandTest::aFileThatTakesTheOutputNameMeanwhileIsKept() {
+    Combining c("S3");
+    orvendel::HookedFileSystem system;
+    system.BeforeCommit = [](const std::string& Path) { WriteFile(Path, "theirs"); };
+    c.Combine();
+
+    QCOMPARE(c.Titles(), QStringList({"Error"}));
+    QCOMPARE(c.Dialogs.Shown[0].Text,
+             "Will not replace \"" + c.Output +
+                 "\": it appeared while the ROMs were being combined, so it was left as it is.");
+    QCOMPARE(CartImageFiles::Read(c.Output), QByteArray("theirs"));
+    c.VerifyIdle();
+}
+
+void CombineCommandTest::anImageChangedSinceItWasChosenIsNotCombined_data() {
+    QTest::addColumn<bool>("rom1Changed");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<qint64>("length");
+    QTest::newRow("ROM 1 is Sonic 3 now") << true << "S3" << qint64(kRom1Length);
+    QTest::newRow("ROM 1 is already locked on now") << true << "SK" << qint64(2097153);
+    QTest::newRow("ROM 2 is of another kind now") << false << "S1" << qint64(kRom2Length);
+}
+
+// The file is renamed over between choosing and combining, as another program could.
+void CombineCommandTest::anImageChangedSinceItWasChosenIsNotCombined() {
+    QFETCH(bool, rom1Changed);
+    QFETCH(QString, type);
+    QFETCH(qint64, length);
+    Combining c("S3");
+    const QString changed = rom1Changed ? c.Rom1 : c.Rom2;
+    const QString replacement = c.Files.WriteOfType("replacement.bin", type.toStdString(), length);
+    QVERIFY(QFile::remove(changed));
+    QVERIFY(QFile::rename(replacement, changed));
+    c.Combine();
+
+    QCOMPARE(c.Titles(), QStringList({"Error"}));
+    QCOMPARE(c.Dialogs.Shown[0].Text,
+             "Could not use \"" + changed + "\": it changed since it was chosen; select it again.");
+    QVERIFY(!QFile::exists(c.Output));
+    c.VerifyIdle();
 }
 
 QTEST_MAIN(CombineCommandTest)

@@ -12,6 +12,7 @@
 #include "image_fixtures.h"
 #include "main_window.h"
 #include "scripted_dialogs.h"
+#include "tests/support/expected_output.h"
 
 namespace {
 
@@ -34,10 +35,8 @@ std::string Sha1(const std::string& Bytes) {
     return QCryptographicHash::hash(QByteArray::fromStdString(Bytes), QCryptographicHash::Sha1).toHex().toStdString();
 }
 
-QByteArray Expected(std::string Rom1, const std::string& Rom2) {
-    Rom1[949] = 0x02;
-    Rom1[1075] = 0x2C;
-    return Bytes(Rom1 + Rom2);
+QByteArray Expected(const std::string& Rom1, const std::string& Rom2) {
+    return Bytes(orvendel::ExpectedCombinedImage(Rom1, Rom2));
 }
 
 struct Window {

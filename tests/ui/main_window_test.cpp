@@ -1,5 +1,6 @@
 #include <QAccessible>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -280,6 +281,13 @@ void MainWindowTest::storesTwelvePicturesOfTheRightSize() {
         seen << image;
     }
     QVERIFY(pictures.Picture(QStringLiteral("imgNothing")).isNull());
+    // Every picture in the assets folder is stored: none may be left out of the list.
+    QStringList stored = QDir(QStringLiteral(":/pictures")).entryList(QDir::Files);
+    QStringList listed;
+    for (const QString& name : names) listed << name + QStringLiteral(".gif");
+    stored.sort();
+    listed.sort();
+    QCOMPARE(stored, listed);
     QVERIFY(PictureSet::ProgramIcon().availableSizes().contains(QSize(32, 32)));
 }
 
