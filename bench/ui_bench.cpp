@@ -157,6 +157,8 @@ void Render(const corebench::BenchCase& Case, const QString& Folder) {
     ScriptedDialogs user;
     MainWindow window(user, QDir::tempPath());
     ShowAndPaint(window);
+    // The placeholder pictures follow the first paint.
+    Settle();
     window.grab().save(Folder + "/main_window_start.png");
     PrepareCombination(window, user, Case);
     QCoreApplication::processEvents();
@@ -194,11 +196,11 @@ void RunUiBenchmarks(std::ostream& Out, const std::string& ScratchFolder, const 
         << Runs << " runs:\n";
     Report(Out, "combination through the window, " + sonic3.Name, TimeCombination(sonic3, ScratchFolder, Runs),
            "writer with a null sink", kCombineTarget);
-    Report(Out, "program start-up to the main window's first paint", TimeProcessStartup("bare", Runs),
-           "to a bare widget's", kStartupTarget);
     // Any text at all makes Qt load the system's font configuration; this
     // baseline pays for that too, and so shows what the window itself costs.
-    Report(Out, "program start-up, main window", TimeProcessStartup("label", Runs), "bare widget with one label");
+    Report(Out, "program start-up to the main window's first paint", TimeProcessStartup("label", Runs),
+           "to a bare widget's with one label", kStartupTarget);
+    Report(Out, "program start-up, main window", TimeProcessStartup("bare", Runs), "bare widget without text");
     Report(Out, "in a warm process, window built and first painted", TimeStartup(Runs), "bare widget");
 
     Render(sonic3, QString::fromStdString(RenderFolder));

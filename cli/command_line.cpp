@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "combine_command.h"
 #include "app/exit_status.h"
 #include "identify_command.h"
+#include "install_data_command.h"
 
 namespace {
 
@@ -23,6 +25,7 @@ constexpr char kVersion[] = "orvendel-cli " ORVENDEL_VERSION;
 constexpr char kUsage[] =
     "Usage: orvendel-cli identify [--json | --quiet] IMAGE...\n"
     "       orvendel-cli combine [--combine-dat FILE] [--overwrite] [--json | --quiet] ROM1 ROM2 OUTPUT\n"
+    "       orvendel-cli install-data FILE\n"
     "Run 'orvendel-cli --help' for more.";
 constexpr char kVersionFlag[] = "-v,--version";
 
@@ -109,6 +112,12 @@ int RunCommandLine(int argc, char** argv) {
     combine->add_option("ROM2", options.Rom2Path, "Image to lock on, given as ROM1")->required();
     combine->add_option("OUTPUT", options.OutputPath, "Combined image to write")->required();
 
+    std::string dataFile;
+    CLI::App* installData = app.add_subcommand(
+        "install-data", "Copy FILE into your data folder as Combine.DAT, where combine looks for it.");
+    installData->set_version_flag(kVersionFlag, kVersion);
+    installData->add_option("FILE", dataFile, "The lock-on data for Sonic 2")->required();
+
     if (const std::string problem = ArgumentProblem(app, argc, argv); !problem.empty()) return UsageError(problem);
     try {
         app.parse(argc, argv);
@@ -123,6 +132,7 @@ int RunCommandLine(int argc, char** argv) {
     }
 
     if (identify->parsed()) return RunIdentify(images, StyleOf(identifyJson, identifyQuiet), std::cout, std::cerr);
+    if (installData->parsed()) return orvendel::RunInstallData(dataFile, std::getenv, std::cout, std::cerr);
     options.Report = StyleOf(combineJson, combineQuiet);
     if (*datOption) options.CombineDatPath = combineDat;
     options.ProgramFolder = ProgramFolder(argv[0]);

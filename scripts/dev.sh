@@ -8,6 +8,9 @@
 #                            UndefinedBehaviorSanitizer (build-sanitize) and run them
 #   scripts/dev.sh fuzz [seconds]  fuzz the header readers, then the image and
 #                                  archive path (build-fuzz), sharing 60 s by default
+#   scripts/dev.sh deps     install what is missing for building and testing, nothing more
+# Installing waits for the package manager while another program (often an
+# automatic update) holds its lock: ORVENDEL_LOCK_WAIT seconds, 300 by default.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -23,6 +26,29 @@ as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
+lock_wait=${ORVENDEL_LOCK_WAIT:-300}
+
+# apt_get ARG...: apt-get as root; while another program holds the package
+# manager's lock, tries again every 2 seconds for up to lock_wait seconds.
+apt_get() {
+  local waited=0 status output
+  while :; do
+    status=0
+    output=$(as_root env DEBIAN_FRONTEND=noninteractive apt-get "$@" 2>&1) || status=$?
+    if [ "$status" -eq 0 ]; then return 0; fi
+    if ! grep -qE 'Could not get lock|Unable to acquire the dpkg frontend lock|Unable to lock' <<<"$output" ||
+      [ "$waited" -ge "$lock_wait" ]; then
+      printf '%s\n' "$output" >&2
+      return "$status"
+    fi
+    if [ "$waited" -eq 0 ]; then
+      echo "Another program is using the package manager; waiting up to $lock_wait seconds for it to finish..."
+    fi
+    sleep 2
+    waited=$((waited + 2))
+  done
+}
+
 # install_missing [EXTRA_PACKAGE...]: the common packages and the extra ones.
 install_missing() {
   local missing=()
@@ -31,8 +57,8 @@ install_missing() {
   done
   [ ${#missing[@]} -eq 0 ] && return
   echo "Installing: ${missing[*]}"
-  as_root apt-get update -qq
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  apt_get update -qq
+  apt_get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 # build [--target NAME...]: everything unless targets are named; the
@@ -123,8 +149,11 @@ case "${1:-}" in
         -print_final_stats=1 -artifact_prefix="$fuzz_build/$name-" "$fuzz_build/$name-corpus" "$seeds"
     done
     ;;
+  deps)
+    install_missing "${test_packages[@]}"
+    ;;
   *)
-    echo "usage: $0 run|test|bench|package|sanitize|fuzz" >&2
+    echo "usage: $0 run|test|bench|package|sanitize|fuzz|deps" >&2
     exit 2
     ;;
 esac

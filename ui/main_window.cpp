@@ -13,17 +13,22 @@
 #include <QPushButton>
 
 #include "access_key_proxy.h"
+#include "app/output_file_name.h"
+#include "app/secondary_data_install.h"
+#include "app/written_output.h"
 #include "core_text.h"
 #include "cart_presentation.h"
 #include "combined_image_writer.h"
 #include "dialog_service.h"
 #include "drop_placement.h"
 #include "file_error.h"
+#include "fixed_layout.h"
 #include "image_opener.h"
+#include "known_dumps.h"
 #include "picture_box.h"
 #include "progress_window.h"
 #include "progress_window_sink.h"
-#include "fixed_layout.h"
+#include "start_up.h"
 #include "wait_cursor.h"
 
 using orvendel::AcceptedImage;
@@ -32,8 +37,13 @@ using orvendel::CombineRequest;
 using orvendel::ReplacePolicy;
 using orvendel::ChoiceStatus;
 using orvendel::ChooseImage;
+using orvendel::DescribeWrittenOutput;
 using orvendel::ImageChoice;
+using orvendel::InspectSecondaryData;
+using orvendel::InstallSecondaryData;
+using orvendel::OutputFileName;
 using orvendel::RomSlot;
+using orvendel::SecondaryDataOffer;
 
 namespace {
 
@@ -101,6 +111,7 @@ MainWindow::MainWindow(DialogService& Dialogs, const QString& ProgramFolder, QWi
     Drops_ = new DropPlacement(this, Rom1_.Frame, Rom2_.Frame, [this](RomSlot Slot, const QString& Path) {
         Slot == RomSlot::Rom1 ? OpenRom1(Path) : OpenRom2(Path);
     });
+    Drops_->TakeSecondaryData([this](const QString& Path) { OfferSecondaryData(Path); });
 
     connect(Rom1_.Select, &QPushButton::clicked, this, &MainWindow::onRom1SelectClicked);
     connect(Rom2_.Select, &QPushButton::clicked, this, &MainWindow::onRom2SelectClicked);
@@ -108,7 +119,21 @@ MainWindow::MainWindow(DialogService& Dialogs, const QString& ProgramFolder, QWi
     connect(Output_.Combine, &QPushButton::clicked, this, &MainWindow::onCombineClicked);
     connect(Output_.About, &QPushButton::clicked, this, &MainWindow::onAboutClicked);
 
-    for (PictureBox* box : {Rom1_.Image, Rom2_.Image, Output_.Image}) ShowPicture(box, kUnknownPicture);
+    ShowPlaceholders();
+}
+
+// The boxes are named at once; the placeholder picture is decoded once the
+// window is up, where it costs the window's first sight nothing.
+void MainWindow::ShowPlaceholders() {
+    for (PictureBox* box : {Rom1_.Image, Rom2_.Image, Output_.Image}) {
+        box->SetPicture(kUnknownPicture, {});
+        box->setAccessibleDescription(PictureDescription(kUnknownPicture));
+    }
+    StartUp::AfterFirstPaint(this, [this] {
+        for (PictureBox* box : {Rom1_.Image, Rom2_.Image, Output_.Image}) {
+            if (!box->HasPixmap()) ShowPicture(box, box->PictureName());
+        }
+    });
 }
 
 MainWindow::CartFrame MainWindow::CreateCartFrame(const CartFrameNames& Names, const QString& Caption,
@@ -191,6 +216,7 @@ std::optional<AcceptedImage> MainWindow::ChooseFor(RomSlot Slot, const QString& 
         choice = orvendel::ChooseCandidate(Slot, choice.Candidates[*picked]);
     }
     if (choice.Status == ChoiceStatus::Accepted) {
+        Dialogs_.RememberImage(Slot, Path);
         DialogPath = Path;
         Member = choice.Image.Location.Member;
         return choice.Image;
@@ -216,12 +242,12 @@ std::optional<std::size_t> MainWindow::ChooseMember(const QString& Path,
 }
 
 void MainWindow::onRom1SelectClicked() {
-    const std::optional<QString> chosen = Dialogs_.ChooseOpenFile(this, State_.Rom1Path);
+    const std::optional<QString> chosen = Dialogs_.ChooseOpenFile(this, RomSlot::Rom1, State_.Rom1Path);
     if (chosen) OpenRom1(*chosen);
 }
 
 void MainWindow::onRom2SelectClicked() {
-    const std::optional<QString> chosen = Dialogs_.ChooseOpenFile(this, State_.Rom2Path);
+    const std::optional<QString> chosen = Dialogs_.ChooseOpenFile(this, RomSlot::Rom2, State_.Rom2Path);
     if (chosen) OpenRom2(*chosen);
 }
 
@@ -280,7 +306,7 @@ void MainWindow::onResultClicked() {
 
 void MainWindow::onCombineClicked() {
     if (!ChosenFilesStillKnown()) return;
-    const std::optional<QString> chosen = Dialogs_.ChooseSaveFile(this, State_.OutputPath);
+    const std::optional<QString> chosen = Dialogs_.ChooseSaveFile(this, State_.OutputPath, SuggestedOutputName());
     if (!chosen) return;
     State_.OutputPath = *chosen;
     const std::string outputPath = LocalPath(State_.OutputPath);
@@ -312,7 +338,8 @@ void MainWindow::ShowOutcome(const CombineReport& Report) {
     switch (Report.Outcome) {
         case CombineOutcome::Completed:
             Dialogs_.ShowMessage(this, MessageIcon::Information, QStringLiteral("Finished!"),
-                                 QStringLiteral("Combination complete!"), MessageButtons::Ok);
+                                 QStringLiteral("Combination complete!"), MessageButtons::Ok,
+                                 CoreText(DescribeWrittenOutput(Report)));
             break;
         case CombineOutcome::Abandoned:
             // Only the writer's temporary file was written, and it is gone:
@@ -354,7 +381,48 @@ CombineReport MainWindow::RunCombination(const CombineRequest& Request) {
     QCoreApplication::processEvents();
 
     ProgressWindowSink sink(progress, Dialogs_, this, [this] { return Closing_; });
+    // A file dropped on the window goes to the folder the not-found message
+    // names; without one, or for a file there that cannot be used, a drop is no help.
+    if (!SecondaryData_.PutFolder().empty()) {
+        SecondaryDataAttempt notFound;
+        notFound.PutFolder = SecondaryData_.PutFolder();
+        sink.AddNote(SecondaryDataMessage(notFound), kSecondaryDataDropHint);
+    }
     return orvendel::Combine(Request, SecondaryData_, sink);
+}
+
+// The predicted result's name, as a file name.
+QString MainWindow::SuggestedOutputName() const {
+    return CoreText(OutputFileName(LockOnOutcomeTitle(PredictLockOnOutcome(State_.Rom2Type))));
+}
+
+// A file dropped as the secondary data file is copied to the user's data
+// folder once the user agrees; one that is not the known lock-on data is
+// named with its SHA-1 first.
+void MainWindow::OfferSecondaryData(const QString& Path) {
+    const std::string folder = SecondaryData_.PutFolder();
+    if (folder.empty()) {
+        ShowError(QStringLiteral("Error"), CoreText(orvendel::NoDataFolderError(LocalPath(Path)).what()));
+        return;
+    }
+    const QString target = CoreText(folder) + CoreText(kSecondaryDataFileName);
+    try {
+        const SecondaryDataOffer offer = InspectSecondaryData(LocalPath(Path));
+        const QString question =
+            offer.Known
+                ? QStringLiteral("\"%1\" holds the known lock-on data.\n\nCopy it to %2?").arg(Path, target)
+                : QStringLiteral("\"%1\" is not the known lock-on data.\nSHA-1: %2\n\nCopy it to %3 all the same?")
+                      .arg(Path, CoreText(offer.Digest.Sha1), target);
+        if (Dialogs_.ShowMessage(this, MessageIcon::Question, QStringLiteral("Install Combine.DAT?"), question,
+                                 MessageButtons::YesNo) != MessageAnswer::Yes) {
+            return;
+        }
+        const std::string written = InstallSecondaryData(offer.Path, folder);
+        Dialogs_.ShowMessage(this, MessageIcon::Information, QStringLiteral("Combine.DAT installed"),
+                             QStringLiteral("Copied to %1").arg(CoreText(written)), MessageButtons::Ok);
+    } catch (const FileError& error) {
+        ShowError(QStringLiteral("Error"), CoreText(error.what()));
+    }
 }
 
 void MainWindow::onAboutClicked() {

@@ -8,10 +8,10 @@
 #include "app/combination.h"
 #include "app/image_choice.h"
 #include "cartridge_file.h"
-#include "image_identity.h"
-#include "image_inspection.h"
 #include "combined_image_writer.h"
 #include "form_state.h"
+#include "image_identity.h"
+#include "image_inspection.h"
 #include "lock_on_rules.h"
 #include "picture_set.h"
 #include "secondary_data_lookup.h"
@@ -87,6 +87,7 @@ private:
     void SetFocusOrder();
     void SetAccessibleTexts();
     void ShowPicture(PictureBox* Box, const QString& Name);
+    void ShowPlaceholders();
 
     std::optional<orvendel::AcceptedImage> ChooseFor(orvendel::RomSlot Slot, const QString& Path, QString& DialogPath,
                                                      std::string& Member);
@@ -96,6 +97,8 @@ private:
     bool ChosenFilesStillKnown();
     orvendel::CombineReport RunCombination(const orvendel::CombineRequest& Request);
     void ShowOutcome(const orvendel::CombineReport& Report);
+    QString SuggestedOutputName() const;
+    void OfferSecondaryData(const QString& Path);
 
     DialogService& Dialogs_;
     SecondaryDataLookup SecondaryData_;

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include <QImageReader>
 #include <QPainter>
 
 #include "core/cart_catalogue.h"
@@ -25,6 +26,15 @@ static void RegisterResources() {
     (void)registered;
 }
 
+// Read as Format and nothing else: left to detect the format, or even told
+// it, the reader loads every image plugin installed to ask each one whether it
+// can read the file, which costs the window's start milliseconds.
+static QPixmap ReadStored(const QString& Path, const char* Format) {
+    QImageReader reader(Path, Format);
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
 QStringList PictureSet::Names() {
     QStringList names;
     for (std::string_view name : orvendel::CataloguePictures()) {
@@ -36,7 +46,7 @@ QStringList PictureSet::Names() {
 QIcon PictureSet::ProgramIcon() {
     RegisterResources();
     QIcon icon;
-    for (int size : kIconSizes) icon.addFile(QStringLiteral(":/icons/icon_%1.png").arg(size), QSize(size, size));
+    for (int size : kIconSizes) icon.addPixmap(ReadStored(QStringLiteral(":/icons/icon_%1.png").arg(size), "PNG"));
     return icon;
 }
 
@@ -45,7 +55,7 @@ const QPixmap& PictureSet::Picture(const QString& Name) const {
     if (found == Decoded_.end()) {
         RegisterResources();
         QPixmap pixmap;
-        if (Names().contains(Name)) pixmap.load(QStringLiteral(":/pictures/%1.gif").arg(Name), "GIF");
+        if (Names().contains(Name)) pixmap = ReadStored(QStringLiteral(":/pictures/%1.gif").arg(Name), "GIF");
         found = Decoded_.insert(Name, pixmap);
     }
     return found.value();

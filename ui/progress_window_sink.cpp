@@ -48,9 +48,16 @@ void ProgressWindowSink::Pump() {
 bool ProgressWindowSink::RetrySecondaryData(const std::string& Message) {
     ShowPendingProgress();
     Window_.hide();
-    const MessageAnswer answer = Dialogs_.ShowMessage(DialogParent_, MessageIcon::Critical, kMissingTitle,
-                                                      CoreText(Message), MessageButtons::RetryCancel);
+    QString text = CoreText(Message);
+    if (!NoteFor_.empty() && Message == NoteFor_) text += QLatin1Char('\n') + Note_;
+    const MessageAnswer answer =
+        Dialogs_.ShowMessage(DialogParent_, MessageIcon::Critical, kMissingTitle, text, MessageButtons::RetryCancel);
     if (answer != MessageAnswer::Retry) return false;
     Window_.show();
     return true;
+}
+
+void ProgressWindowSink::AddNote(const std::string& Message, const QString& Note) {
+    NoteFor_ = Message;
+    Note_ = Note;
 }

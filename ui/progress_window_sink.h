@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <functional>
+#include <string>
 
 #include <QElapsedTimer>
 #include <QString>
@@ -31,6 +32,9 @@ public:
     void Pump() override;
     bool RetrySecondaryData(const std::string& Message) override;
 
+    // Adds Note as a line of its own when the message is exactly Message.
+    void AddNote(const std::string& Message, const QString& Note);
+
 private:
     void ShowPendingProgress();
 
@@ -38,6 +42,8 @@ private:
     DialogService& Dialogs_;
     QWidget* DialogParent_;
     std::function<bool()> Closing_;
+    std::string NoteFor_;
+    QString Note_;
     // Counts arrive far faster than a screen can show them; only the latest
     // one is shown, at most once a frame.
     QElapsedTimer SinceShown_;

@@ -158,6 +158,8 @@ struct Case {
     std::function<void(const Workspace&)> Prepare = nullptr;
     // What "out.bin" holds afterwards; nullopt: it does not exist.
     std::function<std::optional<std::string>(const Workspace&)> Output = nullptr;
+    // Looks at what else the command did.
+    std::function<void(const Workspace&)> Check = nullptr;
 };
 
 std::string Escaped(const std::string& Text) { return std::regex_replace(Text, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)"); }
@@ -196,6 +198,7 @@ void RunCases(const std::vector<Case>& Cases) {
         auto unchanged = before;
         unchanged.erase("out.bin");
         EXPECT_EQ(after, unchanged);
+        if (c.Check) c.Check(space);
     }
 }
 
@@ -203,7 +206,7 @@ TEST(OrvendelCli, UsageHelpAndVersion) {
     RunCases({
         {"no subcommand", {}, 2, "", kUsagePattern},
         {"unknown subcommand", {"split", "a"}, 2, "",
-         "orvendel-cli: Unknown subcommand \"split\"; the subcommands are identify, combine\n" + kUsageLines},
+         "orvendel-cli: Unknown subcommand \"split\"; the subcommands are identify, combine, install-data\n" + kUsageLines},
         {"unknown option", {"identify", "--yaml", "{}/sk.bin"}, 2, "", kUsagePattern},
         {"identify without images", {"identify"}, 2, "", kUsagePattern},
         {"combine with two paths", {"combine", "{}/sk.bin", "{}/s3.bin"}, 2, "", kUsagePattern},
@@ -326,6 +329,58 @@ TEST(OrvendelCli, Combine) {
          3, "", "Could not open \"{}/none\\.bin\": No such file or directory\\.\n", PutOldOutput, OldOutput},
         {"output folder missing", {"combine", "{}/sk.bin", "{}/s3.bin", "{}/no/out.bin"}, 3, "",
          "[^\n]*\"{}/no/out\\.bin\"[^\n]*\n"},
+    });
+}
+
+// The lock-on data copied into the user's data folder ("home", made first so
+// that the folder's listing stays as it was). The known data cannot be shipped
+// with the tests, so every file here is installed with a warning.
+TEST(OrvendelCli, InstallData) {
+    const auto makeHome = [](const Workspace& Space) { fs::create_directory(Space.Folder / "home"); };
+    const auto installed = [](const Workspace& Space) {
+        EXPECT_EQ(ReadFile(Space.Folder / "home" / "orvendel" / "Combine.DAT"), Space.Read("dat.bin"));
+    };
+    const auto nothingInstalled = [](const Workspace& Space) {
+        EXPECT_FALSE(fs::exists(Space.Folder / "home" / "orvendel" / "Combine.DAT"));
+    };
+    const std::string warning =
+        "Warning: \"{}/dat\\.bin\" is not the known lock-on data \\(SHA-1 " + kHex40 + "\\); installing it anyway\\.\n";
+    RunCases({
+        {"any file, with a warning",
+         {"install-data", "{}/dat.bin"},
+         0,
+         "Copied to {}/home/orvendel/Combine\\.DAT\n",
+         warning,
+         makeHome,
+         nullptr,
+         installed},
+        {"over an earlier copy",
+         {"install-data", "{}/dat.bin"},
+         0,
+         "Copied to {}/home/orvendel/Combine\\.DAT\n",
+         warning,
+         [&](const Workspace& Space) {
+             makeHome(Space);
+             fs::create_directory(Space.Folder / "home" / "orvendel");
+             WriteFile(Space.Folder / "home" / "orvendel" / "Combine.DAT", "an earlier copy");
+         },
+         nullptr,
+         installed},
+        {"a missing file",
+         {"install-data", "{}/none.dat"},
+         3,
+         "",
+         "Could not open \"{}/none\\.dat\": No such file or directory\\.\n",
+         makeHome,
+         nullptr,
+         nothingInstalled},
+        {"a data folder that cannot be made",
+         {"install-data", "{}/dat.bin"},
+         3,
+         "",
+         warning + "Could not create the folder \"{}/home/orvendel/\": Not a directory\\.\n",
+         [](const Workspace& Space) { Space.Write("home", "a file where the folder should be"); }},
+        {"without a file", {"install-data"}, 2, "", kUsagePattern},
     });
 }
 

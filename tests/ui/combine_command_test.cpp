@@ -1,4 +1,7 @@
+#include <zlib.h>
+
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -20,6 +23,7 @@ const QString kMissingDatText = QStringLiteral(
     "The Combine.DAT file was not found. This\n"
     "file is required to combine Sonic 2 with\n"
     "Sonic & Knuckles.");
+const QString kDropHint = QStringLiteral("You can also drop the file onto the main window to install it.");
 const QByteArray kOldOutput("bytes the user had before");
 constexpr std::uint64_t kRom1Length = 8192;
 constexpr std::uint64_t kRom2Length = 4196;
@@ -52,6 +56,15 @@ QString ProgressText(const char* Label) {
 QByteArray Expected(const QByteArray& Rom1, const QByteArray& Rom2, const QByteArray& Secondary = {}) {
     return QByteArray::fromStdString(
         orvendel::ExpectedCombinedImage(Rom1.toStdString(), Rom2.toStdString(), Secondary.toStdString()));
+}
+
+QString Sha1Hex(const QByteArray& Bytes) {
+    return QString::fromLatin1(QCryptographicHash::hash(Bytes, QCryptographicHash::Sha1).toHex());
+}
+
+QString Crc32Hex(const QByteArray& Bytes) {
+    const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(Bytes.constData()), static_cast<uInt>(Bytes.size()));
+    return QStringLiteral("%1").arg(crc, 8, 16, QLatin1Char('0'));
 }
 
 QByteArray SecondaryBytes() {
@@ -151,29 +164,46 @@ void CombineCommandTest::cancellingTheSaveDialogChangesNothing() {
 void CombineCommandTest::completes_data() {
     QTest::addColumn<QString>("type");
     QTest::addColumn<bool>("withSecondary");
+    QTest::addColumn<QString>("suggestedName");
     // Combine.DAT lies beside the program in every row; only Sonic 2 takes it.
-    QTest::newRow("Sonic 3") << "S3" << false;
-    QTest::newRow("Sonic & Knuckles") << "SK" << false;
-    QTest::newRow("Sonic 2 beta") << "S2B" << false;
-    QTest::newRow("Sonic 2") << "S2" << true;
+    QTest::newRow("Sonic 3") << "S3" << false << "Sonic 3 & Knuckles.bin";
+    QTest::newRow("Sonic & Knuckles") << "SK" << false << "Single Bonus Stage.bin";
+    QTest::newRow("Sonic 2 beta") << "S2B" << false << "Full 3-D Bonus Stage Game.bin";
+    QTest::newRow("Sonic 2") << "S2" << true << "Knuckles in Sonic 2.bin";
 }
 
 void CombineCommandTest::completes() {
     QFETCH(QString, type);
     QFETCH(bool, withSecondary);
+    QFETCH(QString, suggestedName);
     Combining c(type.toStdString());
     c.PutCombineDat();
     c.PutOldOutput();
     c.Combine();
 
+    QCOMPARE(c.Dialogs.SaveDialogPaths, std::vector<QString>({QString()}));
+    QCOMPARE(c.Dialogs.SaveDialogNames, std::vector<QString>({suggestedName}));
     QCOMPARE(c.Titles(), QStringList({"Finished!"}));
     QCOMPARE(c.Dialogs.Shown[0].Text, kCompleteText);
     QCOMPARE(c.Dialogs.Shown[0].Icon, MessageIcon::Information);
+    QCOMPARE(c.Dialogs.Shown[0].Buttons, MessageButtons::Ok);
     QCOMPARE(c.Main.State().OutputPath, c.Output);
     const QByteArray expected = Expected(CartImageFiles::Read(c.Rom1), CartImageFiles::Read(c.Rom2),
                                          withSecondary ? SecondaryBytes() : QByteArray());
     QCOMPARE(CartImageFiles::Read(c.Output), expected);
+    // The figures of the bytes written, and a word on lock-on data that is not the known one.
+    QStringList details{"Written to: " + c.Output, QStringLiteral("Size: %1 bytes").arg(expected.size()),
+                        "CRC32: " + Crc32Hex(expected), "SHA-1: " + Sha1Hex(expected)};
+    if (withSecondary) {
+        details << QStringLiteral("Warning: \"%1\" is not the known lock-on data (SHA-1 %2)")
+                       .arg(c.Program.Path("Combine.DAT"), Sha1Hex(SecondaryBytes()));
+    }
+    QCOMPARE(c.Dialogs.Shown[0].Details, details.join('\n'));
     c.VerifyIdle();
+
+    // The next time the dialog starts at the file written.
+    c.Combine();
+    QCOMPARE(c.Dialogs.SaveDialogPaths.back(), c.Output);
 }
 
 void CombineCommandTest::missingCombineDatThenRetry() {
@@ -195,7 +225,7 @@ void CombineCommandTest::missingCombineDatThenRetry() {
 
     QCOMPARE(c.Titles(), QStringList({"Error!", "Error!", "Finished!"}));
     const auto& missing = c.Dialogs.Shown[0];
-    QCOMPARE(missing.Text, kMissingDatText + "\nPut it in " + Data_.PutFolder());
+    QCOMPARE(missing.Text, kMissingDatText + "\nPut it in " + Data_.PutFolder() + "\n" + kDropHint);
     QCOMPARE(missing.Icon, MessageIcon::Critical);
     QCOMPARE(missing.Buttons, MessageButtons::RetryCancel);
     QVERIFY(progressHidden);
@@ -212,7 +242,7 @@ void CombineCommandTest::combineDatPutWhereTheMessageSaysIsFound() {
     Combining c("S2");
     QString putFolder;
     c.Dialogs.MessageReplies.push_back([&](const ScriptedDialogs::Message& message) {
-        putFolder = message.Text.section(QStringLiteral("Put it in "), 1);
+        putFolder = message.Text.section(QStringLiteral("Put it in "), 1).section(QLatin1Char('\n'), 0, 0);
         QDir().mkpath(putFolder);
         c.Program.WriteBytes("dat.bin", SecondaryBytes());
         QFile::copy(c.Program.Path("dat.bin"), putFolder + "Combine.DAT");

@@ -16,6 +16,8 @@
 
 Q_DECLARE_METATYPE(MessageIcon)
 
+using orvendel::RomSlot;
+
 namespace {
 
 constexpr std::uint64_t kTwoMiB = 2097152;
@@ -76,6 +78,7 @@ private slots:
     void cancelledDialogChangesNothing();
     void refusedRom1KeepsThePreviousOneAndClearsThePath();
     void dialogsStartWithTheirLastPath();
+    void takenImagesAreRemembered();
     void tooltipsGiveSizeAndDigests();
 
     void preview_data();
@@ -89,6 +92,9 @@ void MainWindowTest::startsWithNothingChosen() {
     QCOMPARE(w.Main.windowTitle(), QStringLiteral("Orvendel"));
     QVERIFY(!w.Main.windowIcon().isNull());
     for (const char* box : {"imgRom1", "imgRom2", "imgRom3"}) QCOMPARE(w.Picture(box), QStringLiteral("imgUnknown"));
+    // The placeholder picture itself follows the first paint.
+    w.Main.show();
+    for (const char* box : {"imgRom1", "imgRom2", "imgRom3"}) QTRY_VERIFY(w.Control<PictureBox>(box)->HasPixmap());
     for (const char* title : {"lblROM1Title", "lblROM2Title", "lblROM3Title"}) QCOMPARE(w.Text(title), "None");
     for (const char* serial : {"lblROM1SN", "lblROM2SN"}) QCOMPARE(w.Text(serial), "GM 00000000-00");
     QVERIFY(!w.CombineEnabled());
@@ -477,6 +483,20 @@ void MainWindowTest::dialogsStartWithTheirLastPath() {
     w.Click("cmdROM2Select");
     QCOMPARE(w.Dialogs.OpenDialogPaths,
              std::vector<QString>({"", "", w.Files.Path("rom1_SK.bin"), w.Files.Path("rom2_S3.bin")}));
+    QCOMPARE(w.Dialogs.OpenDialogSlots,
+             std::vector<RomSlot>({RomSlot::Rom1, RomSlot::Rom2, RomSlot::Rom1, RomSlot::Rom2}));
+}
+
+// Only an image a slot took is kept for later runs' dialogs: the one the
+// rules refuse is not.
+void MainWindowTest::takenImagesAreRemembered() {
+    Window w;
+    w.ChooseRom1OfType("SK");
+    w.ChooseRom1OfType("S3");
+    w.Main.OpenRom2(w.Files.WriteOfType("dropped.bin", "S2", 4096));
+    using Taken = std::pair<RomSlot, QString>;
+    QCOMPARE(w.Dialogs.RememberedImages, std::vector<Taken>({{RomSlot::Rom1, w.Files.Path("rom1_SK.bin")},
+                                                             {RomSlot::Rom2, w.Files.Path("dropped.bin")}}));
 }
 
 void MainWindowTest::preview_data() {
