@@ -164,19 +164,31 @@ void RunFormatBenchmarks(std::ostream& Out, const std::string& Folder, int Runs)
     MeasureHashing(Out, s3Bytes, Runs);
     const auto identify = [](const std::string& Path) { return SecondsOf([&] { Identify(Path, "S3"); }); };
     Line(Out, "identification with hashing of a 2 MiB image from a deflated zip",
-         AlternatingMedians(Runs, [&] { return identify(s3Zip); }, [&] { return identify(s3); }), 0);
+         AlternatingMedians(
+             Runs, [&] { return identify(s3Zip); }, [&] { return identify(s3); }),
+         0);
     Line(Out, "identification with hashing of a 2 MiB image from a 7z (LZMA)",
-         AlternatingMedians(Runs, [&] { return identify(s37z); }, [&] { return identify(s3); }), 0);
+         AlternatingMedians(
+             Runs, [&] { return identify(s37z); }, [&] { return identify(s3); }),
+         0);
 
     const std::string output = (folder / "fmt_out.bin").string(), plainOutput = (folder / "fmt_plain_out.bin").string();
     const MedianPair combine = AlternatingMedians(
-        Runs, [&] { return SecondsOf([&] { Combine({skZip, "s&k.bin"}, {s3Zip, "sonic3.bin"}, output); }); },
-        [&] { return SecondsOf([&] { Combine({sk, {}}, {s3, {}}, plainOutput); }); });
+        Runs, [&] { return SecondsOf([&] {
+                        Combine({skZip, "s&k.bin"}, {s3Zip, "sonic3.bin"}, output);
+                    }); },
+        [&] { return SecondsOf([&] {
+                  Combine({sk, {}}, {s3, {}}, plainOutput);
+              }); });
     if (ReadFile(output) != ReadFile(plainOutput)) throw std::runtime_error("zipped and plain combinations differ");
     Line(Out, "combination S&K + Sonic 3 (2 + 2 MiB) from deflated zips", combine, kCombineTarget);
     const MedianPair combine7z = AlternatingMedians(
-        Runs, [&] { return SecondsOf([&] { Combine({sk7z, "s&k.bin"}, {s37z, "sonic3.bin"}, output); }); },
-        [&] { return SecondsOf([&] { Combine({sk, {}}, {s3, {}}, plainOutput); }); });
+        Runs, [&] { return SecondsOf([&] {
+                        Combine({sk7z, "s&k.bin"}, {s37z, "sonic3.bin"}, output);
+                    }); },
+        [&] { return SecondsOf([&] {
+                  Combine({sk, {}}, {s3, {}}, plainOutput);
+              }); });
     if (ReadFile(output) != ReadFile(plainOutput)) throw std::runtime_error("7z and plain combinations differ");
     Line(Out, "combination S&K + Sonic 3 (2 + 2 MiB) from 7z (LZMA)", combine7z, 0);
     for (const std::string& path : {output, plainOutput, skZip, s3Zip, sk7z, s37z}) fs::remove(path);

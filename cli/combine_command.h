@@ -12,8 +12,8 @@ struct CombineOptions {
     std::string OutputPath;
     std::optional<std::string> CombineDatPath;  // given: used instead of the lookup
     bool Overwrite = false;
-    std::string ProgramFolder;  // where the secondary data file is looked for first
-    bool ProgressBar = false;   // drawn on Err
+    std::string ProgramFolder;                                   // where the secondary data file is looked for first
+    bool ProgressBar = false;                                    // drawn on Err
     orvendel::ReportStyle Report = orvendel::ReportStyle::Text;  // Quiet: errors alone reach Err
 };
 

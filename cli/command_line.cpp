@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include "app/exit_status.h"
 #include "cli/report_style.h"
 #include "cli/text_escapes.h"
 #include "combine_command.h"
-#include "app/exit_status.h"
 #include "identify_command.h"
 #include "install_data_command.h"
 
@@ -92,13 +92,14 @@ int RunCommandLine(int argc, char** argv) {
     CombineOptions options;
     std::string combineDat;
     bool combineJson = false, combineQuiet = false;
-    CLI::App* combine = app.add_subcommand(
-        "combine", "Write Sonic & Knuckles (ROM1) locked on to ROM2 as one image OUTPUT.");
+    CLI::App* combine =
+        app.add_subcommand("combine", "Write Sonic & Knuckles (ROM1) locked on to ROM2 as one image OUTPUT.");
     combine->set_version_flag(kVersionFlag, kVersion);
-    CLI::Option* datOption = combine->add_option(
-        "--combine-dat", combineDat,
-        "Lock-on data for Sonic 2 (default: Combine.DAT beside the program or in the data folders)")
-                                  ->option_text("FILE");
+    CLI::Option* datOption =
+        combine
+            ->add_option("--combine-dat", combineDat,
+                         "Lock-on data for Sonic 2 (default: Combine.DAT beside the program or in the data folders)")
+            ->option_text("FILE");
     combine->add_flag("--overwrite", options.Overwrite, "Replace OUTPUT if it exists");
     CLI::Option* combineJsonOption =
         combine->add_flag("--json", combineJson,

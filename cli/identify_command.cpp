@@ -2,11 +2,11 @@
 
 #include <optional>
 
-#include "archive_reader.h"
-#include "cli/text_escapes.h"
 #include "app/exit_status.h"
-#include "file_error.h"
+#include "archive_reader.h"
 #include "cli/image_argument.h"
+#include "cli/text_escapes.h"
+#include "file_error.h"
 #include "image_identity.h"
 #include "image_opener.h"
 #include "input_file.h"

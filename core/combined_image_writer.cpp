@@ -27,8 +27,7 @@ constexpr Stage kSecondaryStage{"Reading secondary ROM...", "Writing secondary R
 // Reports every multiple of the step among the 1-based output positions
 // First..Last; the count rises across stages, so the test is on the overall position.
 void ReportProgress(ProgressSink& Sink, std::uint64_t First, std::uint64_t Last) {
-    for (std::uint64_t i = (First + kProgressStep - 1) / kProgressStep * kProgressStep; i <= Last;
-         i += kProgressStep) {
+    for (std::uint64_t i = (First + kProgressStep - 1) / kProgressStep * kProgressStep; i <= Last; i += kProgressStep) {
         Sink.SetProgress(i);
         Sink.Pump();
     }

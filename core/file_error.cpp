@@ -24,7 +24,10 @@ std::string WithoutFullStop(std::string Reason) {
 }  // namespace
 
 FileError::FileError(const std::string& Action, const std::string& Path, const std::string& Reason)
-    : std::runtime_error(Message(Action, Path, Reason)), Action_(Action), Path_(Path), Reason_(WithoutFullStop(Reason)) {}
+    : std::runtime_error(Message(Action, Path, Reason)),
+      Action_(Action),
+      Path_(Path),
+      Reason_(WithoutFullStop(Reason)) {}
 
 FileError FileError::FromErrno(const std::string& Action, const std::string& Path, int Errno) {
     return FileError(Action, Path, std::strerror(Errno));

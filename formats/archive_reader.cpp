@@ -211,7 +211,8 @@ std::int64_t ArchiveReader::Skip(::archive*, void* Client, std::int64_t Request)
 void ArchiveReader::CountUnpacked(std::size_t Count) {
     Unpacked_ += Count;
     if (Unpacked_ > kMaxArchiveUnpackedLength) {
-        throw FileError("Could not read", Path_, "it unpacks to more than 512 MiB, more than is read from any one archive");
+        throw FileError("Could not read", Path_,
+                        "it unpacks to more than 512 MiB, more than is read from any one archive");
     }
 }
 

@@ -8,6 +8,7 @@
 #                            UndefinedBehaviorSanitizer (build-sanitize) and run them
 #   scripts/dev.sh fuzz [seconds]  fuzz the header readers, then the image and
 #                                  archive path (build-fuzz), sharing 60 s by default
+#   scripts/dev.sh format   check that every C++ file is formatted as .clang-format says
 #   scripts/dev.sh deps     install what is missing for building and testing, nothing more
 # Installing waits for the package manager while another program (often an
 # automatic update) holds its lock: ORVENDEL_LOCK_WAIT seconds, 300 by default.
@@ -21,6 +22,7 @@ test_packages=(desktop-file-utils appstream)
 # dpkg-shlibdeps (dpkg-dev) computes the package's dependencies.
 package_packages=(dpkg-dev lintian)
 fuzz_packages=(clang-14 libclang-rt-14-dev)
+format_packages=(clang-format-14)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -149,11 +151,17 @@ case "${1:-}" in
         -print_final_stats=1 -artifact_prefix="$fuzz_build/$name-" "$fuzz_build/$name-corpus" "$seeds"
     done
     ;;
+  format)
+    # The house style (.clang-format): every C++ file as clang-format 14 writes it.
+    install_missing "${format_packages[@]}"
+    (cd "$root" && git ls-files '*.cpp' '*.h' | xargs clang-format-14 --dry-run --Werror)
+    echo "Every C++ file is formatted."
+    ;;
   deps)
     install_missing "${test_packages[@]}"
     ;;
   *)
-    echo "usage: $0 run|test|bench|package|sanitize|fuzz|deps" >&2
+    echo "usage: $0 run|test|bench|package|sanitize|fuzz|format|deps" >&2
     exit 2
     ;;
 esac

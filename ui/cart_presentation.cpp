@@ -7,10 +7,7 @@
 #include "core/cart_catalogue.h"
 #include "lock_on_rules.h"
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 CartPresentation PresentRom2(const CartType& Type) {
     const orvendel::CartKind& kind = orvendel::KindOfCode(Type);

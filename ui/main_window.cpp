@@ -16,9 +16,9 @@
 #include "app/output_file_name.h"
 #include "app/secondary_data_install.h"
 #include "app/written_output.h"
-#include "core_text.h"
 #include "cart_presentation.h"
 #include "combined_image_writer.h"
+#include "core_text.h"
 #include "dialog_service.h"
 #include "drop_placement.h"
 #include "file_error.h"
@@ -32,16 +32,16 @@
 #include "wait_cursor.h"
 
 using orvendel::AcceptedImage;
-using orvendel::CombineReport;
-using orvendel::CombineRequest;
-using orvendel::ReplacePolicy;
 using orvendel::ChoiceStatus;
 using orvendel::ChooseImage;
+using orvendel::CombineReport;
+using orvendel::CombineRequest;
 using orvendel::DescribeWrittenOutput;
 using orvendel::ImageChoice;
 using orvendel::InspectSecondaryData;
 using orvendel::InstallSecondaryData;
 using orvendel::OutputFileName;
+using orvendel::ReplacePolicy;
 using orvendel::RomSlot;
 using orvendel::SecondaryDataOffer;
 
@@ -68,9 +68,7 @@ const QString kAboutText = QStringLiteral(
     "Now even faster at combining ROMs!");
 
 // Positions are those of the original layout in twips, 15 to a pixel.
-QRect Twips(int Left, int Top, int Width, int Height) {
-    return QRect(Left / 15, Top / 15, Width / 15, Height / 15);
-}
+QRect Twips(int Left, int Top, int Width, int Height) { return QRect(Left / 15, Top / 15, Width / 15, Height / 15); }
 
 template <typename Widget>
 Widget* Place(Widget* Control, const char* Name, const QRect& Geometry) {
@@ -81,7 +79,6 @@ Widget* Place(Widget* Control, const char* Name, const QRect& Geometry) {
 
 std::string LocalPath(const QString& Path) { return QFile::encodeName(Path).toStdString(); }
 
-
 // Header bytes are characters one for one.
 QString SerialText(const CartridgeFile& Cart) {
     return QString::fromLatin1(Cart.SerialNumber.data(), static_cast<qsizetype>(Cart.SerialNumber.size()));
@@ -91,8 +88,7 @@ QString SerialText(const CartridgeFile& Cart) {
 
 MainWindow::MainWindow(DialogService& Dialogs, const QString& ProgramFolder, QWidget* Parent)
     : QWidget(Parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint),
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       Dialogs_(Dialogs),
       SecondaryData_(SecondaryDataLookup::ForInstalledProgram(LocalPath(ProgramFolder), std::getenv)) {
     setObjectName(QStringLiteral("frmMain"));
@@ -136,16 +132,15 @@ void MainWindow::ShowPlaceholders() {
     });
 }
 
-MainWindow::CartFrame MainWindow::CreateCartFrame(const CartFrameNames& Names, const QString& Caption,
-                                                  int Left) {
+MainWindow::CartFrame MainWindow::CreateCartFrame(const CartFrameNames& Names, const QString& Caption, int Left) {
     CartFrame cart;
     cart.Frame = Place(new QGroupBox(Caption, this), Names.Frame, Twips(Left, 0, 3495, 3735));
     cart.Image = Place(new PictureBox(cart.Frame), Names.Image, Twips(120, 240, 3195, 2235));
     cart.Title = MakeLabel(cart.Frame, Names.Title, kNoneTitle, Twips(120, 2520, 3195, 255), Qt::AlignHCenter);
     ShrinkFontToFit(
         MakeLabel(cart.Frame, Names.SerialCaption, QStringLiteral("Serial Number:"), Twips(120, 2760, 1095, 255)));
-    cart.Select = Place(new QPushButton(QStringLiteral("Select ROM..."), cart.Frame), Names.Select,
-                        Twips(120, 3000, 3255, 615));
+    cart.Select =
+        Place(new QPushButton(QStringLiteral("Select ROM..."), cart.Frame), Names.Select, Twips(120, 3000, 3255, 615));
     cart.Serial = MakeLabel(cart.Frame, Names.Serial, kBlankSerial, Twips(1200, 2760, 2175, 255), Qt::AlignRight);
     // An ampersand in a serial number marks an access key, as on a caption;
     // the text stays plain, so header bytes are never read as markup.
@@ -160,8 +155,8 @@ void MainWindow::CreateOutputFrame() {
                           Twips(120, 240, 6855, 375));
     Output_.Image = Place(new PictureBox(frame), "imgRom3", Twips(120, 720, 3195, 2235));
     Output_.Title = MakeLabel(frame, "lblROM3Title", kNoneTitle, Twips(120, 3000, 3195, 255), Qt::AlignHCenter);
-    Output_.Combine = Place(new QPushButton(QStringLiteral("Combine ROM..."), frame), "cmdCombine",
-                            Twips(4440, 1440, 1815, 495));
+    Output_.Combine =
+        Place(new QPushButton(QStringLiteral("Combine ROM..."), frame), "cmdCombine", Twips(4440, 1440, 1815, 495));
     Output_.Combine->setEnabled(false);
     Output_.About = Place(new QPushButton(QStringLiteral("About"), frame), "cmdAbout", Twips(4440, 1920, 1815, 495));
 }

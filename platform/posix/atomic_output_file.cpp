@@ -68,7 +68,8 @@ mode_t CheckDestination(const std::string& Path, const std::string& Target) {
 void CheckLinkTargetFolder(const std::string& Path, const std::string& Target, const std::string& Folder) {
     struct stat info {};
     if (Target != Path && ::stat(Folder.c_str(), &info) != 0 && errno == ENOENT) {
-        throw FileError("Could not write", Path, "the folder of the file it links to, \"" + Folder + "\", does not exist");
+        throw FileError("Could not write", Path,
+                        "the folder of the file it links to, \"" + Folder + "\", does not exist");
     }
 }
 

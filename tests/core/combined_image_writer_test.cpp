@@ -1,7 +1,7 @@
 #include "combined_image_writer.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -107,14 +107,10 @@ TEST_F(CombineImagesTest, ReportsStagesTotalsAndProgressInOrder) {
         "query",
     };
     const std::vector<std::string> secondaryStage = {
-        "acquire",
-        "stage:Reading secondary ROM...",
-        "pump",
-        "stage:Writing secondary ROM to combined ROM...",
-        "pump",
-        "progress:16384",
-        "pump",
-        "progress:20480",
+        "acquire", "stage:Reading secondary ROM...",
+        "pump",    "stage:Writing secondary ROM to combined ROM...",
+        "pump",    "progress:16384",
+        "pump",    "progress:20480",
         "pump",
     };
     struct Case {
@@ -239,8 +235,7 @@ TEST_F(CombineImagesTest, ExceptionFromTheSinkPropagatesAndLeavesNothingBehind) 
 
     RecordingSink reference;
     reference.SecondaryPath = secondary;
-    ASSERT_EQ(Combine(rom1, rom2, Dir_.Path() / "reference.bin", reference, {"S2"}).Outcome,
-              CombineOutcome::Completed);
+    ASSERT_EQ(Combine(rom1, rom2, Dir_.Path() / "reference.bin", reference, {"S2"}).Outcome, CombineOutcome::Completed);
     fs::remove(Dir_.Path() / "reference.bin");
 
     const fs::path output = Put("combined.bin", FillerBytes(3000, 41));
@@ -278,11 +273,9 @@ TEST_F(CombineImagesTest, FailuresNameTheFileAndLeaveEverythingAsItWas) {
         const char* Reason;  // part of the message, where the system's own reason is known
     };
     const Case cases[] = {
-        {"ROM 1 missing", Runner::InProcess, [](Paths& p) { fs::remove(p.Rom1); }, &Paths::Rom1,
-         std::strerror(ENOENT)},
+        {"ROM 1 missing", Runner::InProcess, [](Paths& p) { fs::remove(p.Rom1); }, &Paths::Rom1, std::strerror(ENOENT)},
         {"ROM 1 is a device", Runner::InProcess, [](Paths& p) { p.Rom1 = "/dev/zero"; }, &Paths::Rom1, nullptr},
-        {"ROM 2 missing", Runner::InProcess, [](Paths& p) { fs::remove(p.Rom2); }, &Paths::Rom2,
-         std::strerror(ENOENT)},
+        {"ROM 2 missing", Runner::InProcess, [](Paths& p) { fs::remove(p.Rom2); }, &Paths::Rom2, std::strerror(ENOENT)},
         {"ROM 2 is a folder", Runner::InProcess,
          [](Paths& p) {
              p.Rom2 = p.Folder / "rom2-folder";
@@ -380,7 +373,6 @@ TEST_F(CombineImagesTest, OutputMayReplaceAnInput) {
     }
 }
 
-
 TEST(SubstitutePatchBytes, ChangesOnlyTheBytesOfTheChunkItIsGiven) {
     struct Case {
         std::uint64_t ChunkOffset;
@@ -413,7 +405,6 @@ TEST(SubstitutePatchBytes, ChangesOnlyTheBytesOfTheChunkItIsGiven) {
     }
 }
 
-
 // A file whose length cannot be told before it is read, or that changes while
 // it is copied, must not end up cut short or padded in a complete output.
 TEST_F(CombineImagesTest, AnInputThatIsNotWhatItAnnouncedFailsTheCombination) {
@@ -423,9 +414,7 @@ TEST_F(CombineImagesTest, AnInputThatIsNotWhatItAnnouncedFailsTheCombination) {
         std::function<void(const fs::path& Rom2)> Change;  // at the first count, in the ROM 1 stage
         const char* Reason;
     };
-    const auto grow = [](const fs::path& Rom2) {
-        std::ofstream(Rom2, std::ios::binary | std::ios::app) << "more";
-    };
+    const auto grow = [](const fs::path& Rom2) { std::ofstream(Rom2, std::ios::binary | std::ios::app) << "more"; };
     const auto shrink = [](const fs::path& Rom2) { fs::resize_file(Rom2, 4000); };
     const Case cases[] = {
         {"ROM 2 grows", false, grow, "it changed while it was being read"},
@@ -519,7 +508,6 @@ TEST_F(CombineImagesTest, ARom2LargerThanTheMemoryAllowedCombines) {
     EXPECT_EQ(fs::file_size(output), kRom1Length + kRom2Length);
 }
 
-
 // A count is reported only once the bytes up to it are in the file.
 TEST_F(CombineImagesTest, ProgressNeverRunsAheadOfTheFile) {
     const std::string rom1 = FillerBytes(3 * kCopyChunkSize + 5000, 91);
@@ -547,7 +535,6 @@ TEST_F(CombineImagesTest, ProgressNeverRunsAheadOfTheFile) {
     EXPECT_EQ(lastCount, written / 4096 * 4096);
     EXPECT_TRUE(ReadFile(Dir_.Path() / "out.bin") == Combined(rom1, Rom2_));
 }
-
 
 // A read that brings fewer bytes than asked is asked again; one that finds the
 // file ended early fails, and no byte the file does not hold is written.

@@ -37,9 +37,7 @@ std::string ErrorOf(F Action) {
     return "<no error>";
 }
 
-bool Contains(const std::string& Text, const std::string& Part) {
-    return Text.find(Part) != std::string::npos;
-}
+bool Contains(const std::string& Text, const std::string& Part) { return Text.find(Part) != std::string::npos; }
 
 std::vector<std::string> MembersOf(const ImageInspection& Inspection) {
     std::vector<std::string> names;
@@ -68,16 +66,16 @@ TEST_F(Archives, MembersReadAsTheirPlainBytesInEveryPacking) {
         bool Smd;
     };
     const Case cases[] = {
-        {"zip stored", ArchiveKind::Zip, false, false},   {"zip deflated", ArchiveKind::Zip, true, false},
+        {"zip stored", ArchiveKind::Zip, false, false},     {"zip deflated", ArchiveKind::Zip, true, false},
         {"zip deflated SMD", ArchiveKind::Zip, true, true}, {"7z stored", ArchiveKind::SevenZip, false, false},
-        {"7z LZMA", ArchiveKind::SevenZip, true, false},  {"7z LZMA SMD", ArchiveKind::SevenZip, true, true},
+        {"7z LZMA", ArchiveKind::SevenZip, true, false},    {"7z LZMA SMD", ArchiveKind::SevenZip, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Label);
         const std::string member = c.Smd ? "dumps/s&k.smd" : "s&k.bin";
-        const std::string path = Write(std::string(c.Label) + ".arc", c.Kind,
-                                       {{"readme.txt", "not an image", c.Compressed},
-                                        {member, c.Smd ? smd_ : plain_, c.Compressed}});
+        const std::string path =
+            Write(std::string(c.Label) + ".arc", c.Kind,
+                  {{"readme.txt", "not an image", c.Compressed}, {member, c.Smd ? smd_ : plain_, c.Compressed}});
         const OpenedImage image = OpenImage({path, member});
         EXPECT_EQ(image.Format, c.Smd ? ImageFormat::Smd : ImageFormat::Plain);
         EXPECT_EQ(image.Source->Length(), plain_.size());
@@ -94,11 +92,8 @@ TEST_F(Archives, MembersReadAsTheirPlainBytesInEveryPacking) {
 TEST_F(Archives, ChoosesTheOneCartridgeImageByContent) {
     for (const ArchiveKind kind : {ArchiveKind::Zip, ArchiveKind::SevenZip}) {
         // The image's name says nothing; the other members' names mislead.
-        const std::string path = Write("one.arc", kind,
-                                       {{"notes.bin", "just text"},
-                                        {"folder/", ""},
-                                        {"game.rom", smd_},
-                                        {"empty.md", ""}});
+        const std::string path =
+            Write("one.arc", kind, {{"notes.bin", "just text"}, {"folder/", ""}, {"game.rom", smd_}, {"empty.md", ""}});
         const ImageInspection inspection = InspectImage(path);
         EXPECT_TRUE(inspection.Archive);
         ASSERT_EQ(inspection.Candidates.size(), 1u);
@@ -161,7 +156,8 @@ TEST_F(Archives, DamagedArchivesGiveLibarchivesReason) {
         const std::string path = (folder_ / c.Name).string();
         WriteFile(path, c.Bytes);
         const std::string inspected = ErrorOf([&] {
-            for (const ImageCandidate& candidate : InspectImage(path).Candidates) ReadAll(*OpenImage(candidate.Location).Source);
+            for (const ImageCandidate& candidate : InspectImage(path).Candidates)
+                ReadAll(*OpenImage(candidate.Location).Source);
         });
         const std::string opened = ErrorOf([&] { ReadAll(*OpenImage({path, "s&k.bin"}).Source); });
         for (const std::string& message : {inspected, opened}) {
@@ -185,7 +181,9 @@ TEST_F(Archives, MembersLargerThanAnyCartridgeAreNotUnpacked) {
     // without unpacking it is the only way its true bytes stay unread.
     const std::string path = Write("claims.zip", ArchiveKind::Zip, {{"huge.bin", plain_, false}});
     SetRecordedZipSize(path, 100u * 1024 * 1024);
-    EXPECT_EQ(ErrorOf([&] { OpenImage({path, "huge.bin"}); }),
+    EXPECT_EQ(ErrorOf([&] {
+                  OpenImage({path, "huge.bin"});
+              }),
               "Could not read \"" + path + "#huge.bin\": it unpacks to more than 64 MiB, larger than any cartridge.");
     EXPECT_TRUE(Contains(ErrorOf([&] { InspectImage(path); }), "holds no cartridge image."));
 }
@@ -221,7 +219,9 @@ TEST_F(Archives, MembersWithoutARecordedSizeAreMeasuredUpToTheLimit) {
     big.resize(kMaxMemberLength + 1, '\0');
     const std::string huge = Write("huge.zip", ArchiveKind::Zip, {{"s&k.bin", big}});
     HideZipDirectory(huge);
-    EXPECT_EQ(ErrorOf([&] { OpenImage({huge, "s&k.bin"}); }),
+    EXPECT_EQ(ErrorOf([&] {
+                  OpenImage({huge, "s&k.bin"});
+              }),
               "Could not read \"" + huge + "#s&k.bin\": it unpacks to more than 64 MiB, larger than any cartridge.");
 }
 

@@ -56,14 +56,16 @@ void WriteArchive(const std::filesystem::path& Path, ArchiveKind Kind, const std
         Check(writer, archive_write_set_passphrase(writer, Passphrase.c_str()));
     }
     if (!zip) {
-        const bool compressed = std::any_of(Members.begin(), Members.end(), [](const MemberSpec& m) { return m.Compressed; });
-        Check(writer, archive_write_set_options(writer, compressed ? "7zip:compression=lzma1" : "7zip:compression=store"));
+        const bool compressed =
+            std::any_of(Members.begin(), Members.end(), [](const MemberSpec& m) { return m.Compressed; });
+        Check(writer,
+              archive_write_set_options(writer, compressed ? "7zip:compression=lzma1" : "7zip:compression=store"));
     }
     Check(writer, archive_write_open_filename(writer, Path.c_str()));
     for (const MemberSpec& member : Members) {
         if (zip) {
             Check(writer, member.Compressed ? archive_write_zip_set_compression_deflate(writer)
-                                          : archive_write_zip_set_compression_store(writer));
+                                            : archive_write_zip_set_compression_store(writer));
         }
         archive_entry* entry = archive_entry_new();
         archive_entry_set_pathname(entry, member.Name.c_str());

@@ -77,8 +77,8 @@ QByteArray SecondaryBytes() {
 // done, and a program folder that may hold Combine.DAT.
 struct Combining {
     ScriptedDialogs Dialogs;
-    CartImageFiles Files;       // the images and the output
-    CartImageFiles Program;     // the program's own folder
+    CartImageFiles Files;    // the images and the output
+    CartImageFiles Program;  // the program's own folder
     MainWindow Main{Dialogs, Program.Folder()};
     QString Rom1;
     QString Rom2;
@@ -298,8 +298,7 @@ void CombineCommandTest::failureIsReportedAndKeepsTheOldOutput() {
     QCOMPARE(c.Titles(), QStringList({"Error"}));
     const auto& error = c.Dialogs.Shown[0];
     QCOMPARE(error.Icon, MessageIcon::Critical);
-    QVERIFY2(error.Text.contains(c.Rom2) && error.Text.contains("No such file or directory"),
-             qPrintable(error.Text));
+    QVERIFY2(error.Text.contains(c.Rom2) && error.Text.contains("No such file or directory"), qPrintable(error.Text));
     QCOMPARE(CartImageFiles::Read(c.Output), kOldOutput);
     c.VerifyIdle();
 }
@@ -337,17 +336,16 @@ void CombineCommandTest::windowStaysUsableWhileCombining() {
     bool newRom2KeptCombineDisabled = false;
     QTimer::singleShot(0, &c.Main, [&] {
         QWidget* progress = ProgressWindowShown();
-        busyShown = c.Main.State().CombineBusy && !c.CombineEnabled() && progress != nullptr &&
-                    progress->isVisible() && !progress->isModal() &&
-                    progress->windowTitle() == "Combining ROMS..." && progress->size() == QSize(313, 33) &&
-                    !(progress->windowFlags() & Qt::WindowCloseButtonHint) &&
+        busyShown = c.Main.State().CombineBusy && !c.CombineEnabled() && progress != nullptr && progress->isVisible() &&
+                    !progress->isModal() && progress->windowTitle() == "Combining ROMS..." &&
+                    progress->size() == QSize(313, 33) && !(progress->windowFlags() & Qt::WindowCloseButtonHint) &&
                     progress->frameGeometry().center() == progress->screen()->availableGeometry().center() &&
                     ProgressText("lblInformation") == "Initializing..." && ProgressText("lblBytesProgress") == "0" &&
                     ProgressText("lblTotalBytes") == "0" && QGuiApplication::overrideCursor() != nullptr &&
                     QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
         c.Main.findChild<QPushButton*>("cmdResult")->click();
-        previewKeptCombineDisabled = !c.CombineEnabled() &&
-                                     c.Main.findChild<QLabel*>("lblROM3Title")->text() == "Sonic 3 & Knuckles";
+        previewKeptCombineDisabled =
+            !c.CombineEnabled() && c.Main.findChild<QLabel*>("lblROM3Title")->text() == "Sonic 3 & Knuckles";
         c.Dialogs.OpenAnswers.push_back(c.Files.WriteOfType("other.bin", "S1", 4096));
         c.Main.findChild<QPushButton*>("cmdROM2Select")->click();
         newRom2KeptCombineDisabled = !c.CombineEnabled() && c.Main.State().Rom2Type == "S1";
@@ -383,8 +381,10 @@ void CombineCommandTest::progressWindowIsTheMainWindowsDialog() {
 void CombineCommandTest::rom2ChosenDuringCombinationDoesNotChangeIt_data() {
     QTest::addColumn<QString>("startType");
     QTest::addColumn<QString>("laterType");
-    QTest::newRow("Sonic 2, then Sonic 3 chosen") << "S2" << "S3";
-    QTest::newRow("Sonic 3, then Sonic 2 chosen") << "S3" << "S2";
+    QTest::newRow("Sonic 2, then Sonic 3 chosen") << "S2"
+                                                  << "S3";
+    QTest::newRow("Sonic 3, then Sonic 2 chosen") << "S3"
+                                                  << "S2";
 }
 
 void CombineCommandTest::rom2ChosenDuringCombinationDoesNotChangeIt() {
