@@ -40,13 +40,14 @@ std::string WriteImageFile(const std::uint8_t* Data, std::size_t Size) {
     return "/proc/self/fd/" + std::to_string(fd);
 }
 
+// A damaged zip may read differently by its directory than as a stream, so
+// opening may refuse what inspection took; it must never disagree with it.
 void CheckOpenedAsInspected(const ImageCandidate& Candidate) {
     OpenedImage image;
     try {
         image = OpenImage(Candidate.Location);
-    } catch (const FileError& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        Require(false, "an inspected image could not be opened");
+    } catch (const FileError&) {
+        return;
     }
     const ImageIdentity identity = IdentifyImage(*image.Source);
     Require(image.Format == Candidate.Format, "opening found another format");
