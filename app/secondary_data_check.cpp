@@ -1,6 +1,6 @@
 #include "app/secondary_data_check.h"
 
-#include <memory>
+#include <utility>
 
 #include "core/file_error.h"
 #include "core/known_dumps.h"
@@ -10,25 +10,38 @@ namespace orvendel {
 
 namespace {
 
-constexpr std::size_t kChunk = 64 * 1024;
-
-ImageDigest DigestOf(const InputFile& File) {
-    ImageDigester digester;
-    const auto chunk = std::make_unique_for_overwrite<char[]>(kChunk);
-    std::uint64_t offset = 0;
-    while (const std::size_t got = File.ReadAt(offset, chunk.get(), kChunk)) {
-        digester.Update(chunk.get(), got);
-        offset += got;
-    }
-    return digester.Finish();
+std::optional<DataFingerprint>& KnownReplacement() {
+    static std::optional<DataFingerprint> replacement;
+    return replacement;
 }
 
 }  // namespace
 
+DataFingerprint KnownSecondaryData() {
+    if (KnownReplacement()) return *KnownReplacement();
+    for (const KnownDump& dump : KnownDumps()) {
+        if (dump.Name == kLockOnDataName) return {dump.Size, std::string(dump.Sha1)};
+    }
+    return {};
+}
+
+bool IsKnownSecondaryData(const ImageDigest& Digest) {
+    const DataFingerprint known = KnownSecondaryData();
+    return Digest.Size == known.Size && Digest.Sha1 == known.Sha1;
+}
+
+std::optional<DataFingerprint> ReplaceKnownSecondaryData(std::optional<DataFingerprint> Replacement) {
+    std::swap(KnownReplacement(), Replacement);
+    return Replacement;
+}
+
+std::string SecondaryDataWarning(const std::string& Path, const ImageDigest& Digest) {
+    if (IsKnownSecondaryData(Digest)) return {};
+    return "\"" + Path + "\" is not the known lock-on data (SHA-1 " + Digest.Sha1 + ")";
+}
+
 std::string SecondaryDataWarning(const InputFile& File) {
-    const ImageDigest digest = DigestOf(File);
-    if (IsKnownLockOnData(digest.Sha1, digest.Size)) return {};
-    return "\"" + File.Path() + "\" is not the known lock-on data (SHA-1 " + digest.Sha1 + ")";
+    return SecondaryDataWarning(File.Path(), DigestOfFile(File));
 }
 
 SecondaryDataCheck CheckSecondaryData(const SecondaryDataLookup& Lookup) {

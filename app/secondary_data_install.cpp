@@ -9,7 +9,6 @@
 #include "core/file_error.h"
 #include "core/file_system.h"
 #include "core/input_file.h"
-#include "core/known_dumps.h"
 #include "core/secondary_data_lookup.h"
 
 namespace orvendel {
@@ -19,24 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kChunk = 64 * 1024;
-
-std::optional<DataFingerprint>& KnownReplacement() {
-    static std::optional<DataFingerprint> replacement;
-    return replacement;
-}
-
-std::uint64_t KnownSize() {
-    if (KnownReplacement()) return KnownReplacement()->Size;
-    const auto dumps = KnownDumps();
-    const auto dump =
-        std::find_if(dumps.begin(), dumps.end(), [](const KnownDump& Dump) { return Dump.Name == kLockOnDataName; });
-    return dump == dumps.end() ? 0 : dump->Size;
-}
-
-bool IsKnown(const ImageDigest& Digest) {
-    if (KnownReplacement()) return Digest.Size == KnownReplacement()->Size && Digest.Sha1 == KnownReplacement()->Sha1;
-    return IsKnownLockOnData(Digest.Sha1, Digest.Size);
-}
 
 bool BearsTheName(const std::string& Path) {
     const std::string name = fs::path(Path).filename().string();
@@ -49,23 +30,15 @@ bool BearsTheName(const std::string& Path) {
 }  // namespace
 
 SecondaryDataOffer InspectSecondaryData(const std::string& Path) {
-    const InputFile file(Path);
-    ImageDigester digester;
-    const auto chunk = std::make_unique_for_overwrite<char[]>(kChunk);
-    std::uint64_t offset = 0;
-    while (const std::size_t got = file.ReadAt(offset, chunk.get(), kChunk)) {
-        digester.Update(chunk.get(), got);
-        offset += got;
-    }
-    SecondaryDataOffer offer{Path, digester.Finish(), false};
-    offer.Known = IsKnown(offer.Digest);
+    SecondaryDataOffer offer{Path, DigestOfFile(InputFile(Path)), false};
+    offer.Known = IsKnownSecondaryData(offer.Digest);
     return offer;
 }
 
 bool IsSecondaryDataCandidate(const std::string& Path) {
     if (BearsTheName(Path)) return true;
     std::error_code ec;
-    if (!fs::is_regular_file(Path, ec) || fs::file_size(Path, ec) != KnownSize() || ec) return false;
+    if (!fs::is_regular_file(Path, ec) || fs::file_size(Path, ec) != KnownSecondaryData().Size || ec) return false;
     try {
         return InspectSecondaryData(Path).Known;
     } catch (const FileError&) {
@@ -96,11 +69,6 @@ std::string InstallSecondaryData(const std::string& Source, const std::string& F
     // An earlier copy is replaced: the user asked for this one.
     output->Commit(ReplacePolicy::ReplaceExisting);
     return target;
-}
-
-std::optional<DataFingerprint> ReplaceKnownSecondaryData(std::optional<DataFingerprint> Replacement) {
-    std::swap(KnownReplacement(), Replacement);
-    return Replacement;
 }
 
 }  // namespace orvendel

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "app/secondary_data_check.h"
 #include "core/file_error.h"
-
 #include "formats/image_digest.h"
 
 namespace orvendel {
@@ -36,14 +36,5 @@ FileError NoDataFolderError(const std::string& Source);
 // Folder means no data folder is known. Throws FileError naming the file and
 // the reason.
 std::string InstallSecondaryData(const std::string& Source, const std::string& Folder);
-
-// The known lock-on data by size and SHA-1; the known-dump list's entry.
-struct DataFingerprint {
-    std::uint64_t Size = 0;
-    std::string Sha1;
-};
-// Tests cannot hold the real bytes, so they name a fingerprint of their own;
-// nothing puts the list's back. Returns the replacement it ends.
-std::optional<DataFingerprint> ReplaceKnownSecondaryData(std::optional<DataFingerprint> Replacement);
 
 }  // namespace orvendel

@@ -2,11 +2,14 @@
 
 namespace orvendel {
 
+std::string WrittenFigures(const ImageIdentity& Written) {
+    std::string figures = DigestSummary(Written);
+    if (Written.Digest && Written.Known == nullptr) figures.erase(figures.rfind('\n'));
+    return figures;
+}
+
 std::string DescribeWrittenOutput(const CombineReport& Report) {
-    std::string figures = DigestSummary(Report.Written);
-    // Only a match is worth a line: a new combination is rarely listed.
-    if (Report.Written.Digest && Report.Written.Known == nullptr) figures.erase(figures.rfind('\n'));
-    std::string text = "Written to: " + Report.OutputPath + "\n" + figures;
+    std::string text = "Written to: " + Report.OutputPath + "\n" + WrittenFigures(Report.Written);
     if (!Report.SecondaryDataWarning.empty()) text += "\nWarning: " + Report.SecondaryDataWarning;
     return text;
 }

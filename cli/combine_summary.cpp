@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/written_output.h"
 #include "cli/text_escapes.h"
 
 namespace orvendel {
@@ -9,10 +10,8 @@ namespace orvendel {
 namespace {
 
 void PrintText(std::ostream& Out, const CombineSummary& Report) {
-    std::string summary = DigestSummary(Report.Written);
-    // Only a match is worth a line here: a new combination is rarely listed.
-    if (Report.Written.Digest && Report.Written.Known == nullptr) summary.erase(summary.rfind('\n'));
-    Out << TerminalText(Report.Result) << "\nOutput: " << TerminalText(Report.OutputPath) << "\n" << summary << "\n";
+    Out << TerminalText(Report.Result) << "\nOutput: " << TerminalText(Report.OutputPath) << "\n"
+        << WrittenFigures(Report.Written) << "\n";
 }
 
 void PrintJson(std::ostream& Out, const CombineSummary& Report) {

@@ -2,6 +2,7 @@
 
 #include "app/exit_status.h"
 #include "app/secondary_data_install.h"
+#include "cli/text_escapes.h"
 #include "core/file_error.h"
 
 namespace orvendel {
@@ -11,15 +12,13 @@ int RunInstallData(const std::string& Path, const EnvironmentReader& GetEnv, std
     const std::string folder = SecondaryDataLookup::ForInstalledProgram({}, GetEnv).PutFolder();
     try {
         const SecondaryDataOffer offer = InspectSecondaryData(Path);
-        if (!offer.Known) {
-            Err << "Warning: \"" << Path << "\" is not the known lock-on data (SHA-1 " << offer.Digest.Sha1
-                << "); installing it anyway.\n";
-        }
+        const std::string warning = SecondaryDataWarning(offer.Path, offer.Digest);
+        if (!warning.empty()) Err << "Warning: " << TerminalText(warning) << "; installing it anyway.\n";
         const std::string target = InstallSecondaryData(Path, folder);
-        Out << "Copied to " << target << "\n";
+        Out << "Copied to " << TerminalText(target) << "\n";
         return kExitSuccess;
     } catch (const FileError& error) {
-        Err << error.what() << "\n";
+        Err << TerminalText(error.what()) << "\n";
         return kExitFileError;
     }
 }
