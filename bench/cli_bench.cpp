@@ -13,12 +13,14 @@
 #include <vector>
 
 #include "cart_image_builder.h"
-#include "image_identity.h"
+#include "core/plain_image_file.h"
+#include "formats/image_identity.h"
 #include "median_timing.h"
-#include "plain_image_file.h"
 #include "temp_folder.h"
 
 extern char** environ;
+
+namespace orvendel {
 
 namespace clibench {
 
@@ -130,3 +132,5 @@ void RunCliBenchmarks(std::ostream& Out, const std::string& Folder, int Runs) {
 }
 
 }  // namespace clibench
+
+}  // namespace orvendel

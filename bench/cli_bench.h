@@ -3,6 +3,8 @@
 #include <ostream>
 #include <string>
 
+namespace orvendel {
+
 namespace clibench {
 
 // Times orvendel-cli combining S&K + Sonic 3 as a whole process against a
@@ -11,3 +13,5 @@ namespace clibench {
 void RunCliBenchmarks(std::ostream& Out, const std::string& Folder, int Runs);
 
 }  // namespace clibench
+
+}  // namespace orvendel

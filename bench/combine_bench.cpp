@@ -21,6 +21,8 @@
 #include <QApplication>
 
 #include "ui_bench.h"
+
+using namespace orvendel;
 #endif
 
 namespace {

@@ -17,10 +17,12 @@
 #include <stdexcept>
 
 #include "cart_image_builder.h"
-#include "cartridge_file.h"
-#include "combined_image_writer.h"
+#include "core/cartridge_file.h"
+#include "core/combined_image_writer.h"
 #include "median_timing.h"
 #include "tests/support/expected_output.h"
+
+namespace orvendel {
 
 namespace corebench {
 
@@ -120,7 +122,7 @@ std::optional<InputFile> NullSink::AcquireSecondary() { return InputFile(Seconda
 void CombineWithNullSink(const BenchCase& Case, const std::string& Output) {
     NullSink sink(Case.Secondary);
     const CombineResult result = CombineImages(Case.Rom1, Case.Rom2, Output, sink, [&Case] { return Case.Rom2Type; },
-                                               {orvendel::ReplacePolicy::ReplaceExisting, Case.Rom2Type, {}});
+                                               {ReplacePolicy::ReplaceExisting, Case.Rom2Type, {}});
     if (result.Outcome != CombineOutcome::Completed) {
         throw std::runtime_error(Case.Name + ": combination did not complete: " + result.Message);
     }
@@ -137,7 +139,7 @@ void PlainCopy(const BenchCase& Case, const std::string& Output) {
         std::vector<char> bytes = ReadWhole(inputs[i]);
         if (i == 0) {
             // The same two bytes as the writer, so both outputs can be compared.
-            orvendel::PatchRom1(bytes);
+            PatchRom1(bytes);
         }
         WriteAll(fd, bytes.data(), bytes.size(), temp);
     }
@@ -259,3 +261,5 @@ void PrintFigures(std::ostream& Out, const std::vector<CaseFigures>& Figures) {
 }
 
 }  // namespace corebench
+
+}  // namespace orvendel

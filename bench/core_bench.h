@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "cart_identification.h"
-#include "progress_sink.h"
+#include "core/cart_identification.h"
+#include "core/progress_sink.h"
+
+namespace orvendel {
 
 namespace corebench {
 
@@ -88,3 +90,5 @@ inline constexpr double kTargetPeakMiB = 16;
 void PrintMemoryFigures(std::ostream& Out, const std::vector<MemoryFigures>& Figures);
 
 }  // namespace corebench
+
+}  // namespace orvendel

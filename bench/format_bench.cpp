@@ -9,15 +9,17 @@
 #include <mbedtls/sha1.h>
 
 #include "cart_image_builder.h"
-#include "combined_image_writer.h"
+#include "core/combined_image_writer.h"
 #include "core_bench.h"
-#include "image_digest.h"
+#include "formats/image_digest.h"
+#include "formats/image_identity.h"
+#include "formats/image_inspection.h"
+#include "formats/image_opener.h"
 #include "image_fixtures.h"
-#include "image_identity.h"
-#include "image_inspection.h"
-#include "image_opener.h"
 #include "median_timing.h"
 #include "temp_folder.h"
+
+namespace orvendel {
 
 namespace formatbench {
 
@@ -63,7 +65,7 @@ void Combine(const ImageLocation& Rom1, const ImageLocation& Rom2, const std::st
     corebench::NullSink sink("");
     const CombineResult result =
         CombineImages(OpenerFor(Rom1), OpenerFor(Rom2), Output, sink, [] { return CartType("S3"); },
-                      {orvendel::ReplacePolicy::ReplaceExisting, "S3", {}});
+                      {ReplacePolicy::ReplaceExisting, "S3", {}});
     if (result.Outcome != CombineOutcome::Completed) throw std::runtime_error("combination failed: " + result.Message);
 }
 
@@ -198,3 +200,5 @@ void RunFormatBenchmarks(std::ostream& Out, const std::string& Folder, int Runs)
 }
 
 }  // namespace formatbench
+
+}  // namespace orvendel

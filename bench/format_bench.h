@@ -3,6 +3,8 @@
 #include <ostream>
 #include <string>
 
+namespace orvendel {
+
 namespace formatbench {
 
 // Times identification of a 2 MiB image from a deflated zip and from a 7z,
@@ -12,3 +14,5 @@ namespace formatbench {
 void RunFormatBenchmarks(std::ostream& Out, const std::string& Folder, int Runs);
 
 }  // namespace formatbench
+
+}  // namespace orvendel

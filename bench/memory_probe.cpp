@@ -6,8 +6,10 @@
 #include <iostream>
 #include <string>
 
-#include "combined_image_writer.h"
+#include "core/combined_image_writer.h"
 #include "core_bench.h"
+
+using namespace orvendel;
 
 namespace {
 
@@ -29,7 +31,7 @@ int main(int argc, char** argv) {
     if (argc == 5) {
         corebench::NullSink sink("");
         const CombineResult result = CombineImages(argv[2], argv[3], argv[4], sink, [] { return CartType("?"); },
-                                                   {orvendel::ReplacePolicy::ReplaceExisting, {}, {}});
+                                                   {ReplacePolicy::ReplaceExisting, {}, {}});
         if (result.Outcome != CombineOutcome::Completed) {
             std::cerr << "combination did not complete: " << result.Message << "\n";
             return 1;

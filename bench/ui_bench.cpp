@@ -20,11 +20,13 @@
 #include <QPushButton>
 
 #include "core_bench.h"
-#include "dialog_service.h"
-#include "main_window.h"
 #include "median_timing.h"
-#include "progress_window.h"
 #include "scripted_dialogs.h"
+#include "ui/dialog_service.h"
+#include "ui/main_window.h"
+#include "ui/progress_window.h"
+
+namespace orvendel {
 
 namespace uibench {
 
@@ -224,3 +226,5 @@ int RunStartupProbe(int argc, char** argv, const std::string& Which) {
 }
 
 }  // namespace uibench
+
+}  // namespace orvendel

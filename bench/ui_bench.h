@@ -3,6 +3,8 @@
 #include <ostream>
 #include <string>
 
+namespace orvendel {
+
 namespace uibench {
 
 // Times, on the running Qt platform, a whole combination through the main
@@ -18,3 +20,5 @@ inline constexpr char kStartupProbeFlag[] = "--startup-probe";
 int RunStartupProbe(int argc, char** argv, const std::string& Which);
 
 }  // namespace uibench
+
+}  // namespace orvendel

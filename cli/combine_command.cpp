@@ -1,4 +1,4 @@
-#include "combine_command.h"
+#include "cli/combine_command.h"
 
 #include <cstdlib>
 #include <optional>
@@ -13,6 +13,8 @@
 #include "cli/text_escapes.h"
 #include "core/file_system.h"
 #include "core/lock_on_rules.h"
+
+namespace orvendel {
 
 namespace {
 
@@ -113,3 +115,5 @@ int RunCombine(const CombineOptions& Options, std::ostream& Out, std::ostream& E
     PrintCombineSummary(Out, {report.ResultTitle, Options.OutputPath, report.Written}, Options.Report);
     return kExitSuccess;
 }
+
+}  // namespace orvendel

@@ -1,4 +1,4 @@
-#include "command_line.h"
+#include "cli/command_line.h"
 
 #include <unistd.h>
 
@@ -13,11 +13,13 @@
 #include <vector>
 
 #include "app/exit_status.h"
+#include "cli/combine_command.h"
+#include "cli/identify_command.h"
+#include "cli/install_data_command.h"
 #include "cli/report_style.h"
 #include "cli/text_escapes.h"
-#include "combine_command.h"
-#include "identify_command.h"
-#include "install_data_command.h"
+
+namespace orvendel {
 
 namespace {
 
@@ -46,7 +48,7 @@ std::string ArgumentProblem(const CLI::App& App, int argc, char** argv) {
         const std::string_view argument = argv[i];
         if (argument == "--") return {};
         if (argument.starts_with("--") && argument.ends_with("=")) {
-            return orvendel::TerminalText(argument) + " has an empty value";
+            return TerminalText(argument) + " has an empty value";
         }
         if (subcommandSeen || argument.starts_with("-")) continue;
         // The program's own options take no value, so this is the subcommand.
@@ -54,20 +56,20 @@ std::string ArgumentProblem(const CLI::App& App, int argc, char** argv) {
         std::vector<std::string> names;
         for (const CLI::App* command : App.get_subcommands({})) names.push_back(command->get_name());
         if (std::find(names.begin(), names.end(), argument) != names.end()) continue;
-        return "Unknown subcommand \"" + orvendel::TerminalText(argument) + "\"; the subcommands are " +
+        return "Unknown subcommand \"" + TerminalText(argument) + "\"; the subcommands are " +
                CLI::detail::join(names, ", ");
     }
     return {};
 }
 
-orvendel::ReportStyle StyleOf(bool Json, bool Quiet) {
-    if (Json) return orvendel::ReportStyle::Json;
-    return Quiet ? orvendel::ReportStyle::Quiet : orvendel::ReportStyle::Text;
+ReportStyle StyleOf(bool Json, bool Quiet) {
+    if (Json) return ReportStyle::Json;
+    return Quiet ? ReportStyle::Quiet : ReportStyle::Text;
 }
 
 int UsageError(const std::string& Problem) {
     std::cerr << "orvendel-cli: " << Problem << "\n" << kUsage << "\n";
-    return orvendel::kExitUsage;
+    return kExitUsage;
 }
 
 }  // namespace
@@ -129,14 +131,16 @@ int RunCommandLine(int argc, char** argv) {
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        return UsageError(orvendel::TerminalText(e.what()));
+        return UsageError(TerminalText(e.what()));
     }
 
     if (identify->parsed()) return RunIdentify(images, StyleOf(identifyJson, identifyQuiet), std::cout, std::cerr);
-    if (installData->parsed()) return orvendel::RunInstallData(dataFile, std::getenv, std::cout, std::cerr);
+    if (installData->parsed()) return RunInstallData(dataFile, std::getenv, std::cout, std::cerr);
     options.Report = StyleOf(combineJson, combineQuiet);
     if (*datOption) options.CombineDatPath = combineDat;
     options.ProgramFolder = ProgramFolder(argv[0]);
     options.ProgressBar = ::isatty(STDERR_FILENO) == 1;
     return RunCombine(options, std::cout, std::cerr);
 }
+
+}  // namespace orvendel

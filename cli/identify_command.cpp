@@ -1,24 +1,22 @@
-#include "identify_command.h"
+#include "cli/identify_command.h"
 
 #include <optional>
 
 #include "app/exit_status.h"
-#include "archive_reader.h"
 #include "cli/image_argument.h"
 #include "cli/text_escapes.h"
-#include "file_error.h"
-#include "image_identity.h"
-#include "image_opener.h"
-#include "input_file.h"
-#include "lock_on_rules.h"
+#include "core/file_error.h"
+#include "core/input_file.h"
+#include "core/lock_on_rules.h"
+#include "formats/archive_reader.h"
+#include "formats/image_identity.h"
+#include "formats/image_opener.h"
+
+namespace orvendel {
 
 namespace {
 
 using namespace orvendel;
-using orvendel::HeaderTerminalText;
-using orvendel::JsonLatin1String;
-using orvendel::JsonString;
-using orvendel::TerminalText;
 
 std::string JsonOrNull(const std::optional<std::string>& Value) { return Value ? JsonString(*Value) : "null"; }
 
@@ -66,9 +64,8 @@ std::string JsonObject(const std::string& Path, const ImageLocation& Location, I
 
 }  // namespace
 
-int RunIdentify(const std::vector<std::string>& Images, orvendel::ReportStyle Style, std::ostream& Out,
-                std::ostream& Err) {
-    const bool json = Style == orvendel::ReportStyle::Json;
+int RunIdentify(const std::vector<std::string>& Images, ReportStyle Style, std::ostream& Out, std::ostream& Err) {
+    const bool json = Style == ReportStyle::Json;
     int status = kExitSuccess;
     std::vector<std::string> objects;
     bool first = true;
@@ -98,3 +95,5 @@ int RunIdentify(const std::vector<std::string>& Images, orvendel::ReportStyle St
     }
     return status;
 }
+
+}  // namespace orvendel

@@ -1,3 +1,3 @@
-#include "command_line.h"
+#include "cli/command_line.h"
 
-int main(int argc, char** argv) { return RunCommandLine(argc, argv); }
+int main(int argc, char** argv) { return orvendel::RunCommandLine(argc, argv); }

@@ -1,6 +1,8 @@
-#include "terminal_progress_sink.h"
+#include "cli/terminal_progress_sink.h"
 
 #include <algorithm>
+
+namespace orvendel {
 
 namespace {
 constexpr int kBarWidth = 40;
@@ -32,3 +34,5 @@ void TerminalProgressSink::Finish() {
     if (ShownPercent_ >= 0) Out_ << "\n" << std::flush;
     ShownPercent_ = -1;
 }
+
+}  // namespace orvendel

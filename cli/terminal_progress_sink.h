@@ -6,10 +6,12 @@
 
 #include "app/combine_ports.h"
 
+namespace orvendel {
+
 // Reports a combination on a terminal: a progress bar, drawn only when Out is
 // a terminal. A secondary data file that cannot be had is given up at once,
 // since there is nobody to ask.
-class TerminalProgressSink : public orvendel::CombinePorts {
+class TerminalProgressSink : public CombinePorts {
 public:
     TerminalProgressSink(std::ostream& Out, bool DrawBar);
 
@@ -30,3 +32,5 @@ private:
     std::uint64_t Total_ = 0;
     int ShownPercent_ = -1;
 };
+
+}  // namespace orvendel

@@ -1,6 +1,8 @@
-#include "cart_identification.h"
+#include "core/cart_identification.h"
 
 #include "core/cart_catalogue.h"
+
+namespace orvendel {
 
 namespace {
 
@@ -66,13 +68,15 @@ std::string GetTitle(std::istream& FileNum) {
 CartType TypeOfCart(std::string_view SN, std::string_view Title) {
     if (SN.size() < 2) return {};
     const std::string_view prefix = SN.substr(0, SN.size() - 2);
-    for (const orvendel::CartKind& kind : orvendel::CartKinds()) {
-        for (const orvendel::HeaderSignature& signature : kind.Signatures) {
+    for (const CartKind& kind : CartKinds()) {
+        for (const HeaderSignature& signature : kind.Signatures) {
             if (!signature.SerialPrefix.empty() && signature.SerialPrefix == prefix &&
                 IsExpectedTitle(Title, signature.Name)) {
                 return CartType(kind.Code);
             }
         }
     }
-    return CartType(orvendel::UnknownKind().Code);
+    return CartType(UnknownKind().Code);
 }
+
+}  // namespace orvendel

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace orvendel {
+
 // A kind's code from the cartridge catalogue ("S1", "SK", ...), "?" for a
 // cartridge of no known kind, and the empty code for no code at all.
 using CartType = std::string;
@@ -24,3 +26,5 @@ std::string GetTitle(std::istream& FileNum);
 // unknown and "" only when SN is shorter than two characters (the serial
 // number could not be read).
 CartType TypeOfCart(std::string_view SN, std::string_view Title);
+
+}  // namespace orvendel

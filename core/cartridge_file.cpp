@@ -1,9 +1,11 @@
-#include "cartridge_file.h"
+#include "core/cartridge_file.h"
 
 #include <algorithm>
 #include <sstream>
 
-#include "input_file.h"
+#include "core/input_file.h"
+
+namespace orvendel {
 
 CartridgeFile IdentifyCartridgeHeader(std::string_view Head, std::uint64_t Length) {
     // Zeros where the image ends, as a short read of the fields leaves them.
@@ -25,3 +27,5 @@ CartridgeFile IdentifyCartridgeFile(const std::string& Path) {
     header.resize(file.ReadAt(0, header.data(), header.size()));
     return IdentifyCartridgeHeader(header, file.Length());
 }
+
+}  // namespace orvendel

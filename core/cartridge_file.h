@@ -4,7 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "cart_identification.h"
+#include "core/cart_identification.h"
+
+namespace orvendel {
 
 // What the program needs to know of a chosen cartridge image.
 struct CartridgeFile {
@@ -24,3 +26,5 @@ CartridgeFile IdentifyCartridgeHeader(std::string_view Head, std::uint64_t Lengt
 // Opens Path for reading only, identifies it and closes it again.
 // Throws FileError naming Path when it cannot be opened or read.
 CartridgeFile IdentifyCartridgeFile(const std::string& Path);
+
+}  // namespace orvendel

@@ -1,4 +1,4 @@
-#include "combined_image_writer.h"
+#include "core/combined_image_writer.h"
 
 #include <algorithm>
 #include <memory>
@@ -6,10 +6,12 @@
 #include <string>
 
 #include "core/cartridge_file.h"
+#include "core/file_error.h"
 #include "core/file_system.h"
 #include "core/lock_on_rules.h"
-#include "file_error.h"
-#include "plain_image_file.h"
+#include "core/plain_image_file.h"
+
+namespace orvendel {
 
 namespace {
 
@@ -49,10 +51,10 @@ using CartCheck = std::function<bool(const CartridgeFile& Cart)>;
 class Combination {
 public:
     Combination(const ImageOpener& OpenRom1, const ImageOpener& OpenRom2, const std::string& OutputPath,
-                ProgressSink& Sink, const orvendel::CombineSettings& Settings)
+                ProgressSink& Sink, const CombineSettings& Settings)
         : Rom1_(OpenRom1()),
           Rom2_(OpenRom2()),
-          Output_(orvendel::CurrentFileSystem().CreateStaged(OutputPath)),
+          Output_(CurrentFileSystem().CreateStaged(OutputPath)),
           Sink_(Sink),
           Settings_(Settings),
           Chunk_(std::make_unique_for_overwrite<char[]>(kCopyChunkSize)) {}
@@ -127,9 +129,9 @@ private:
 
     std::unique_ptr<ImageSource> Rom1_;
     std::unique_ptr<ImageSource> Rom2_;
-    std::unique_ptr<orvendel::StagedFile> Output_;
+    std::unique_ptr<StagedFile> Output_;
     ProgressSink& Sink_;
-    const orvendel::CombineSettings& Settings_;
+    const CombineSettings& Settings_;
     std::unique_ptr<char[]> Chunk_;
     std::uint64_t Written_ = 0;
 };
@@ -146,11 +148,11 @@ void SubstitutePatchBytes(char* Chunk, std::uint64_t ChunkOffset, std::size_t Co
 
 CombineResult CombineImages(const ImageOpener& OpenRom1, const ImageOpener& OpenRom2, const std::string& OutputPath,
                             ProgressSink& Sink, const std::function<CartType()>& QueryRom2Type,
-                            const orvendel::CombineSettings& Settings) {
+                            const CombineSettings& Settings) {
     try {
         Combination combination(OpenRom1, OpenRom2, OutputPath, Sink, Settings);
         return {combination.Run(QueryRom2Type), {}};
-    } catch (const orvendel::OutputExistsError& error) {
+    } catch (const OutputExistsError& error) {
         return {CombineOutcome::OutputExists, error.what()};
     } catch (const FileError& error) {
         return {CombineOutcome::Failed, error.what()};
@@ -159,7 +161,9 @@ CombineResult CombineImages(const ImageOpener& OpenRom1, const ImageOpener& Open
 
 CombineResult CombineImages(const std::string& Rom1Path, const std::string& Rom2Path, const std::string& OutputPath,
                             ProgressSink& Sink, const std::function<CartType()>& QueryRom2Type,
-                            const orvendel::CombineSettings& Settings) {
+                            const CombineSettings& Settings) {
     return CombineImages(PlainImageOpener(Rom1Path), PlainImageOpener(Rom2Path), OutputPath, Sink, QueryRom2Type,
                          Settings);
 }
+
+}  // namespace orvendel

@@ -6,10 +6,12 @@
 #include <optional>
 #include <string>
 
-#include "cart_identification.h"
+#include "core/cart_identification.h"
 #include "core/file_system.h"
-#include "image_source.h"
-#include "progress_sink.h"
+#include "core/image_source.h"
+#include "core/progress_sink.h"
+
+namespace orvendel {
 
 // ROM 1 is written with these two bytes replaced, where it reaches them.
 struct PatchByte {
@@ -38,8 +40,6 @@ struct CombineResult {
     std::string Message;  // why it failed; empty otherwise
 };
 
-namespace orvendel {
-
 // Gets every byte put into the output, in order, once it is written.
 using WrittenBytesObserver = std::function<void(const char* Bytes, std::size_t Count)>;
 
@@ -55,8 +55,6 @@ struct CombineSettings {
     WrittenBytesObserver OnWritten;
 };
 
-}  // namespace orvendel
-
 // Writes ROM 1 (patched), ROM 2 and, when QueryRom2Type gives "S2" after the
 // ROM 2 stage, the secondary data file obtained from the sink, to OutputPath.
 // QueryRom2Type is asked twice: for the announced total, then for the
@@ -66,9 +64,11 @@ struct CombineSettings {
 // holds more or fewer bytes than its announced length fails the combination.
 CombineResult CombineImages(const ImageOpener& OpenRom1, const ImageOpener& OpenRom2, const std::string& OutputPath,
                             ProgressSink& Sink, const std::function<CartType()>& QueryRom2Type,
-                            const orvendel::CombineSettings& Settings);
+                            const CombineSettings& Settings);
 
 // The same for two plain image files.
 CombineResult CombineImages(const std::string& Rom1Path, const std::string& Rom2Path, const std::string& OutputPath,
                             ProgressSink& Sink, const std::function<CartType()>& QueryRom2Type,
-                            const orvendel::CombineSettings& Settings);
+                            const CombineSettings& Settings);
+
+}  // namespace orvendel

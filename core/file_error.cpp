@@ -1,6 +1,8 @@
-#include "file_error.h"
+#include "core/file_error.h"
 
 #include <cstring>
+
+namespace orvendel {
 
 namespace {
 
@@ -32,3 +34,5 @@ FileError::FileError(const std::string& Action, const std::string& Path, const s
 FileError FileError::FromErrno(const std::string& Action, const std::string& Path, int Errno) {
     return FileError(Action, Path, std::strerror(Errno));
 }
+
+}  // namespace orvendel

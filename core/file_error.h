@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace orvendel {
+
 // A file operation that failed: what was being done, to which file, and why.
 // Every message has the one shape "<Action> "<Path>": <Reason>.".
 class FileError : public std::runtime_error {
@@ -23,8 +25,6 @@ private:
     std::string Path_;
     std::string Reason_;
 };
-
-namespace orvendel {
 
 // A commit that would have replaced a file nobody allowed it to replace; the
 // file was left as it is.

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+namespace orvendel {
+
 // A cartridge image's bytes in their plain form (unpacked, de-interleaved),
 // read front to back. Plain files, SMD dumps and archive members all look
 // alike through this, so identification and the writer need not know which.
@@ -24,3 +26,5 @@ public:
 
 // Opens an image afresh each time it is called. Throws FileError.
 using ImageOpener = std::function<std::unique_ptr<ImageSource>()>;
+
+}  // namespace orvendel

@@ -7,6 +7,8 @@
 
 #include "core/file_system.h"
 
+namespace orvendel {
+
 // A regular file opened for reading only. Opening never creates anything, and
 // devices, folders and pipes are refused before a byte is read.
 class InputFile {
@@ -24,5 +26,7 @@ public:
 
 private:
     std::string Path_;
-    std::unique_ptr<orvendel::ReadableFile> File_;
+    std::unique_ptr<ReadableFile> File_;
 };
+
+}  // namespace orvendel

@@ -1,4 +1,6 @@
-#include "known_dumps.h"
+#include "core/known_dumps.h"
+
+namespace orvendel {
 
 const KnownDump* FindKnownDump(std::string_view Sha1, std::uint64_t Size) {
     for (const KnownDump& dump : KnownDumps()) {
@@ -11,3 +13,5 @@ bool IsKnownLockOnData(std::string_view Sha1, std::uint64_t Size) {
     const KnownDump* dump = FindKnownDump(Sha1, Size);
     return dump != nullptr && dump->Name == kLockOnDataName;
 }
+
+}  // namespace orvendel

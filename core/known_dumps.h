@@ -4,6 +4,8 @@
 #include <span>
 #include <string_view>
 
+namespace orvendel {
+
 // A published dump of a cartridge or of a lock-on combination.
 struct KnownDump {
     std::string_view Name;
@@ -21,3 +23,5 @@ const KnownDump* FindKnownDump(std::string_view Sha1, std::uint64_t Size);
 // The lock-on data the secondary data file should hold.
 inline constexpr std::string_view kLockOnDataName = "Sonic & Knuckles (World) (Lock-on).bin";
 bool IsKnownLockOnData(std::string_view Sha1, std::uint64_t Size);
+
+}  // namespace orvendel

@@ -1,4 +1,6 @@
-#include "lock_on_rules.h"
+#include "core/lock_on_rules.h"
+
+namespace orvendel {
 
 bool IsAlreadyCombined(const CartridgeFile& Cart) {
     return Cart.Type == kSonicAndKnucklesType && Cart.Length > kSonicAndKnucklesLength;
@@ -15,10 +17,12 @@ std::optional<Refusal> RefusalAsRom2(const CartridgeFile& Cart) {
     return std::nullopt;
 }
 
-bool NeedsSecondaryData(std::string_view Rom2Type) { return orvendel::KindOfCode(Rom2Type).NeedsLockOnData; }
+bool NeedsSecondaryData(std::string_view Rom2Type) { return KindOfCode(Rom2Type).NeedsLockOnData; }
 
-std::string_view CartDisplayName(std::string_view Type) { return orvendel::KindOfCode(Type).DisplayName; }
+std::string_view CartDisplayName(std::string_view Type) { return KindOfCode(Type).DisplayName; }
 
-LockOnOutcome PredictLockOnOutcome(std::string_view Rom2Type) { return orvendel::KindOfCode(Rom2Type).Outcome; }
+LockOnOutcome PredictLockOnOutcome(std::string_view Rom2Type) { return KindOfCode(Rom2Type).Outcome; }
 
-std::string_view LockOnOutcomeTitle(LockOnOutcome Outcome) { return orvendel::FactsOfOutcome(Outcome).Title; }
+std::string_view LockOnOutcomeTitle(LockOnOutcome Outcome) { return FactsOfOutcome(Outcome).Title; }
+
+}  // namespace orvendel

@@ -4,9 +4,11 @@
 #include <optional>
 #include <string_view>
 
-#include "cart_identification.h"
-#include "cartridge_file.h"
 #include "core/cart_catalogue.h"
+#include "core/cart_identification.h"
+#include "core/cartridge_file.h"
+
+namespace orvendel {
 
 // What may be combined with what, what each cartridge is called and what the
 // combination becomes, as the cartridge catalogue has it. Every front end
@@ -35,8 +37,8 @@ bool NeedsSecondaryData(std::string_view Rom2Type);
 // "Unknown ROM Image" for "?" and the empty code.
 std::string_view CartDisplayName(std::string_view Type);
 
-using orvendel::LockOnOutcome;
-
 // For any non-empty ROM 2 code.
 LockOnOutcome PredictLockOnOutcome(std::string_view Rom2Type);
 std::string_view LockOnOutcomeTitle(LockOnOutcome Outcome);
+
+}  // namespace orvendel

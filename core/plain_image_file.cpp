@@ -1,6 +1,8 @@
-#include "plain_image_file.h"
+#include "core/plain_image_file.h"
 
 #include <utility>
+
+namespace orvendel {
 
 PlainImageFile::PlainImageFile(const std::string& Path) : File_(Path) {}
 
@@ -15,3 +17,5 @@ std::size_t PlainImageFile::Read(char* Buffer, std::size_t Count) {
 ImageOpener PlainImageOpener(const std::string& Path) {
     return [Path] { return std::make_unique<PlainImageFile>(Path); };
 }
+
+}  // namespace orvendel

@@ -3,8 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "image_source.h"
-#include "input_file.h"
+#include "core/image_source.h"
+#include "core/input_file.h"
+
+namespace orvendel {
 
 // An image file on disk whose bytes are the image as they stand.
 class PlainImageFile : public ImageSource {
@@ -24,3 +26,5 @@ private:
 };
 
 ImageOpener PlainImageOpener(const std::string& Path);
+
+}  // namespace orvendel

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace orvendel {
+
 // How a combination's progress is reported, to the writer's sink and, through
 // the application layer, to a front end.
 //
@@ -27,3 +29,5 @@ public:
     virtual void SetProgress(std::uint64_t Count) = 0;
     virtual void Pump() = 0;
 };
+
+}  // namespace orvendel

@@ -2,8 +2,10 @@
 
 #include <optional>
 
-#include "input_file.h"
-#include "progress_report.h"
+#include "core/input_file.h"
+#include "core/progress_report.h"
+
+namespace orvendel {
 
 // What the combined image writer needs from the program around it: its
 // progress, reported as core/progress_report.h says, and the secondary data
@@ -14,3 +16,5 @@ class ProgressSink : public ProgressReport {
 public:
     virtual std::optional<InputFile> AcquireSecondary() = 0;
 };
+
+}  // namespace orvendel

@@ -1,9 +1,11 @@
-#include "secondary_data_lookup.h"
+#include "core/secondary_data_lookup.h"
 
 #include <filesystem>
 
+#include "core/file_error.h"
 #include "core/file_system.h"
-#include "file_error.h"
+
+namespace orvendel {
 
 namespace {
 
@@ -14,9 +16,7 @@ constexpr std::string_view kNotFoundText =
 
 // Only a name that leads nowhere counts as missing; everything else that
 // stops the file from opening is a reason the user must see.
-bool IsMissing(const std::string& Path) {
-    return orvendel::CurrentFileSystem().Probe(Path) == orvendel::PathKind::Missing;
-}
+bool IsMissing(const std::string& Path) { return CurrentFileSystem().Probe(Path) == PathKind::Missing; }
 
 // An unset, empty or relative value counts as unset.
 std::string AbsoluteValue(const EnvironmentReader& GetEnv, const char* Name) {
@@ -107,3 +107,5 @@ std::optional<InputFile> AcquireSecondaryData(const SecondaryDataLookup& Lookup,
         if (!AskRetry(SecondaryDataMessage(attempt))) return std::nullopt;
     }
 }
+
+}  // namespace orvendel

@@ -6,7 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "input_file.h"
+#include "core/input_file.h"
+
+namespace orvendel {
 
 // The secondary data file: the lock-on data appended after a Sonic 2 ROM 2.
 inline constexpr std::string_view kSecondaryDataFileName = "Combine.DAT";
@@ -58,3 +60,5 @@ std::string SecondaryDataMessage(const SecondaryDataAttempt& Attempt);
 // attempt, says to give up; then returns nothing.
 std::optional<InputFile> AcquireSecondaryData(const SecondaryDataLookup& Lookup,
                                               const std::function<bool(const std::string& Message)>& AskRetry);
+
+}  // namespace orvendel

@@ -45,10 +45,11 @@ foreach(line IN LISTS lines)
 endforeach()
 
 set(text "// Generated from data/known_dumps.tsv at build time; do not edit.
-#include \"known_dumps.h\"
+#include \"core/known_dumps.h\"
 
 #include <array>
 
+namespace orvendel {
 namespace {
 
 constexpr std::array kKnownDumps{
@@ -57,6 +58,8 @@ ${rows}};
 }  // namespace
 
 std::span<const KnownDump> KnownDumps() { return kKnownDumps; }
+
+}  // namespace orvendel
 ")
 
 # Rewritten only when it changes, so that an unchanged table compiles once.

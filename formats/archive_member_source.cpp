@@ -1,11 +1,13 @@
-#include "archive_member_source.h"
+#include "formats/archive_member_source.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "file_error.h"
-#include "image_format.h"
+#include "core/file_error.h"
+#include "formats/image_format.h"
+
+namespace orvendel {
 
 namespace {
 
@@ -64,3 +66,5 @@ std::size_t ArchiveMemberSource::ReadMember(char* Buffer, std::size_t Count) {
 void ArchiveMemberSource::Refuse(const std::string& Reason) const {
     throw FileError("Could not read", DisplayName_, Reason);
 }
+
+}  // namespace orvendel

@@ -4,8 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "archive_reader.h"
-#include "image_source.h"
+#include "core/image_source.h"
+#include "formats/archive_reader.h"
+
+namespace orvendel {
 
 // No Mega Drive cartridge comes near this; larger members are refused
 // before they are unpacked, which also stops archive bombs.
@@ -41,3 +43,5 @@ private:
     std::string Head_;
     std::size_t HeadPosition_ = 0;
 };
+
+}  // namespace orvendel

@@ -1,4 +1,4 @@
-#include "archive_reader.h"
+#include "formats/archive_reader.h"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "file_error.h"
+#include "core/file_error.h"
+
+namespace orvendel {
 
 namespace {
 
@@ -230,3 +232,5 @@ void ArchiveReader::FailInMember() const {
 void ArchiveReader::RefuseMember(const std::string& Reason) const {
     throw FileError("Could not read", MemberDisplayName(Path_, Member_->Name), Reason);
 }
+
+}  // namespace orvendel

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "core/file_error.h"
-#include "input_file.h"
+#include "core/input_file.h"
 
 struct archive;
 struct archive_entry;
+
+namespace orvendel {
 
 // One member as the archive's directory describes it.
 struct ArchiveMember {
@@ -105,3 +107,5 @@ private:
 
 // How messages and lists name a member: "ARCHIVE#MEMBER".
 std::string MemberDisplayName(const std::string& ArchivePath, const std::string& Member);
+
+}  // namespace orvendel

@@ -1,4 +1,4 @@
-#include "image_digest.h"
+#include "formats/image_digest.h"
 
 #include <mbedtls/sha1.h>
 #include <zlib.h>
@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <limits>
 #include <stdexcept>
+
+namespace orvendel {
 
 namespace {
 
@@ -68,3 +70,5 @@ ImageDigest DigestOfFile(const InputFile& File) {
     }
     return digester.Finish();
 }
+
+}  // namespace orvendel

@@ -9,6 +9,8 @@
 
 struct mbedtls_sha1_context;
 
+namespace orvendel {
+
 // The figures a known-dump list compares: size, CRC32 and SHA-1.
 struct ImageDigest {
     std::uint64_t Size = 0;
@@ -39,3 +41,5 @@ private:
 
 // The digest of File's bytes from its start, read in pieces. Throws FileError.
 ImageDigest DigestOfFile(const InputFile& File);
+
+}  // namespace orvendel

@@ -1,6 +1,8 @@
-#include "image_format.h"
+#include "formats/image_format.h"
 
-#include "cartridge_file.h"
+#include "core/cartridge_file.h"
+
+namespace orvendel {
 
 namespace {
 
@@ -61,3 +63,5 @@ std::size_t ReadFully(ImageSource& Source, char* Buffer, std::size_t Count) {
     }
     return filled;
 }
+
+}  // namespace orvendel

@@ -5,7 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "image_source.h"
+#include "core/image_source.h"
+
+namespace orvendel {
 
 // How a cartridge image's bytes are laid out in its file.
 enum class ImageFormat {
@@ -39,3 +41,5 @@ std::string_view FormatName(ImageFormat Format);
 
 // Reads until Count bytes are in Buffer or the source ends; returns how many.
 std::size_t ReadFully(ImageSource& Source, char* Buffer, std::size_t Count);
+
+}  // namespace orvendel

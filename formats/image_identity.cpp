@@ -1,10 +1,12 @@
-#include "image_identity.h"
+#include "formats/image_identity.h"
 
 #include <memory>
 #include <string>
 
-#include "file_error.h"
-#include "image_format.h"
+#include "core/file_error.h"
+#include "formats/image_format.h"
+
+namespace orvendel {
 
 namespace {
 
@@ -52,3 +54,5 @@ std::string DigestSummary(const ImageIdentity& Identity) {
     if (Identity.Known == nullptr) return text + "Not in the list of known dumps";
     return text + "Known dump: " + std::string(Identity.Known->Name);
 }
+
+}  // namespace orvendel

@@ -5,10 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "cartridge_file.h"
-#include "image_digest.h"
-#include "image_source.h"
-#include "known_dumps.h"
+#include "core/cartridge_file.h"
+#include "core/image_source.h"
+#include "core/known_dumps.h"
+#include "formats/image_digest.h"
+
+namespace orvendel {
 
 // Larger images are identified but not hashed: reading them whole would cost
 // more than the answer is worth.
@@ -35,3 +37,5 @@ ImageIdentity IdentityOf(std::string_view PlainHead, std::uint64_t Length, std::
 // cartridge and every byte goes into the digest. Without WithDigest only the
 // header is read. Throws FileError naming the image.
 ImageIdentity IdentifyImage(ImageSource& Source, bool WithDigest = true);
+
+}  // namespace orvendel

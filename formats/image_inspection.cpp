@@ -1,20 +1,20 @@
-#include "image_inspection.h"
+#include "formats/image_inspection.h"
 
 #include <algorithm>
 #include <array>
 #include <filesystem>
 
-#include "archive_member_source.h"
-#include "archive_reader.h"
-#include "file_error.h"
-#include "image_scanner.h"
-#include "input_file.h"
+#include "core/file_error.h"
+#include "core/input_file.h"
+#include "formats/archive_member_source.h"
+#include "formats/archive_reader.h"
+#include "formats/image_scanner.h"
+
+namespace orvendel {
 
 namespace {
 
 using namespace std::string_view_literals;
-using orvendel::ImageScanner;
-using orvendel::ScannedImage;
 
 constexpr std::array kImageExtensions{".bin"sv, ".md"sv, ".gen"sv, ".smd"sv};
 constexpr std::size_t kChunkSize = 64 * 1024;
@@ -124,3 +124,5 @@ ImageInspection InspectImage(const std::string& Path, bool WithDigest) {
     if (ArchiveReader::HasArchiveSignature(head)) return InspectArchive(Path, WithDigest);
     return InspectFile(file, head, WithDigest);
 }
+
+}  // namespace orvendel

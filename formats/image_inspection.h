@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "file_error.h"
-#include "image_format.h"
-#include "image_identity.h"
-#include "image_location.h"
+#include "core/file_error.h"
+#include "formats/image_format.h"
+#include "formats/image_identity.h"
+#include "formats/image_location.h"
+
+namespace orvendel {
 
 // An image the user may choose.
 struct ImageCandidate {
@@ -50,3 +52,5 @@ public:
 // member when an image is damaged or shares its name with another member,
 // and NoCartridgeImageError when an archive holds no cartridge image.
 ImageInspection InspectImage(const std::string& Path, bool WithDigest = false);
+
+}  // namespace orvendel

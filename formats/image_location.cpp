@@ -1,9 +1,11 @@
-#include "image_location.h"
+#include "formats/image_location.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "archive_reader.h"
+#include "formats/archive_reader.h"
+
+namespace orvendel {
 
 namespace {
 
@@ -27,3 +29,5 @@ ImageLocation ParseImageLocation(const std::string& Text) {
 std::string ImageLocationText(const ImageLocation& Location) {
     return Location.Member.empty() ? Location.Path : MemberDisplayName(Location.Path, Location.Member);
 }
+
+}  // namespace orvendel

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace orvendel {
+
 // Where a cartridge image lies: a file, or a member of an archive.
 struct ImageLocation {
     std::string Path;
@@ -17,3 +19,5 @@ ImageLocation ParseImageLocation(const std::string& Text);
 
 // The location as ParseImageLocation reads it back.
 std::string ImageLocationText(const ImageLocation& Location);
+
+}  // namespace orvendel

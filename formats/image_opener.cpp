@@ -1,12 +1,14 @@
-#include "image_opener.h"
+#include "formats/image_opener.h"
 
 #include <filesystem>
 
-#include "archive_member_source.h"
-#include "file_error.h"
-#include "input_file.h"
-#include "plain_image_file.h"
-#include "smd_image_source.h"
+#include "core/file_error.h"
+#include "core/input_file.h"
+#include "core/plain_image_file.h"
+#include "formats/archive_member_source.h"
+#include "formats/smd_image_source.h"
+
+namespace orvendel {
 
 namespace {
 
@@ -55,3 +57,5 @@ std::string DescribePackedImage(const ImageLocation& Location, ImageFormat Forma
     if (Location.Member.empty() && Format == ImageFormat::Plain) return {};
     return DescribeImage(Location, Format);
 }
+
+}  // namespace orvendel

@@ -3,9 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "image_format.h"
-#include "image_location.h"
-#include "image_source.h"
+#include "core/image_source.h"
+#include "formats/image_format.h"
+#include "formats/image_location.h"
+
+namespace orvendel {
 
 // An image opened for reading in its plain form, and the format it was in.
 struct OpenedImage {
@@ -31,3 +33,5 @@ std::string DescribeImage(const ImageLocation& Location, ImageFormat Format);
 // The same, only where the image is not simply the file named (an archive
 // member, an SMD dump); empty for a plain file, whose name says it all.
 std::string DescribePackedImage(const ImageLocation& Location, ImageFormat Format);
+
+}  // namespace orvendel

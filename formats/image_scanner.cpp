@@ -1,10 +1,10 @@
-#include "image_scanner.h"
+#include "formats/image_scanner.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "cartridge_file.h"
-#include "known_dumps.h"
+#include "core/cartridge_file.h"
+#include "core/known_dumps.h"
 
 namespace orvendel {
 

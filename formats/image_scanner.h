@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "image_digest.h"
-#include "image_format.h"
-#include "image_identity.h"
+#include "formats/image_digest.h"
+#include "formats/image_format.h"
+#include "formats/image_identity.h"
 
 namespace orvendel {
 

@@ -1,10 +1,12 @@
-#include "smd_image_source.h"
+#include "formats/smd_image_source.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "file_error.h"
-#include "image_format.h"
+#include "core/file_error.h"
+#include "formats/image_format.h"
+
+namespace orvendel {
 
 SmdImageSource::SmdImageSource(std::unique_ptr<ImageSource> Raw)
     : Raw_(std::move(Raw)), RawBlock_(kSmdBlockLength), Plain_(kSmdBlockLength) {
@@ -41,3 +43,5 @@ void SmdImageSource::LoadNextBlock() {
     PlainPosition_ = 0;
     --BlocksLeft_;
 }
+
+}  // namespace orvendel

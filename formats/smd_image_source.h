@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "image_source.h"
+#include "core/image_source.h"
+
+namespace orvendel {
 
 // The plain bytes of an SMD interleaved image, de-interleaved one block at a
 // time so that memory stays the same whatever the image's length.
@@ -30,3 +32,5 @@ private:
     std::vector<char> Plain_;
     std::size_t PlainPosition_ = 0;
 };
+
+}  // namespace orvendel

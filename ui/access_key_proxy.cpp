@@ -1,6 +1,8 @@
-#include "access_key_proxy.h"
+#include "ui/access_key_proxy.h"
 
 #include <QLabel>
+
+namespace orvendel {
 
 AccessKeyProxy::AccessKeyProxy(QLabel* Label, QAbstractButton* Target) : QAbstractButton(Label) {
     setFocusPolicy(Qt::NoFocus);
@@ -11,3 +13,5 @@ AccessKeyProxy::AccessKeyProxy(QLabel* Label, QAbstractButton* Target) : QAbstra
         Target->animateClick();
     });
 }
+
+}  // namespace orvendel

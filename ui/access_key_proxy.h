@@ -4,6 +4,8 @@
 
 class QLabel;
 
+namespace orvendel {
+
 // Lets a label's access key press a button without the label becoming that
 // button's accessible label: assistive tools take a label whose buddy is a
 // sibling widget as that widget's label, so the label's buddy is this hidden
@@ -17,3 +19,5 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {}
 };
+
+}  // namespace orvendel

@@ -2,7 +2,9 @@
 
 #include <QString>
 
-#include "cart_identification.h"
+#include "core/cart_identification.h"
+
+namespace orvendel {
 
 // A name and a stored picture to show for a cartridge or a result.
 struct CartPresentation {
@@ -18,3 +20,5 @@ CartPresentation PresentLockOnOutcome(const CartType& Type);
 
 // What a stored picture shows, in words for a screen reader.
 QString PictureDescription(const QString& Picture);
+
+}  // namespace orvendel

@@ -9,6 +9,8 @@
 
 class QWidget;
 
+namespace orvendel {
+
 enum class MessageIcon { Critical, Information, Question };
 enum class MessageButtons { Ok, RetryCancel, YesNo };
 enum class MessageAnswer { Ok, Retry, Cancel, Yes, No };
@@ -21,8 +23,7 @@ public:
 
     // The chosen existing file for Slot, or nothing when the user cancelled.
     // The dialog starts at CurrentPath, or where an image was last taken.
-    virtual std::optional<QString> ChooseOpenFile(QWidget* Parent, orvendel::RomSlot Slot,
-                                                  const QString& CurrentPath) = 0;
+    virtual std::optional<QString> ChooseOpenFile(QWidget* Parent, RomSlot Slot, const QString& CurrentPath) = 0;
     // The member of the archive at ArchivePath the user picks from Members,
     // or nothing when cancelled.
     virtual std::optional<QString> ChooseArchiveMember(QWidget* Parent, const QString& ArchivePath,
@@ -33,9 +34,11 @@ public:
                                                   const QString& SuggestedName) = 0;
     // An image Slot took, however it was chosen: the dialogs start near it,
     // also in later runs.
-    virtual void RememberImage(orvendel::RomSlot Slot, const QString& Path) = 0;
+    virtual void RememberImage(RomSlot Slot, const QString& Path) = 0;
 
     // Details, when given, are shown below Text, and can be selected and copied.
     virtual MessageAnswer ShowMessage(QWidget* Parent, MessageIcon Icon, const QString& Title, const QString& Text,
                                       MessageButtons Buttons, const QString& Details = {}) = 0;
 };
+
+}  // namespace orvendel

@@ -1,9 +1,11 @@
-#include "fixed_layout.h"
+#include "ui/fixed_layout.h"
 
 #include <QFontMetrics>
 #include <QLabel>
 
 #include <algorithm>
+
+namespace orvendel {
 
 namespace {
 constexpr int kWindowPixelSize = 11;
@@ -34,3 +36,5 @@ QLabel* MakeLabel(QWidget* Parent, const char* Name, const QString& Text, const 
     label->setGeometry(Place);
     return label;
 }
+
+}  // namespace orvendel

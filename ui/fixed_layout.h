@@ -7,6 +7,8 @@
 class QLabel;
 class QWidget;
 
+namespace orvendel {
+
 // The compact font both windows are laid out for: their controls have fixed
 // places and sizes, so the text must be small enough to fit them.
 QFont WindowFont();
@@ -19,3 +21,5 @@ void ShrinkFontToFit(QLabel* Label);
 // centred), as both windows lay out theirs.
 QLabel* MakeLabel(QWidget* Parent, const char* Name, const QString& Text, const QRect& Place,
                   Qt::Alignment Alignment = Qt::AlignLeft);
+
+}  // namespace orvendel

@@ -4,7 +4,9 @@
 
 #include <QString>
 
-#include "cart_identification.h"
+#include "core/cart_identification.h"
+
+namespace orvendel {
 
 // What the main window remembers between user actions.
 struct FormState {
@@ -19,3 +21,5 @@ struct FormState {
     CartType Rom2Type;          // empty: no ROM 2 chosen yet
     bool CombineBusy = false;   // a combination is running
 };
+
+}  // namespace orvendel

@@ -3,11 +3,12 @@
 #include <QApplication>
 #include <QProcessEnvironment>
 
-#include "main_window.h"
-#include "qt_dialog_service.h"
-#include "start_up.h"
+#include "ui/main_window.h"
+#include "ui/qt_dialog_service.h"
+#include "ui/start_up.h"
 
 int main(int argc, char* argv[]) {
+    using orvendel::StartUp;
     StartUp::SetIdentity();
     if (const auto status = StartUp::AnswerWithoutWindow(argc, argv)) return *status;
 
@@ -26,11 +27,11 @@ int main(int argc, char* argv[]) {
         return 2;
     }
 
-    QtDialogService dialogs;
-    MainWindow window(dialogs, QCoreApplication::applicationDirPath());
+    orvendel::QtDialogService dialogs;
+    orvendel::MainWindow window(dialogs, QCoreApplication::applicationDirPath());
     window.show();
-    // Placed once the window is up, so that any message stands over it.
+    // Opened once the window is up, so that any message stands over it.
     QMetaObject::invokeMethod(
-        &window, [&window, &request] { window.PlaceImages(request.Images); }, Qt::QueuedConnection);
+        &window, [&window, &request] { window.OpenImages(request.Images); }, Qt::QueuedConnection);
     return app.exec();
 }

@@ -1,4 +1,4 @@
-#include "main_window.h"
+#include "ui/main_window.h"
 
 #include <cstdlib>
 
@@ -12,38 +12,26 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "access_key_proxy.h"
 #include "app/output_file_name.h"
 #include "app/secondary_data_install.h"
 #include "app/written_output.h"
-#include "cart_presentation.h"
-#include "combined_image_writer.h"
-#include "core_text.h"
-#include "dialog_service.h"
-#include "drop_placement.h"
-#include "file_error.h"
-#include "fixed_layout.h"
-#include "image_opener.h"
-#include "known_dumps.h"
-#include "picture_box.h"
-#include "progress_window.h"
-#include "progress_window_sink.h"
-#include "start_up.h"
-#include "wait_cursor.h"
+#include "core/combined_image_writer.h"
+#include "core/file_error.h"
+#include "core/known_dumps.h"
+#include "formats/image_opener.h"
+#include "ui/access_key_proxy.h"
+#include "ui/cart_presentation.h"
+#include "ui/core_text.h"
+#include "ui/dialog_service.h"
+#include "ui/drop_handler.h"
+#include "ui/fixed_layout.h"
+#include "ui/picture_box.h"
+#include "ui/progress_window.h"
+#include "ui/progress_window_sink.h"
+#include "ui/start_up.h"
+#include "ui/wait_cursor.h"
 
-using orvendel::AcceptedImage;
-using orvendel::ChoiceStatus;
-using orvendel::ChooseImage;
-using orvendel::CombineReport;
-using orvendel::CombineRequest;
-using orvendel::DescribeWrittenOutput;
-using orvendel::ImageChoice;
-using orvendel::InspectSecondaryData;
-using orvendel::InstallSecondaryData;
-using orvendel::OutputFileName;
-using orvendel::ReplacePolicy;
-using orvendel::RomSlot;
-using orvendel::SecondaryDataOffer;
+namespace orvendel {
 
 namespace {
 
@@ -104,7 +92,7 @@ MainWindow::MainWindow(DialogService& Dialogs, const QString& ProgramFolder, QWi
     CreateOutputFrame();
     SetFocusOrder();
     SetAccessibleTexts();
-    Drops_ = new DropPlacement(this, Rom1_.Frame, Rom2_.Frame, [this](RomSlot Slot, const QString& Path) {
+    Drops_ = new DropHandler(this, Rom1_.Frame, Rom2_.Frame, [this](RomSlot Slot, const QString& Path) {
         Slot == RomSlot::Rom1 ? OpenRom1(Path) : OpenRom2(Path);
     });
     Drops_->TakeSecondaryData([this](const QString& Path) { OfferSecondaryData(Path); });
@@ -188,10 +176,10 @@ void MainWindow::ShowPicture(PictureBox* Box, const QString& Name) {
 
 // Paths are taken relative to the working folder; the dialogs then start at
 // the full path.
-void MainWindow::PlaceImages(const QStringList& Paths) {
+void MainWindow::OpenImages(const QStringList& Paths) {
     QStringList absolute;
     for (const QString& path : Paths) absolute << QFileInfo(path).absoluteFilePath();
-    Drops_->PlaceLooseFiles(absolute);
+    Drops_->OpenLooseFiles(absolute);
 }
 
 void MainWindow::ShowError(const QString& Title, const QString& Text) {
@@ -208,7 +196,7 @@ std::optional<AcceptedImage> MainWindow::ChooseFor(RomSlot Slot, const QString& 
     if (choice.Status == ChoiceStatus::NeedsMember) {
         const std::optional<std::size_t> picked = ChooseMember(Path, choice.Candidates);
         if (!picked) return std::nullopt;
-        choice = orvendel::ChooseCandidate(Slot, choice.Candidates[*picked]);
+        choice = ChooseCandidate(Slot, choice.Candidates[*picked]);
     }
     if (choice.Status == ChoiceStatus::Accepted) {
         Dialogs_.RememberImage(Slot, Path);
@@ -307,7 +295,7 @@ void MainWindow::onCombineClicked() {
     const std::string outputPath = LocalPath(State_.OutputPath);
     // The save dialog asks before it returns a file that exists, so only a
     // file there now may be replaced; one that appears later is kept.
-    const bool replaceConfirmed = orvendel::CurrentFileSystem().Probe(outputPath) != orvendel::PathKind::Missing;
+    const bool replaceConfirmed = CurrentFileSystem().Probe(outputPath) != PathKind::Missing;
     // Choosing another ROM 2 while this runs must not change what is combined.
     const CombineRequest request{*Rom1Image_, *Rom2Image_, outputPath,
                                  replaceConfirmed ? ReplacePolicy::ReplaceExisting : ReplacePolicy::KeepExisting};
@@ -397,7 +385,7 @@ QString MainWindow::SuggestedOutputName() const {
 void MainWindow::OfferSecondaryData(const QString& Path) {
     const std::string folder = SecondaryData_.PutFolder();
     if (folder.empty()) {
-        ShowError(QStringLiteral("Error"), CoreText(orvendel::NoDataFolderError(LocalPath(Path)).what()));
+        ShowError(QStringLiteral("Error"), CoreText(NoDataFolderError(LocalPath(Path)).what()));
         return;
     }
     const QString target = CoreText(folder) + CoreText(kSecondaryDataFileName);
@@ -441,3 +429,5 @@ void MainWindow::closeEvent(QCloseEvent* Event) {
     if (State_.CombineBusy) Closing_ = true;
     QWidget::closeEvent(Event);
 }
+
+}  // namespace orvendel

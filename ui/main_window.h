@@ -7,21 +7,24 @@
 
 #include "app/combination.h"
 #include "app/image_choice.h"
-#include "cartridge_file.h"
-#include "combined_image_writer.h"
-#include "form_state.h"
-#include "image_identity.h"
-#include "image_inspection.h"
-#include "lock_on_rules.h"
-#include "picture_set.h"
-#include "secondary_data_lookup.h"
+#include "core/cartridge_file.h"
+#include "core/combined_image_writer.h"
+#include "core/lock_on_rules.h"
+#include "core/secondary_data_lookup.h"
+#include "formats/image_identity.h"
+#include "formats/image_inspection.h"
+#include "ui/form_state.h"
+#include "ui/picture_set.h"
 
-class DialogService;
-class DropPlacement;
-class PictureBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+
+namespace orvendel {
+
+class DialogService;
+class DropHandler;
+class PictureBox;
 
 // The program's window: the two cartridges, the predicted result and the
 // commands that combine them.
@@ -39,9 +42,9 @@ public:
     // same checks, messages and state.
     void OpenRom1(const QString& Path);
     void OpenRom2(const QString& Path);
-    // Places images given to the program as a drop elsewhere on the window
+    // Opens images given to the program as a drop elsewhere on the window
     // would; relative paths are taken from the working folder.
-    void PlaceImages(const QStringList& Paths);
+    void OpenImages(const QStringList& Paths);
 
 protected:
     void closeEvent(QCloseEvent* Event) override;
@@ -89,14 +92,13 @@ private:
     void ShowPicture(PictureBox* Box, const QString& Name);
     void ShowPlaceholders();
 
-    std::optional<orvendel::AcceptedImage> ChooseFor(orvendel::RomSlot Slot, const QString& Path, QString& DialogPath,
-                                                     std::string& Member);
+    std::optional<AcceptedImage> ChooseFor(RomSlot Slot, const QString& Path, QString& DialogPath, std::string& Member);
     std::optional<std::size_t> ChooseMember(const QString& Path, const std::vector<ImageCandidate>& Candidates);
-    static void ShowDigest(const CartFrame& Cart, const orvendel::AcceptedImage& Chosen);
+    static void ShowDigest(const CartFrame& Cart, const AcceptedImage& Chosen);
     void ShowError(const QString& Title, const QString& Text);
     bool ChosenFilesStillKnown();
-    orvendel::CombineReport RunCombination(const orvendel::CombineRequest& Request);
-    void ShowOutcome(const orvendel::CombineReport& Report);
+    CombineReport RunCombination(const CombineRequest& Request);
+    void ShowOutcome(const CombineReport& Report);
     QString SuggestedOutputName() const;
     void OfferSecondaryData(const QString& Path);
 
@@ -104,14 +106,16 @@ private:
     SecondaryDataLookup SecondaryData_;
     FormState State_;
     // The images the frames show, as they were accepted.
-    std::optional<orvendel::AcceptedImage> Rom1Image_;
-    std::optional<orvendel::AcceptedImage> Rom2Image_;
+    std::optional<AcceptedImage> Rom1Image_;
+    std::optional<AcceptedImage> Rom2Image_;
     PictureSet Pictures_;
     bool Closing_ = false;
-    DropPlacement* Drops_ = nullptr;
+    DropHandler* Drops_ = nullptr;
 
     CartFrame Rom1_;
     CartFrame Rom2_;
 
     OutputFrame Output_;
 };
+
+}  // namespace orvendel

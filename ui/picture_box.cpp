@@ -1,6 +1,8 @@
-#include "picture_box.h"
+#include "ui/picture_box.h"
 
 #include <QPainter>
+
+namespace orvendel {
 
 PictureBox::PictureBox(QWidget* Parent) : QFrame(Parent) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -22,3 +24,5 @@ void PictureBox::paintEvent(QPaintEvent* Event) {
     QPainter painter(this);
     painter.drawPixmap(contentsRect(), Picture_);
 }
+
+}  // namespace orvendel

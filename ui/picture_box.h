@@ -4,6 +4,8 @@
 #include <QPixmap>
 #include <QString>
 
+namespace orvendel {
+
 // A bordered box that shows a stored picture and remembers which one it
 // shows. The picture is stretched to the box before it is handed over.
 class PictureBox : public QFrame {
@@ -26,3 +28,5 @@ private:
     QString PictureName_;
     QPixmap Picture_;
 };
+
+}  // namespace orvendel

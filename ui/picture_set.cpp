@@ -1,6 +1,6 @@
-#include "picture_set.h"
+#include "ui/picture_set.h"
 
-#include "core_text.h"
+#include "ui/core_text.h"
 
 #include <array>
 
@@ -9,15 +9,9 @@
 
 #include "core/cart_catalogue.h"
 
-namespace {
-
-// Larger sizes cost milliseconds at every start: the window system is sent each one.
-constexpr std::array kIconSizes{32, 64};
-
-}  // namespace
-
 // The resources are linked from a static library, so they must be registered
-// by hand before the first look-up.
+// by hand before the first look-up. Q_INIT_RESOURCE declares its function where
+// it stands, so this stays outside the namespace.
 static void RegisterResources() {
     static const bool registered = [] {
         Q_INIT_RESOURCE(assets);
@@ -25,6 +19,15 @@ static void RegisterResources() {
     }();
     (void)registered;
 }
+
+namespace orvendel {
+
+namespace {
+
+// Larger sizes cost milliseconds at every start: the window system is sent each one.
+constexpr std::array kIconSizes{32, 64};
+
+}  // namespace
 
 // Read as Format and nothing else: left to detect the format, or even told
 // it, the reader loads every image plugin installed to ask each one whether it
@@ -37,7 +40,7 @@ static QPixmap ReadStored(const QString& Path, const char* Format) {
 
 QStringList PictureSet::Names() {
     QStringList names;
-    for (std::string_view name : orvendel::CataloguePictures()) {
+    for (std::string_view name : CataloguePictures()) {
         names << CoreText(name);
     }
     return names;
@@ -80,3 +83,5 @@ const QPixmap& PictureSet::Stretched(const QString& Name, const QSize& Size) con
     }
     return found.value();
 }
+
+}  // namespace orvendel

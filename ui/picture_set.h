@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace orvendel {
+
 // The stored pictures, each 320 by 224, that the cartridge catalogue names for
 // its kinds and outcomes ("imgSK", "imgS3K", "imgUnknown", ...). Each is
 // decoded the first time it is asked for, so start-up pays only for the one
@@ -26,3 +28,5 @@ private:
     mutable QHash<QString, QPixmap> Decoded_;
     mutable QHash<QString, QPixmap> StretchedCache_;
 };
+
+}  // namespace orvendel

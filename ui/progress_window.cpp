@@ -1,9 +1,11 @@
-#include "progress_window.h"
+#include "ui/progress_window.h"
 
 #include <QLabel>
 #include <QScreen>
 
-#include "fixed_layout.h"
+#include "ui/fixed_layout.h"
+
+namespace orvendel {
 
 ProgressWindow::ProgressWindow(QWidget* Parent)
     : QWidget(Parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint) {
@@ -41,3 +43,5 @@ void ProgressWindow::CentreOnScreen() {
     frame.moveCenter(target->availableGeometry().center());
     move(frame.topLeft());
 }
+
+}  // namespace orvendel

@@ -6,6 +6,8 @@
 
 class QLabel;
 
+namespace orvendel {
+
 // The small window shown while a combination runs: the stage, then
 // "<count> bytes copied out of <total>". It has no close box.
 class ProgressWindow : public QWidget {
@@ -29,3 +31,5 @@ private:
     QLabel* BytesProgress_ = nullptr;
     QLabel* TotalBytes_ = nullptr;
 };
+
+}  // namespace orvendel

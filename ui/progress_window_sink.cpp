@@ -1,10 +1,12 @@
-#include "progress_window_sink.h"
+#include "ui/progress_window_sink.h"
 
 #include <QCoreApplication>
 
-#include "core_text.h"
-#include "dialog_service.h"
-#include "progress_window.h"
+#include "ui/core_text.h"
+#include "ui/dialog_service.h"
+#include "ui/progress_window.h"
+
+namespace orvendel {
 
 namespace {
 
@@ -61,3 +63,5 @@ void ProgressWindowSink::AddNote(const std::string& Message, const QString& Note
     NoteFor_ = Message;
     Note_ = Note;
 }
+
+}  // namespace orvendel

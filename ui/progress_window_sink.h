@@ -9,9 +9,12 @@
 
 #include "app/combine_ports.h"
 
+class QWidget;
+
+namespace orvendel {
+
 class DialogService;
 class ProgressWindow;
-class QWidget;
 
 // Thrown from Pump when the program is closing, to stop the writer at once.
 class CombinationInterrupted : public std::exception {
@@ -21,7 +24,7 @@ public:
 
 // Shows the writer's reports in the progress window and asks the user to
 // retry while the secondary data file cannot be opened.
-class ProgressWindowSink : public orvendel::CombinePorts {
+class ProgressWindowSink : public CombinePorts {
 public:
     ProgressWindowSink(ProgressWindow& Window, DialogService& Dialogs, QWidget* DialogParent,
                        std::function<bool()> Closing);
@@ -50,3 +53,5 @@ private:
     std::uint64_t PendingCount_ = 0;
     bool CountPending_ = false;
 };
+
+}  // namespace orvendel

@@ -1,4 +1,4 @@
-#include "qt_dialog_service.h"
+#include "ui/qt_dialog_service.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -14,7 +14,7 @@
 
 #include "app_identity.h"
 
-using orvendel::RomSlot;
+namespace orvendel {
 
 namespace {
 
@@ -210,3 +210,5 @@ MessageAnswer QtDialogService::ShowMessage(QWidget* Parent, MessageIcon Icon, co
     }
     return MessageAnswer::Cancel;
 }
+
+}  // namespace orvendel

@@ -2,9 +2,11 @@
 
 #include <memory>
 
-#include "dialog_service.h"
+#include "ui/dialog_service.h"
 
 class QSettings;
+
+namespace orvendel {
 
 // The dialogs and message boxes of the real program. Where each file dialog
 // last took a file, and the file type last picked, are kept in the user's
@@ -14,12 +16,12 @@ public:
     QtDialogService();
     ~QtDialogService() override;
 
-    std::optional<QString> ChooseOpenFile(QWidget* Parent, orvendel::RomSlot Slot, const QString& CurrentPath) override;
+    std::optional<QString> ChooseOpenFile(QWidget* Parent, RomSlot Slot, const QString& CurrentPath) override;
     std::optional<QString> ChooseArchiveMember(QWidget* Parent, const QString& ArchivePath,
                                                const QStringList& Members) override;
     std::optional<QString> ChooseSaveFile(QWidget* Parent, const QString& CurrentPath,
                                           const QString& SuggestedName) override;
-    void RememberImage(orvendel::RomSlot Slot, const QString& Path) override;
+    void RememberImage(RomSlot Slot, const QString& Path) override;
     MessageAnswer ShowMessage(QWidget* Parent, MessageIcon Icon, const QString& Title, const QString& Text,
                               MessageButtons Buttons, const QString& Details = {}) override;
 
@@ -31,3 +33,5 @@ private:
 
     std::unique_ptr<QSettings> Settings_;
 };
+
+}  // namespace orvendel

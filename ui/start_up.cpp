@@ -1,4 +1,4 @@
-#include "start_up.h"
+#include "ui/start_up.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +11,8 @@
 #include <QWidget>
 
 #include "app_identity.h"
+
+namespace orvendel {
 
 namespace {
 
@@ -151,3 +153,5 @@ QString StartUp::PlatformFailedLine() {
 void StartUp::AfterFirstPaint(QWidget* Window, std::function<void()> Work) {
     new FirstPaintWatcher(Window, std::move(Work));
 }
+
+}  // namespace orvendel

@@ -9,6 +9,8 @@
 
 class QWidget;
 
+namespace orvendel {
+
 // What happens before the window exists: the program's identity, the command
 // line, and whether there is a desktop to show a window on.
 class StartUp {
@@ -51,3 +53,5 @@ public:
     // without waits until it is up.
     static void AfterFirstPaint(QWidget* Window, std::function<void()> Work);
 };
+
+}  // namespace orvendel

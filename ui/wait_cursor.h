@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 
+namespace orvendel {
+
 // Shows the busy cursor for its lifetime, however the scope is left.
 class WaitCursor {
 public:
@@ -10,3 +12,5 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
     ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
 };
+
+}  // namespace orvendel

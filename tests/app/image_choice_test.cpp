@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/loose_file_placement.h"
+#include "app/loose_file_assignment.h"
 #include "cart_image_builder.h"
 #include "image_fixtures.h"
 #include "temp_folder.h"
@@ -96,9 +96,10 @@ TEST_F(ImageChoiceTest, FilesThatHoldNoImageAreNamedInAnErrorMessage) {
 
 TEST_F(ImageChoiceTest, LooseFilesGiveTheFirstSonicAndKnucklesToRom1AndTheRestToRom2) {
     const auto path = [this](const std::string& Name) { return (*Folder_ / Name).string(); };
-    EXPECT_EQ(PlaceLooseFiles({path("s3.bin"), path("one.zip"), path("sk.bin"), path("two.7z"), path("gone.bin")}),
+    EXPECT_EQ(AssignLooseFiles({path("s3.bin"), path("one.zip"), path("sk.bin"), path("two.7z"), path("gone.bin")}),
               (std::vector<RomSlot>{RomSlot::Rom2, RomSlot::Rom1, RomSlot::Rom2, RomSlot::Rom2, RomSlot::Rom2}));
-    EXPECT_EQ(PlaceLooseFiles({path("s3k.bin"), path("sk.bin")}), (std::vector<RomSlot>{RomSlot::Rom2, RomSlot::Rom1}));
+    EXPECT_EQ(AssignLooseFiles({path("s3k.bin"), path("sk.bin")}),
+              (std::vector<RomSlot>{RomSlot::Rom2, RomSlot::Rom1}));
 }
 
 }  // namespace

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "cart_image_builder.h"
-#include "combine_command.h"
+#include "cli/combine_command.h"
+#include "formats/image_digest.h"
 #include "hooked_file_system.h"
-#include "image_digest.h"
 #include "temp_folder.h"
 #include "tests/support/expected_output.h"
 
@@ -60,9 +60,7 @@ protected:
         return run;
     }
 
-    std::string Combined() const {
-        return orvendel::ExpectedCombinedImage(ReadFile(Path("sk.bin")), ReadFile(Path("s3.bin")));
-    }
+    std::string Combined() const { return ExpectedCombinedImage(ReadFile(Path("sk.bin")), ReadFile(Path("s3.bin"))); }
 
     std::vector<std::string> Names() const {
         std::vector<std::string> names;

@@ -29,6 +29,8 @@
 
 extern char** environ;
 
+namespace orvendel {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -146,7 +148,7 @@ public:
 };
 
 std::string Combined(const std::string& Rom1, const std::string& Rom2, const std::string& Secondary = "") {
-    return orvendel::ExpectedCombinedImage(Rom1, Rom2, Secondary);
+    return ExpectedCombinedImage(Rom1, Rom2, Secondary);
 }
 
 struct Case {
@@ -683,3 +685,5 @@ TEST(OrvendelCli, ManualPageAndHelpAgreeOnEveryOption) {
 }
 
 }  // namespace
+
+}  // namespace orvendel

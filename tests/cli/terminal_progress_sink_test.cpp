@@ -1,9 +1,11 @@
-#include "terminal_progress_sink.h"
+#include "cli/terminal_progress_sink.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
+
+namespace orvendel {
 
 namespace {
 
@@ -42,3 +44,5 @@ TEST(TerminalProgressSink, GivesUpAtOnceWithoutTheSecondaryDataFile) {
 }
 
 }  // namespace
+
+}  // namespace orvendel

@@ -1,4 +1,4 @@
-#include "cart_identification.h"
+#include "core/cart_identification.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,8 @@
 #include <streambuf>
 #include <string>
 #include <string_view>
+
+namespace orvendel {
 
 namespace {
 
@@ -242,3 +244,5 @@ TEST(CartIdentification, FailedReadsGiveEmptyFields) {
 }
 
 }  // namespace
+
+}  // namespace orvendel

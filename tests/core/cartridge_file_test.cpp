@@ -1,4 +1,4 @@
-#include "cartridge_file.h"
+#include "core/cartridge_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,10 +10,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "file_error.h"
+#include "core/file_error.h"
 
 #include "cart_image_builder.h"
 #include "temp_folder.h"
+
+namespace orvendel {
 
 namespace {
 
@@ -89,3 +91,5 @@ TEST(CartridgeFile, RefusesWhatIsNotARegularFile) {
 }
 
 }  // namespace
+
+}  // namespace orvendel

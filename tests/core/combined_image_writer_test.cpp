@@ -1,4 +1,4 @@
-#include "combined_image_writer.h"
+#include "core/combined_image_writer.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "lock_on_rules.h"
+#include "core/lock_on_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,8 @@
 #include <string>
 
 #include "cart_image_builder.h"
+
+namespace orvendel {
 
 namespace {
 
@@ -76,7 +78,7 @@ TEST(LockOnRules, NamesAndOutcomesPerCode) {
     }
     EXPECT_EQ(CartDisplayName(""), "Unknown ROM Image");
 
-    for (const orvendel::CartKind& kind : orvendel::CartKinds()) {
+    for (const CartKind& kind : CartKinds()) {
         const bool listed =
             std::any_of(std::begin(cases), std::end(cases), [&kind](const Case& c) { return c.Code == kind.Code; });
         EXPECT_TRUE(listed) << "no row above for the catalogued kind " << kind.Code;
@@ -84,3 +86,5 @@ TEST(LockOnRules, NamesAndOutcomesPerCode) {
 }
 
 }  // namespace
+
+}  // namespace orvendel

@@ -1,4 +1,4 @@
-#include "secondary_data_lookup.h"
+#include "core/secondary_data_lookup.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,6 +13,8 @@
 
 #include "child_process.h"
 #include "temp_folder.h"
+
+namespace orvendel {
 
 namespace {
 
@@ -185,3 +187,5 @@ TEST(SecondaryDataLookup, AsksUntilTheFileOpensOrTheUserGivesUp) {
 }
 
 }  // namespace
+
+}  // namespace orvendel

@@ -3,14 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "archive_member_source.h"
-#include "archive_reader.h"
-#include "file_error.h"
+#include "core/file_error.h"
+#include "formats/archive_member_source.h"
+#include "formats/archive_reader.h"
+#include "formats/image_identity.h"
+#include "formats/image_inspection.h"
+#include "formats/image_opener.h"
 #include "image_fixtures.h"
-#include "image_identity.h"
-#include "image_inspection.h"
-#include "image_opener.h"
 #include "temp_folder.h"
+
+namespace orvendel {
 
 namespace {
 
@@ -326,3 +328,5 @@ TEST_F(Archives, AStreamedZipIsUnpackedOnlyUpToTheBudget) {
 }
 
 }  // namespace
+
+}  // namespace orvendel

@@ -1,8 +1,10 @@
-#include "image_digest.h"
+#include "formats/image_digest.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+namespace orvendel {
 
 namespace {
 
@@ -43,3 +45,5 @@ TEST(ImageDigester, MatchesPublishedValuesHoweverTheBytesArrive) {
 }
 
 }  // namespace
+
+}  // namespace orvendel

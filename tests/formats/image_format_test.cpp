@@ -1,4 +1,4 @@
-#include "image_format.h"
+#include "formats/image_format.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "file_error.h"
+#include "core/file_error.h"
+#include "formats/smd_image_source.h"
 #include "image_fixtures.h"
-#include "smd_image_source.h"
+
+namespace orvendel {
 
 namespace {
 
@@ -103,3 +105,5 @@ TEST(SmdImageSource, RefusesARawImageThatEndsEarlyOrHasNoSmdLength) {
 }
 
 }  // namespace
+
+}  // namespace orvendel

@@ -1,15 +1,17 @@
-#include "image_identity.h"
+#include "formats/image_identity.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
-#include "file_error.h"
+#include "core/file_error.h"
+#include "formats/image_inspection.h"
+#include "formats/image_opener.h"
 #include "image_fixtures.h"
-#include "image_inspection.h"
-#include "image_opener.h"
 #include "temp_folder.h"
+
+namespace orvendel {
 
 namespace {
 
@@ -131,3 +133,5 @@ TEST(ImageIdentification, DescriptionsNameMemberArchiveAndFormat) {
 }
 
 }  // namespace
+
+}  // namespace orvendel

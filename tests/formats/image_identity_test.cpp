@@ -1,4 +1,4 @@
-#include "image_identity.h"
+#include "formats/image_identity.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,11 @@
 #include <string>
 
 #include "cart_image_builder.h"
-#include "file_error.h"
-#include "image_digest.h"
-#include "known_dumps.h"
+#include "core/file_error.h"
+#include "core/known_dumps.h"
+#include "formats/image_digest.h"
+
+namespace orvendel {
 
 namespace {
 
@@ -137,3 +139,5 @@ TEST(KnownDumps, TableFromTheDataFile) {
 }
 
 }  // namespace
+
+}  // namespace orvendel

@@ -1,11 +1,13 @@
-#include "image_location.h"
+#include "formats/image_location.h"
 
 #include <gtest/gtest.h>
 
-#include "file_error.h"
+#include "core/file_error.h"
+#include "formats/image_opener.h"
 #include "image_fixtures.h"
-#include "image_opener.h"
 #include "temp_folder.h"
+
+namespace orvendel {
 
 namespace {
 
@@ -77,3 +79,5 @@ TEST(ImageLocation, AnArchiveIsNoImageOfItsOwn) {
 }
 
 }  // namespace
+
+}  // namespace orvendel

@@ -13,10 +13,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "file_error.h"
-#include "image_identity.h"
-#include "image_inspection.h"
-#include "image_opener.h"
+#include "core/file_error.h"
+#include "formats/image_identity.h"
+#include "formats/image_inspection.h"
+#include "formats/image_opener.h"
+
+using namespace orvendel;
 
 namespace {
 

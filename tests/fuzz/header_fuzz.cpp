@@ -13,9 +13,11 @@
 #include <sstream>
 #include <string>
 
-#include "cart_identification.h"
-#include "cartridge_file.h"
-#include "file_error.h"
+#include "core/cart_identification.h"
+#include "core/cartridge_file.h"
+#include "core/file_error.h"
+
+using namespace orvendel;
 
 namespace {
 

@@ -7,11 +7,13 @@
 #include "core/cart_catalogue.h"
 #include "core/combined_image_writer.h"
 
+namespace orvendel {
+
 namespace {
 
 // The kind's first signature, at revision 00.
-CartHeaderFields HeaderOfKind(const orvendel::CartKind& Kind) {
-    const orvendel::HeaderSignature& signature = Kind.Signatures.front();
+CartHeaderFields HeaderOfKind(const CartKind& Kind) {
+    const HeaderSignature& signature = Kind.Signatures.front();
     return {std::string(signature.SerialPrefix) + "00", std::string(signature.Name)};
 }
 
@@ -34,8 +36,8 @@ void PutHeader(std::string& Bytes, const CartHeaderFields& Header) {
 const CartHeaderFields& HeaderOfType(const std::string& Type) {
     static const std::map<std::string, CartHeaderFields> headers = [] {
         std::map<std::string, CartHeaderFields> byType{
-            {std::string(orvendel::UnknownKind().Code), {"GM 12345678-00", "SOME OTHER GAME"}}};
-        for (const orvendel::CartKind& kind : orvendel::CartKinds()) {
+            {std::string(UnknownKind().Code), {"GM 12345678-00", "SOME OTHER GAME"}}};
+        for (const CartKind& kind : CartKinds()) {
             byType[std::string(kind.Code)] = HeaderOfKind(kind);
         }
         return byType;
@@ -75,3 +77,5 @@ std::string PlainImage(const std::string& Serial, const std::string& Name, std::
 std::string BuildCartImageOfType(const std::string& Type, std::size_t Length, std::uint32_t Seed) {
     return BuildCartImage(HeaderOfType(Type), Length, Seed);
 }
+
+}  // namespace orvendel

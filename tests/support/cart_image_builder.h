@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+namespace orvendel {
+
 // Cartridge images for tests and the benchmark: a real header in filler
 // bytes that differ from offset to offset, so misplaced bytes show.
 
@@ -29,3 +31,5 @@ std::string PlainImage(const std::string& Serial, const std::string& Name, std::
 // Filler alone: pseudo-random bytes that never hold ROM 1's substituted
 // values at their offsets, so a missing substitution shows.
 std::string FillerBytes(std::size_t Length, std::uint32_t Seed);
+
+}  // namespace orvendel

@@ -6,6 +6,8 @@
 
 #include "cart_image_builder.h"
 
+namespace orvendel {
+
 CartImageFiles::CartImageFiles() = default;
 
 QString CartImageFiles::Write(const QString& FileName, const std::string& SerialNumber, const std::string& Name,
@@ -40,3 +42,5 @@ QByteArray CartImageFiles::Read(const QString& Path) {
     if (!file.open(QIODevice::ReadOnly)) return {};
     return file.readAll();
 }
+
+}  // namespace orvendel

@@ -8,6 +8,8 @@
 
 #include "temp_folder.h"
 
+namespace orvendel {
+
 // Writes small cartridge images with real headers into a temporary folder.
 class CartImageFiles {
 public:
@@ -28,3 +30,5 @@ public:
 private:
     TempFolder Dir_{"orvendel-ui-test"};
 };
+
+}  // namespace orvendel

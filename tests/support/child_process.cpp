@@ -8,6 +8,8 @@
 #include <cstring>
 #include <exception>
 
+namespace orvendel {
+
 namespace {
 
 constexpr uid_t kNobody = 65534;
@@ -67,3 +69,5 @@ std::string DropPrivileges() {
     }
     return {};
 }
+
+}  // namespace orvendel

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+namespace orvendel {
+
 // What a forked child sent back, or why it could not.
 struct ChildReport {
     bool Finished = false;  // the child ran Work to its end and sent its text
@@ -18,3 +20,5 @@ unsigned UnprivilegedUid();
 
 // Drops to that user when running as root. Returns why it could not, or "".
 std::string DropPrivileges();
+
+}  // namespace orvendel

@@ -10,6 +10,8 @@
 
 #include "temp_folder.h"
 
+namespace orvendel {
+
 namespace {
 
 void Check(archive* Archive, int Result) {
@@ -133,3 +135,5 @@ std::size_t PiecewiseSource::Read(char* Buffer, std::size_t Count) {
     Position_ += n;
     return n;
 }
+
+}  // namespace orvendel

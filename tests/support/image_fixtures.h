@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "cart_image_builder.h"
-#include "image_source.h"
+#include "core/image_source.h"
+
+namespace orvendel {
 
 // The SMD file holding Plain, whose length must be a multiple of 16384: the
 // inverse of the reader's de-interleaving.
@@ -57,3 +59,5 @@ private:
     std::uint64_t Announced_;
     std::size_t Position_ = 0;
 };
+
+}  // namespace orvendel

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
+namespace orvendel {
+
 double SecondsOf(const std::function<void()>& Work) {
     const auto start = std::chrono::steady_clock::now();
     Work();
@@ -32,3 +34,5 @@ MedianPair AlternatingMedians(int Runs, const std::function<double()>& Measured,
     }
     return {Median(measured), Median(baseline)};
 }
+
+}  // namespace orvendel

@@ -3,6 +3,8 @@
 #include <functional>
 #include <vector>
 
+namespace orvendel {
+
 // Seconds Work takes, by the steady clock.
 double SecondsOf(const std::function<void()>& Work);
 
@@ -19,3 +21,5 @@ struct MedianPair {
 // drift and disk noise hit both alike. Each function returns its seconds.
 MedianPair AlternatingMedians(int Runs, const std::function<double()>& Measured,
                               const std::function<double()>& Baseline);
+
+}  // namespace orvendel

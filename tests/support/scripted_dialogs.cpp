@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+namespace orvendel {
+
 namespace {
 
 std::optional<QString> Take(std::deque<std::optional<QString>>& Answers, const char* What) {
@@ -25,7 +27,7 @@ MessageAnswer FirstButton(MessageButtons Buttons) {
 
 }  // namespace
 
-std::optional<QString> ScriptedDialogs::ChooseOpenFile(QWidget*, orvendel::RomSlot Slot, const QString& CurrentPath) {
+std::optional<QString> ScriptedDialogs::ChooseOpenFile(QWidget*, RomSlot Slot, const QString& CurrentPath) {
     OpenDialogPaths.push_back(CurrentPath);
     OpenDialogSlots.push_back(Slot);
     return Take(OpenAnswers, "open");
@@ -43,9 +45,7 @@ std::optional<QString> ScriptedDialogs::ChooseSaveFile(QWidget*, const QString& 
     return Take(SaveAnswers, "save");
 }
 
-void ScriptedDialogs::RememberImage(orvendel::RomSlot Slot, const QString& Path) {
-    RememberedImages.emplace_back(Slot, Path);
-}
+void ScriptedDialogs::RememberImage(RomSlot Slot, const QString& Path) { RememberedImages.emplace_back(Slot, Path); }
 
 MessageAnswer ScriptedDialogs::ShowMessage(QWidget*, MessageIcon Icon, const QString& Title, const QString& Text,
                                            MessageButtons Buttons, const QString& Details) {
@@ -56,3 +56,5 @@ MessageAnswer ScriptedDialogs::ShowMessage(QWidget*, MessageIcon Icon, const QSt
     MessageReplies.pop_front();
     return reply(message);
 }
+
+}  // namespace orvendel

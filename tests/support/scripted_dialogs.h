@@ -8,7 +8,9 @@
 
 #include <QString>
 
-#include "dialog_service.h"
+#include "ui/dialog_service.h"
+
+namespace orvendel {
 
 // Answers the program's dialogs from a script and records what was shown.
 class ScriptedDialogs : public DialogService {
@@ -29,20 +31,22 @@ public:
     std::deque<MessageReply> MessageReplies;  // empty: the user presses the first button
 
     std::vector<Message> Shown;
-    std::vector<QString> OpenDialogPaths;            // the path each open dialog started with
-    std::vector<orvendel::RomSlot> OpenDialogSlots;  // the slot each open dialog was for
+    std::vector<QString> OpenDialogPaths;  // the path each open dialog started with
+    std::vector<RomSlot> OpenDialogSlots;  // the slot each open dialog was for
     std::vector<QString> SaveDialogPaths;
     std::vector<QString> SaveDialogNames;  // the name each save dialog proposed
     std::vector<QStringList> MemberLists;  // the members each list offered
     // Each image the window reported taken, in order.
-    std::vector<std::pair<orvendel::RomSlot, QString>> RememberedImages;
+    std::vector<std::pair<RomSlot, QString>> RememberedImages;
 
-    std::optional<QString> ChooseOpenFile(QWidget* Parent, orvendel::RomSlot Slot, const QString& CurrentPath) override;
+    std::optional<QString> ChooseOpenFile(QWidget* Parent, RomSlot Slot, const QString& CurrentPath) override;
     std::optional<QString> ChooseArchiveMember(QWidget* Parent, const QString& ArchivePath,
                                                const QStringList& Members) override;
     std::optional<QString> ChooseSaveFile(QWidget* Parent, const QString& CurrentPath,
                                           const QString& SuggestedName) override;
-    void RememberImage(orvendel::RomSlot Slot, const QString& Path) override;
+    void RememberImage(RomSlot Slot, const QString& Path) override;
     MessageAnswer ShowMessage(QWidget* Parent, MessageIcon Icon, const QString& Title, const QString& Text,
                               MessageButtons Buttons, const QString& Details = {}) override;
 };
+
+}  // namespace orvendel

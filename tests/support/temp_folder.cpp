@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <vector>
 
+namespace orvendel {
+
 namespace fs = std::filesystem;
 
 TempFolder::TempFolder(const std::string& Prefix, const fs::path& Parent) {
@@ -39,3 +41,5 @@ std::string ReadFile(const fs::path& Path) {
     if (!in) return "<unreadable>";
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+}  // namespace orvendel

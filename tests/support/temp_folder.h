@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+namespace orvendel {
+
 // A fresh folder under the system's temporary folder, removed with all it
 // holds, also where a test took away its permissions.
 class TempFolder {
@@ -23,3 +25,5 @@ private:
 void WriteFile(const std::filesystem::path& Path, const std::string& Bytes);
 // The file's bytes, or "<unreadable>".
 std::string ReadFile(const std::filesystem::path& Path);
+
+}  // namespace orvendel

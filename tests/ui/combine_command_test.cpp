@@ -12,9 +12,11 @@
 
 #include "cart_image_files.h"
 #include "hooked_file_system.h"
-#include "main_window.h"
 #include "scripted_dialogs.h"
 #include "tests/support/expected_output.h"
+#include "ui/main_window.h"
+
+namespace orvendel {
 
 namespace {
 
@@ -55,7 +57,7 @@ QString ProgressText(const char* Label) {
 // ROM 1 with its two bytes replaced, then ROM 2, then the data file if any.
 QByteArray Expected(const QByteArray& Rom1, const QByteArray& Rom2, const QByteArray& Secondary = {}) {
     return QByteArray::fromStdString(
-        orvendel::ExpectedCombinedImage(Rom1.toStdString(), Rom2.toStdString(), Secondary.toStdString()));
+        ExpectedCombinedImage(Rom1.toStdString(), Rom2.toStdString(), Secondary.toStdString()));
 }
 
 QString Sha1Hex(const QByteArray& Bytes) {
@@ -423,7 +425,7 @@ void CombineCommandTest::closingDuringCombinationStopsWithoutTrace() {
 // Only a file there when the save dialog asked may be replaced.
 void CombineCommandTest::aFileThatTakesTheOutputNameMeanwhileIsKept() {
     Combining c("S3");
-    orvendel::HookedFileSystem system;
+    HookedFileSystem system;
     system.BeforeCommit = [](const std::string& Path) { WriteFile(Path, "theirs"); };
     c.Combine();
 
@@ -463,5 +465,7 @@ void CombineCommandTest::anImageChangedSinceItWasChosenIsNotCombined() {
     c.VerifyIdle();
 }
 
-QTEST_MAIN(CombineCommandTest)
+}  // namespace orvendel
+
+QTEST_MAIN(orvendel::CombineCommandTest)
 #include "combine_command_test.moc"

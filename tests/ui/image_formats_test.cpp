@@ -10,9 +10,11 @@
 #include "cart_image_builder.h"
 #include "cart_image_files.h"
 #include "image_fixtures.h"
-#include "main_window.h"
 #include "scripted_dialogs.h"
 #include "tests/support/expected_output.h"
+#include "ui/main_window.h"
+
+namespace orvendel {
 
 namespace {
 
@@ -36,7 +38,7 @@ std::string Sha1(const std::string& Bytes) {
 }
 
 QByteArray Expected(const std::string& Rom1, const std::string& Rom2) {
-    return Bytes(orvendel::ExpectedCombinedImage(Rom1, Rom2));
+    return Bytes(ExpectedCombinedImage(Rom1, Rom2));
 }
 
 struct Window {
@@ -250,5 +252,7 @@ void ImageFormatsTest::lockOnLimitCountsThePlainBytes() {
     QVERIFY(w.Main.State().Rom2Path.isEmpty());
 }
 
-QTEST_MAIN(ImageFormatsTest)
+}  // namespace orvendel
+
+QTEST_MAIN(orvendel::ImageFormatsTest)
 #include "image_formats_test.moc"

@@ -8,15 +8,15 @@
 #include <QtTest>
 
 #include "cart_image_files.h"
-#include "cart_presentation.h"
-#include "main_window.h"
-#include "picture_box.h"
-#include "picture_set.h"
 #include "scripted_dialogs.h"
+#include "ui/cart_presentation.h"
+#include "ui/main_window.h"
+#include "ui/picture_box.h"
+#include "ui/picture_set.h"
 
-Q_DECLARE_METATYPE(MessageIcon)
+Q_DECLARE_METATYPE(orvendel::MessageIcon)
 
-using orvendel::RomSlot;
+namespace orvendel {
 
 namespace {
 
@@ -582,9 +582,6 @@ void MainWindowTest::newRom2ResetsThePreview() {
     QVERIFY(!w.CombineEnabled());
 }
 
-QTEST_MAIN(MainWindowTest)
-#include "main_window_test.moc"
-
 // The digests are checked against Qt's own SHA-1, the size against the file.
 void MainWindowTest::tooltipsGiveSizeAndDigests() {
     Window w;
@@ -615,3 +612,8 @@ void MainWindowTest::tooltipsGiveSizeAndDigests() {
     w.ChooseRom1OfType("S3", 4096);
     QCOMPARE(w.Control("imgRom1")->toolTip(), before);
 }
+
+}  // namespace orvendel
+
+QTEST_MAIN(orvendel::MainWindowTest)
+#include "main_window_test.moc"

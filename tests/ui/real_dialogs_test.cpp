@@ -15,14 +15,14 @@
 
 #include "app/rom_slot.h"
 #include "cart_image_files.h"
-#include "main_window.h"
-#include "qt_dialog_service.h"
+#include "ui/main_window.h"
+#include "ui/qt_dialog_service.h"
 
-Q_DECLARE_METATYPE(MessageIcon)
-Q_DECLARE_METATYPE(MessageButtons)
-Q_DECLARE_METATYPE(MessageAnswer)
+Q_DECLARE_METATYPE(orvendel::MessageIcon)
+Q_DECLARE_METATYPE(orvendel::MessageButtons)
+Q_DECLARE_METATYPE(orvendel::MessageAnswer)
 
-using orvendel::RomSlot;
+namespace orvendel {
 
 namespace {
 
@@ -355,5 +355,7 @@ void RealDialogsTest::mainWindowShowsAboutInARealMessageBox() {
     QCOMPARE(firstLine, "Orvendel");
 }
 
-QTEST_MAIN(RealDialogsTest)
+}  // namespace orvendel
+
+QTEST_MAIN(orvendel::RealDialogsTest)
 #include "real_dialogs_test.moc"

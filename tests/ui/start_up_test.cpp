@@ -3,7 +3,9 @@
 #include <QProcessEnvironment>
 #include <QTest>
 
-#include "start_up.h"
+#include "ui/start_up.h"
+
+namespace orvendel {
 
 // The command line and the display check, without starting the window.
 class StartUpTest : public QObject {
@@ -87,5 +89,7 @@ void StartUpTest::FindsADisplay() {
     QCOMPARE(StartUp::HasDisplay(environment, arguments), found);
 }
 
-QTEST_GUILESS_MAIN(StartUpTest)
+}  // namespace orvendel
+
+QTEST_GUILESS_MAIN(orvendel::StartUpTest)
 #include "start_up_test.moc"

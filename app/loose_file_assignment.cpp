@@ -1,4 +1,4 @@
-#include "app/loose_file_placement.h"
+#include "app/loose_file_assignment.h"
 
 #include "app/image_choice.h"
 
@@ -12,7 +12,7 @@ bool FitsRom1(const std::string& Path) {
 
 }  // namespace
 
-std::vector<RomSlot> PlaceLooseFiles(const std::vector<std::string>& Paths) {
+std::vector<RomSlot> AssignLooseFiles(const std::vector<std::string>& Paths) {
     std::vector<RomSlot> slots;
     bool rom1Given = false;
     for (const std::string& path : Paths) {

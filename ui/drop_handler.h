@@ -13,31 +13,31 @@ class QDropEvent;
 class QMimeData;
 class QWidget;
 
+namespace orvendel {
+
 // Added to the message that the secondary data file was not found.
 inline const QString kSecondaryDataDropHint =
     QStringLiteral("You can also drop the file onto the main window to install it.");
 
-using RomSlot = orvendel::RomSlot;
-
 // Files dragged onto the window. One dropped on a cartridge's frame goes to
-// that frame; files dropped anywhere else are placed by SlotsForLooseFiles.
+// that frame; files dropped anywhere else go where SlotsForLooseFiles assigns them.
 // While a drag is over the window, the frames that would take its files are
 // highlighted. Anything that is not a local file is ignored. Once TakeSecondaryData
 // is given a handler, a file meant as the secondary data file goes there instead,
 // wherever it is dropped.
-class DropPlacement : public QObject {
+class DropHandler : public QObject {
     Q_OBJECT
 
 public:
     // Open takes each file as if it had been chosen in that slot's open dialog.
     using Opener = std::function<void(RomSlot Slot, const QString& Path)>;
-    DropPlacement(QWidget* Window, QWidget* Rom1Frame, QWidget* Rom2Frame, Opener Open);
+    DropHandler(QWidget* Window, QWidget* Rom1Frame, QWidget* Rom2Frame, Opener Open);
 
     using DataHandler = std::function<void(const QString& Path)>;
     void TakeSecondaryData(DataHandler Take);
 
     // Opens each file where a drop elsewhere on the window would put it.
-    void PlaceLooseFiles(const QStringList& Paths);
+    void OpenLooseFiles(const QStringList& Paths);
 
     // In order: a Sonic & Knuckles image that ROM 1 would accept goes to ROM 1
     // while ROM 1 has not been given one, everything else to ROM 2.
@@ -48,21 +48,23 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
-    struct Placement {
+    struct Assignment {
         QStringList Files;
         std::vector<RomSlot> Slots;  // one for each file taken
         QStringList SecondaryData;   // files for the secondary data handler
         bool Empty() const { return Slots.empty() && SecondaryData.isEmpty(); }
     };
-    Placement PlacementFor(QObject* Watched, const QMimeData* Data) const;
-    static bool Accept(QDropEvent* Event, const Placement& Where);
+    Assignment AssignmentFor(QObject* Watched, const QMimeData* Data) const;
+    static bool Accept(QDropEvent* Event, const Assignment& Where);
     void Highlight(const std::vector<RomSlot>& Slots);
-    void Open(const Placement& Where);
+    void Open(const Assignment& Where);
 
     QWidget* Rom1Frame_;
     QWidget* Rom2Frame_;
     Opener Open_;
     DataHandler TakeData_;
     // What the drag now over the window would do; worked out once as it enters.
-    Placement Pending_;
+    Assignment Pending_;
 };
+
+}  // namespace orvendel

@@ -1,4 +1,4 @@
-#include "drop_placement.h"
+#include "ui/drop_handler.h"
 
 #include <algorithm>
 
@@ -9,8 +9,10 @@
 #include <QUrl>
 #include <QWidget>
 
-#include "app/loose_file_placement.h"
+#include "app/loose_file_assignment.h"
 #include "app/secondary_data_install.h"
+
+namespace orvendel {
 
 namespace {
 
@@ -27,7 +29,7 @@ QPalette HighlightPalette(const QWidget* Frame) {
 
 }  // namespace
 
-DropPlacement::DropPlacement(QWidget* Window, QWidget* Rom1Frame, QWidget* Rom2Frame, Opener Open)
+DropHandler::DropHandler(QWidget* Window, QWidget* Rom1Frame, QWidget* Rom2Frame, Opener Open)
     : QObject(Window), Rom1Frame_(Rom1Frame), Rom2Frame_(Rom2Frame), Open_(std::move(Open)) {
     // Drags over the frames' own controls reach the frames, the rest the window.
     for (QWidget* target : {Window, Rom1Frame, Rom2Frame}) {
@@ -36,15 +38,15 @@ DropPlacement::DropPlacement(QWidget* Window, QWidget* Rom1Frame, QWidget* Rom2F
     }
 }
 
-void DropPlacement::TakeSecondaryData(DataHandler Take) { TakeData_ = std::move(Take); }
+void DropHandler::TakeSecondaryData(DataHandler Take) { TakeData_ = std::move(Take); }
 
-std::vector<RomSlot> DropPlacement::SlotsForLooseFiles(const QStringList& Paths) {
+std::vector<RomSlot> DropHandler::SlotsForLooseFiles(const QStringList& Paths) {
     std::vector<std::string> paths;
     for (const QString& path : Paths) paths.push_back(QFile::encodeName(path).toStdString());
-    return orvendel::PlaceLooseFiles(paths);
+    return AssignLooseFiles(paths);
 }
 
-QStringList DropPlacement::LocalFiles(const QMimeData* Data) {
+QStringList DropHandler::LocalFiles(const QMimeData* Data) {
     QStringList files;
     if (Data == nullptr || !Data->hasUrls()) return files;
     for (const QUrl& url : Data->urls()) {
@@ -53,16 +55,16 @@ QStringList DropPlacement::LocalFiles(const QMimeData* Data) {
     return files;
 }
 
-void DropPlacement::PlaceLooseFiles(const QStringList& Paths) { Open({Paths, SlotsForLooseFiles(Paths)}); }
+void DropHandler::OpenLooseFiles(const QStringList& Paths) { Open({Paths, SlotsForLooseFiles(Paths)}); }
 
 // A frame takes one file, as its open dialog does: the first.
-DropPlacement::Placement DropPlacement::PlacementFor(QObject* Watched, const QMimeData* Data) const {
+DropHandler::Assignment DropHandler::AssignmentFor(QObject* Watched, const QMimeData* Data) const {
     const bool onFrame = Watched == Rom1Frame_ || Watched == Rom2Frame_;
     QStringList files = LocalFiles(Data);
     if (onFrame) files = files.mid(0, 1);
-    Placement where;
+    Assignment where;
     for (const QString& file : files) {
-        const bool data = TakeData_ && orvendel::IsSecondaryDataCandidate(QFile::encodeName(file).toStdString());
+        const bool data = TakeData_ && IsSecondaryDataCandidate(QFile::encodeName(file).toStdString());
         (data ? where.SecondaryData : where.Files) << file;
     }
     if (where.Files.isEmpty()) return where;
@@ -75,7 +77,7 @@ DropPlacement::Placement DropPlacement::PlacementFor(QObject* Watched, const QMi
 }
 
 // Files are copied from, never moved: a source told of a move may delete them.
-bool DropPlacement::Accept(QDropEvent* Event, const Placement& Where) {
+bool DropHandler::Accept(QDropEvent* Event, const Assignment& Where) {
     if (Where.Empty() || !(Event->possibleActions() & Qt::CopyAction)) {
         Event->ignore();
         return false;
@@ -85,11 +87,11 @@ bool DropPlacement::Accept(QDropEvent* Event, const Placement& Where) {
     return true;
 }
 
-bool DropPlacement::eventFilter(QObject* Watched, QEvent* Event) {
+bool DropHandler::eventFilter(QObject* Watched, QEvent* Event) {
     switch (Event->type()) {
         case QEvent::DragEnter: {
             auto* drag = static_cast<QDragEnterEvent*>(Event);
-            Pending_ = PlacementFor(Watched, drag->mimeData());
+            Pending_ = AssignmentFor(Watched, drag->mimeData());
             Highlight(Accept(drag, Pending_) ? Pending_.Slots : std::vector<RomSlot>{});
             return true;
         }
@@ -104,7 +106,7 @@ bool DropPlacement::eventFilter(QObject* Watched, QEvent* Event) {
             auto* drop = static_cast<QDropEvent*>(Event);
             Highlight({});
             Pending_ = {};
-            const Placement where = PlacementFor(Watched, drop->mimeData());
+            const Assignment where = AssignmentFor(Watched, drop->mimeData());
             // Opening may show messages: they wait until the drag's source has
             // been told the drop is done.
             if (Accept(drop, where)) {
@@ -118,7 +120,7 @@ bool DropPlacement::eventFilter(QObject* Watched, QEvent* Event) {
     }
 }
 
-void DropPlacement::Highlight(const std::vector<RomSlot>& Slots) {
+void DropHandler::Highlight(const std::vector<RomSlot>& Slots) {
     for (const RomSlot slot : {RomSlot::Rom1, RomSlot::Rom2}) {
         QWidget* frame = slot == RomSlot::Rom1 ? Rom1Frame_ : Rom2Frame_;
         const bool on = std::find(Slots.begin(), Slots.end(), slot) != Slots.end();
@@ -128,7 +130,9 @@ void DropPlacement::Highlight(const std::vector<RomSlot>& Slots) {
     }
 }
 
-void DropPlacement::Open(const Placement& Where) {
+void DropHandler::Open(const Assignment& Where) {
     for (std::size_t i = 0; i < Where.Slots.size(); ++i) Open_(Where.Slots[i], Where.Files[static_cast<qsizetype>(i)]);
     for (const QString& file : Where.SecondaryData) TakeData_(file);
 }
+
+}  // namespace orvendel

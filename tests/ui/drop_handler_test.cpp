@@ -15,8 +15,12 @@
 #include "cart_image_builder.h"
 #include "cart_image_files.h"
 #include "image_fixtures.h"
-#include "main_window.h"
 #include "scripted_dialogs.h"
+#include "ui/main_window.h"
+
+Q_DECLARE_METATYPE(orvendel::MessageAnswer)
+
+namespace orvendel {
 
 namespace {
 
@@ -127,9 +131,7 @@ private:
 
 }  // namespace
 
-Q_DECLARE_METATYPE(MessageAnswer)
-
-class DropPlacementTest : public QObject {
+class DropHandlerTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -141,18 +143,18 @@ private slots:
     void drops();
     void dragShowsWhereTheDropGoes_data();
     void dragShowsWhereTheDropGoes();
-    void imagesGivenToTheProgramArePlacedAsADrop();
+    void imagesGivenToTheProgramAreAssignedAsADrop();
 };
 
-void DropPlacementTest::initTestCase() {
-    orvendel::ReplaceKnownSecondaryData(orvendel::DataFingerprint{
-        static_cast<std::uint64_t>(kKnownData.size()),
-        QCryptographicHash::hash(kKnownData, QCryptographicHash::Sha1).toHex().toStdString()});
+void DropHandlerTest::initTestCase() {
+    ReplaceKnownSecondaryData(
+        DataFingerprint{static_cast<std::uint64_t>(kKnownData.size()),
+                        QCryptographicHash::hash(kKnownData, QCryptographicHash::Sha1).toHex().toStdString()});
 }
 
-void DropPlacementTest::cleanupTestCase() { orvendel::ReplaceKnownSecondaryData(std::nullopt); }
+void DropHandlerTest::cleanupTestCase() { ReplaceKnownSecondaryData(std::nullopt); }
 
-void DropPlacementTest::secondaryDataDrops_data() {
+void DropHandlerTest::secondaryDataDrops_data() {
     QTest::addColumn<QString>("on");
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QString>("dataHome");  // under the scratch folder; "-" for none known
@@ -182,7 +184,7 @@ void DropPlacementTest::secondaryDataDrops_data() {
 
 // Dropped lock-on data is copied to the user's data folder once the user
 // agrees, and never taken for an image.
-void DropPlacementTest::secondaryDataDrops() {
+void DropHandlerTest::secondaryDataDrops() {
     QFETCH(QString, on);
     QFETCH(QStringList, files);
     QFETCH(QString, dataHome);
@@ -236,7 +238,7 @@ void DropPlacementTest::secondaryDataDrops() {
     QCOMPARE(CartImageFiles::Read(other), kOtherData);
 }
 
-void DropPlacementTest::drops_data() {
+void DropHandlerTest::drops_data() {
     QTest::addColumn<QString>("on");
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<bool>("accepted");
@@ -278,7 +280,7 @@ void DropPlacementTest::drops_data() {
         << "frmMain" << QStringList{kNonLocal} << false << none << none << QStringList{};
 }
 
-void DropPlacementTest::drops() {
+void DropHandlerTest::drops() {
     QFETCH(QString, on);
     QFETCH(QStringList, files);
     QFETCH(bool, accepted);
@@ -304,7 +306,7 @@ void DropPlacementTest::drops() {
     }
 }
 
-void DropPlacementTest::dragShowsWhereTheDropGoes_data() {
+void DropHandlerTest::dragShowsWhereTheDropGoes_data() {
     QTest::addColumn<QString>("on");
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<int>("actions");
@@ -322,7 +324,7 @@ void DropPlacementTest::dragShowsWhereTheDropGoes_data() {
     QTest::newRow("move only") << "frmRom1" << QStringList{"sk.bin"} << int(Qt::MoveAction) << QStringList{};
 }
 
-void DropPlacementTest::dragShowsWhereTheDropGoes() {
+void DropHandlerTest::dragShowsWhereTheDropGoes() {
     QFETCH(QString, on);
     QFETCH(QStringList, files);
     QFETCH(int, actions);
@@ -338,11 +340,11 @@ void DropPlacementTest::dragShowsWhereTheDropGoes() {
     QVERIFY(w.Main.State().Rom1Path.isEmpty() && w.Main.State().Rom2Path.isEmpty());
 }
 
-void DropPlacementTest::imagesGivenToTheProgramArePlacedAsADrop() {
+void DropHandlerTest::imagesGivenToTheProgramAreAssignedAsADrop() {
     Window w;
     const QString before = QDir::currentPath();
     QDir::setCurrent(w.Files.Folder());
-    w.Main.PlaceImages({"s2.bin", w.Files.Path("sk.bin"), "sk-2mib.bin"});
+    w.Main.OpenImages({"s2.bin", w.Files.Path("sk.bin"), "sk-2mib.bin"});
     QDir::setCurrent(before);
 
     QVERIFY(w.Dialogs.Shown.empty());
@@ -351,5 +353,7 @@ void DropPlacementTest::imagesGivenToTheProgramArePlacedAsADrop() {
     QCOMPARE(w.Main.State().Rom2Type, "SK");
 }
 
-QTEST_MAIN(DropPlacementTest)
-#include "drop_placement_test.moc"
+}  // namespace orvendel
+
+QTEST_MAIN(orvendel::DropHandlerTest)
+#include "drop_handler_test.moc"

@@ -12,6 +12,6 @@ namespace orvendel {
 // Sonic & Knuckles image that ROM 1 would accept goes to ROM 1, everything
 // else to ROM 2. A file that cannot be read, and an archive whose images the
 // user must choose from, go to ROM 2, whose checks and questions deal with them.
-std::vector<RomSlot> PlaceLooseFiles(const std::vector<std::string>& Paths);
+std::vector<RomSlot> AssignLooseFiles(const std::vector<std::string>& Paths);
 
 }  // namespace orvendel
