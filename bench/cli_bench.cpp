@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cart_image_builder.h"
+#include "core/input_file.h"
 #include "core/plain_image_file.h"
 #include "formats/image_identity.h"
 #include "median_timing.h"
@@ -53,7 +54,7 @@ void RunProcess(std::vector<std::string> Args) {
 
 // Reads the whole file in the chunks identification uses, and nothing else.
 void ReadWhole(const std::string& Path) {
-    PlainImageFile source(Path);
+    PlainImageFile source{InputFile(Path)};
     const auto chunk = std::make_unique<char[]>(256 * 1024);
     while (source.Read(chunk.get(), 256 * 1024) > 0) {
     }
@@ -84,7 +85,7 @@ void MeasureIdentification(std::ostream& Out, const std::string& Path, bool Cold
     };
     const auto identify = [&](bool WithDigest) {
         return timed([&] {
-            PlainImageFile source(Path);
+            PlainImageFile source{InputFile(Path)};
             if (IdentifyImage(source, WithDigest).Cart.Type != "S3") throw std::runtime_error("S3 not identified");
         });
     };

@@ -20,6 +20,7 @@
 #include "core/cartridge_file.h"
 #include "core/combined_image_writer.h"
 #include "median_timing.h"
+#include "plain_image_files.h"
 #include "tests/support/expected_output.h"
 
 namespace orvendel {

@@ -8,6 +8,7 @@
 
 #include "core/combined_image_writer.h"
 #include "core_bench.h"
+#include "plain_image_files.h"
 
 using namespace orvendel;
 

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <sstream>
 
-#include "core/input_file.h"
-
 namespace orvendel {
 
 CartridgeFile IdentifyCartridgeHeader(std::string_view Head, std::uint64_t Length) {
@@ -19,13 +17,6 @@ CartridgeFile IdentifyCartridgeHeader(std::string_view Head, std::uint64_t Lengt
     cart.Type = TypeOfCart(cart.SerialNumber, cart.Title);
     cart.Length = Length;
     return cart;
-}
-
-CartridgeFile IdentifyCartridgeFile(const std::string& Path) {
-    const InputFile file(Path);
-    std::string header(kCartHeaderEnd, '\0');
-    header.resize(file.ReadAt(0, header.data(), header.size()));
-    return IdentifyCartridgeHeader(header, file.Length());
 }
 
 }  // namespace orvendel

@@ -23,8 +23,4 @@ inline constexpr std::size_t kCartHeaderEnd = 0x18E;
 // kCartHeaderEnd) and its length.
 CartridgeFile IdentifyCartridgeHeader(std::string_view Head, std::uint64_t Length);
 
-// Opens Path for reading only, identifies it and closes it again.
-// Throws FileError naming Path when it cannot be opened or read.
-CartridgeFile IdentifyCartridgeFile(const std::string& Path);
-
 }  // namespace orvendel

@@ -159,11 +159,4 @@ CombineResult CombineImages(const ImageOpener& OpenRom1, const ImageOpener& Open
     }
 }
 
-CombineResult CombineImages(const std::string& Rom1Path, const std::string& Rom2Path, const std::string& OutputPath,
-                            ProgressSink& Sink, const std::function<CartType()>& QueryRom2Type,
-                            const CombineSettings& Settings) {
-    return CombineImages(PlainImageOpener(Rom1Path), PlainImageOpener(Rom2Path), OutputPath, Sink, QueryRom2Type,
-                         Settings);
-}
-
 }  // namespace orvendel

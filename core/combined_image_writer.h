@@ -66,9 +66,4 @@ CombineResult CombineImages(const ImageOpener& OpenRom1, const ImageOpener& Open
                             ProgressSink& Sink, const std::function<CartType()>& QueryRom2Type,
                             const CombineSettings& Settings);
 
-// The same for two plain image files.
-CombineResult CombineImages(const std::string& Rom1Path, const std::string& Rom2Path, const std::string& OutputPath,
-                            ProgressSink& Sink, const std::function<CartType()>& QueryRom2Type,
-                            const CombineSettings& Settings);
-
 }  // namespace orvendel

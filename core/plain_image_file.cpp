@@ -4,18 +4,12 @@
 
 namespace orvendel {
 
-PlainImageFile::PlainImageFile(const std::string& Path) : File_(Path) {}
-
 PlainImageFile::PlainImageFile(InputFile File) : File_(std::move(File)) {}
 
 std::size_t PlainImageFile::Read(char* Buffer, std::size_t Count) {
     const std::size_t got = File_.ReadAt(Position_, Buffer, Count);
     Position_ += got;
     return got;
-}
-
-ImageOpener PlainImageOpener(const std::string& Path) {
-    return [Path] { return std::make_unique<PlainImageFile>(Path); };
 }
 
 }  // namespace orvendel

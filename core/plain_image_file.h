@@ -11,9 +11,7 @@ namespace orvendel {
 // An image file on disk whose bytes are the image as they stand.
 class PlainImageFile : public ImageSource {
 public:
-    // Throws FileError naming Path when it cannot be opened.
-    explicit PlainImageFile(const std::string& Path);
-    // Reads a file opened elsewhere from its start.
+    // Reads File from its start.
     explicit PlainImageFile(InputFile File);
 
     const std::string& DisplayName() const override { return File_.Path(); }
@@ -24,7 +22,5 @@ private:
     InputFile File_;
     std::uint64_t Position_ = 0;
 };
-
-ImageOpener PlainImageOpener(const std::string& Path);
 
 }  // namespace orvendel

@@ -13,6 +13,7 @@
 #include "core/file_error.h"
 
 #include "cart_image_builder.h"
+#include "plain_image_files.h"
 #include "temp_folder.h"
 
 namespace orvendel {

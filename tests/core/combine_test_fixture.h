@@ -22,6 +22,7 @@
 #include "cart_image_builder.h"
 #include "child_process.h"
 #include "core/combined_image_writer.h"
+#include "plain_image_files.h"
 #include "platform/posix/system_calls.h"
 #include "temp_folder.h"
 #include "tests/support/expected_output.h"

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "combine_test_fixture.h"
+#include "plain_image_files.h"
 
 namespace orvendel {
 namespace {

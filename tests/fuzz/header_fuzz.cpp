@@ -16,6 +16,7 @@
 #include "core/cart_identification.h"
 #include "core/cartridge_file.h"
 #include "core/file_error.h"
+#include "plain_image_files.h"
 
 using namespace orvendel;
 
