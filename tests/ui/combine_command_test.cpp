@@ -15,6 +15,7 @@
 #include "scripted_dialogs.h"
 #include "tests/support/expected_output.h"
 #include "ui/main_window.h"
+#include "window_driver.h"
 
 namespace orvendel {
 
@@ -77,11 +78,7 @@ QByteArray SecondaryBytes() {
 
 // A main window with S&K as ROM 1, a ROM 2 of the given type, a preview
 // done, and a program folder that may hold Combine.DAT.
-struct Combining {
-    ScriptedDialogs Dialogs;
-    CartImageFiles Files;    // the images and the output
-    CartImageFiles Program;  // the program's own folder
-    MainWindow Main{Dialogs, Program.Folder()};
+struct Combining : WindowDriver {
     QString Rom1;
     QString Rom2;
     QString Output;
@@ -91,16 +88,15 @@ struct Combining {
         Rom2 = Files.WriteOfType("rom2.bin", Rom2Type, kRom2Length);
         Output = Files.Path("out.bin");
         Dialogs.OpenAnswers = {Rom1, Rom2};
-        Main.findChild<QPushButton*>("cmdROM1Select")->click();
-        Main.findChild<QPushButton*>("cmdROM2Select")->click();
-        Main.findChild<QPushButton*>("cmdResult")->click();
+        Click("cmdROM1Select");
+        Click("cmdROM2Select");
+        Click("cmdResult");
         if (!Dialogs.Shown.empty() || !CombineEnabled()) qFatal("set-up failed");
     }
 
     void PutCombineDat() { Program.WriteBytes("Combine.DAT", SecondaryBytes()); }
     void PutOldOutput() { Files.WriteBytes("out.bin", kOldOutput); }
-    QPushButton* CombineButton() { return Main.findChild<QPushButton*>("cmdCombine"); }
-    bool CombineEnabled() { return CombineButton()->isEnabled(); }
+    QPushButton* CombineButton() { return Control<QPushButton>("cmdCombine"); }
 
     void Combine(std::optional<QString> SaveAnswer) {
         Dialogs.SaveAnswers.push_back(std::move(SaveAnswer));
@@ -108,11 +104,6 @@ struct Combining {
     }
     void Combine() { Combine(Output); }
 
-    QStringList Titles() const {
-        QStringList titles;
-        for (const auto& message : Dialogs.Shown) titles << message.Title;
-        return titles;
-    }
     QStringList FilesBesideOutput() const {
         return QDir(Files.Folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }

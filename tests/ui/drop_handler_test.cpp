@@ -17,6 +17,7 @@
 #include "image_fixtures.h"
 #include "scripted_dialogs.h"
 #include "ui/main_window.h"
+#include "window_driver.h"
 
 Q_DECLARE_METATYPE(orvendel::MessageAnswer)
 
@@ -28,11 +29,7 @@ constexpr std::uint64_t kTwoMiB = 2097152;
 const QString kNonLocal = QStringLiteral("https://example.com/sk.bin");
 
 // A window and, in its folder, images named for what they hold.
-struct Window {
-    ScriptedDialogs Dialogs;
-    CartImageFiles Files;
-    MainWindow Main{Dialogs, Files.Folder()};
-
+struct Window : WindowDriver {
     Window() {
         Files.WriteOfType("sk.bin", "SK", 4096);
         Files.WriteOfType("sk-2mib.bin", "SK", kTwoMiB);
@@ -96,11 +93,6 @@ struct Window {
     QString FileName(const QString& Path) const { return Path.isEmpty() ? QString() : QFileInfo(Path).fileName(); }
     QString Rom1() const { return FileName(Main.State().Rom1Path); }
     QString Rom2() const { return FileName(Main.State().Rom2Path); }
-    QStringList Titles() const {
-        QStringList titles;
-        for (const auto& message : Dialogs.Shown) titles << message.Title;
-        return titles;
-    }
 };
 
 // The known lock-on data stands in for itself: the tests cannot hold its bytes.

@@ -13,6 +13,7 @@
 #include "scripted_dialogs.h"
 #include "tests/support/expected_output.h"
 #include "ui/main_window.h"
+#include "window_driver.h"
 
 namespace orvendel {
 
@@ -41,11 +42,7 @@ QByteArray Expected(const std::string& Rom1, const std::string& Rom2) {
     return Bytes(ExpectedCombinedImage(Rom1, Rom2));
 }
 
-struct Window {
-    ScriptedDialogs Dialogs;
-    CartImageFiles Files;
-    CartImageFiles Program;
-    MainWindow Main{Dialogs, Program.Folder()};
+struct Window : WindowDriver {
     const std::string Sk = BuildCartImageOfType("SK", kImageLength, 1);
     const std::string S3 = BuildCartImageOfType("S3", kImageLength, 2);
 
@@ -61,17 +58,11 @@ struct Window {
         WriteArchive(QFile::encodeName(path).toStdString(), kind, members);
         return path;
     }
-    QWidget* Control(const char* Name) { return Main.findChild<QWidget*>(QString::fromLatin1(Name)); }
-    QString Text(const char* Label) { return Main.findChild<QLabel*>(QString::fromLatin1(Label))->text(); }
-    void Choose(const char* Button, const QString& Path) {
-        Dialogs.OpenAnswers.push_back(Path);
-        Main.findChild<QPushButton*>(QString::fromLatin1(Button))->click();
-    }
     // Plain S&K and Sonic 3 chosen and previewed.
     void ChoosePlainPair() {
         Choose("cmdROM1Select", Put({"sk.bin", Packing::File, nullptr, false, nullptr}, Sk));
         Choose("cmdROM2Select", Put({"s3.bin", Packing::File, nullptr, false, nullptr}, S3));
-        Main.findChild<QPushButton*>("cmdResult")->click();
+        Click("cmdResult");
     }
 };
 

@@ -13,6 +13,7 @@
 #include "ui/main_window.h"
 #include "ui/picture_box.h"
 #include "ui/picture_set.h"
+#include "window_driver.h"
 
 Q_DECLARE_METATYPE(orvendel::MessageIcon)
 
@@ -20,37 +21,10 @@ namespace orvendel {
 
 namespace {
 
-constexpr std::uint64_t kTwoMiB = 2097152;
+constexpr std::uint64_t kTwoMiB = WindowDriver::kTwoMiB;
 const QString kNoMessage;
 
-struct Window {
-    ScriptedDialogs Dialogs;
-    CartImageFiles Files;
-    MainWindow Main{Dialogs, Files.Folder()};
-
-    template <typename T = QWidget>
-    T* Control(const char* Name) {
-        auto* control = Main.findChild<T*>(QString::fromLatin1(Name));
-        if (control == nullptr) qFatal("no control %s", Name);
-        return control;
-    }
-    QString Text(const char* Label) { return Control<QLabel>(Label)->text(); }
-    QString Picture(const char* Box) { return Control<PictureBox>(Box)->PictureName(); }
-    bool CombineEnabled() { return Control<QPushButton>("cmdCombine")->isEnabled(); }
-    void Click(const char* Button) { Control<QPushButton>(Button)->click(); }
-
-    void Choose(const char* Button, const QString& Path) {
-        Dialogs.OpenAnswers.push_back(Path);
-        Click(Button);
-    }
-    void ChooseRom1OfType(const std::string& Type, std::uint64_t Length = kTwoMiB) {
-        Choose("cmdROM1Select", Files.WriteOfType(QString::fromStdString("rom1_" + Type + ".bin"), Type, Length));
-    }
-    void ChooseRom2OfType(const std::string& Type, std::uint64_t Length = 4096) {
-        Choose("cmdROM2Select", Files.WriteOfType(QString::fromStdString("rom2_" + Type + ".bin"), Type, Length));
-    }
-    QString LastMessageText() const { return Dialogs.Shown.empty() ? QString() : Dialogs.Shown.back().Text; }
-};
+using Window = WindowDriver;
 
 }  // namespace
 
