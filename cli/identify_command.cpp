@@ -38,7 +38,7 @@ void PrintBlock(std::ostream& Out, const std::string& Path, const std::string& W
 
 // "zip" or "7z" for an archive member, else "plain" or "smd".
 std::string_view JsonFormat(const ImageLocation& Location, ImageFormat Format) {
-    if (Location.Member.empty()) return Format == ImageFormat::Smd ? "smd" : "plain";
+    if (Location.Member.empty()) return FormatKey(Format);
     char head[8] = {};
     const std::size_t got = InputFile(Location.Path).ReadAt(0, head, sizeof head);
     return ArchiveReader::ArchiveFormat(std::string_view(head, got));

@@ -1,5 +1,7 @@
 #include "formats/image_format.h"
 
+#include <array>
+
 #include "core/cartridge_file.h"
 
 namespace orvendel {
@@ -52,7 +54,30 @@ void DeinterleaveSmdBlock(const char* Block, char* Plain) {
     }
 }
 
-std::string_view FormatName(ImageFormat Format) { return Format == ImageFormat::Smd ? "SMD interleaved" : "plain"; }
+namespace {
+
+struct FormatNames {
+    ImageFormat Format;
+    std::string_view Name;
+    std::string_view Key;
+};
+constexpr std::array kFormatNames{
+    FormatNames{ImageFormat::Plain, "plain", "plain"},
+    FormatNames{ImageFormat::Smd, "SMD interleaved", "smd"},
+};
+
+const FormatNames& NamesOf(ImageFormat Format) {
+    for (const FormatNames& names : kFormatNames) {
+        if (names.Format == Format) return names;
+    }
+    return kFormatNames.front();
+}
+
+}  // namespace
+
+std::string_view FormatName(ImageFormat Format) { return NamesOf(Format).Name; }
+
+std::string_view FormatKey(ImageFormat Format) { return NamesOf(Format).Key; }
 
 std::size_t ReadFully(ImageSource& Source, char* Buffer, std::size_t Count) {
     std::size_t filled = 0;

@@ -38,6 +38,8 @@ void DeinterleaveSmdBlock(const char* Block, char* Plain);
 
 // "plain" or "SMD interleaved".
 std::string_view FormatName(ImageFormat Format);
+// The same as a machine-readable key: "plain" or "smd".
+std::string_view FormatKey(ImageFormat Format);
 
 // Reads until Count bytes are in Buffer or the source ends; returns how many.
 std::size_t ReadFully(ImageSource& Source, char* Buffer, std::size_t Count);
