@@ -42,7 +42,7 @@ const ImageCandidate* CandidateNamed(const ImageInspection& Inspection, const st
     return nullptr;
 }
 
-std::optional<Refusal> RefusalFor(RomSlot Slot, const CartridgeFile& Cart) {
+std::optional<Refusal> RefusalFor(RomSlot Slot, const Cartridge& Cart) {
     return Slot == RomSlot::Rom1 ? RefusalAsRom1(Cart) : RefusalAsRom2(Cart);
 }
 

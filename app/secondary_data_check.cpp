@@ -20,7 +20,7 @@ std::optional<DataFingerprint>& KnownReplacement() {
 DataFingerprint KnownSecondaryData() {
     if (KnownReplacement()) return *KnownReplacement();
     for (const KnownDump& dump : KnownDumps()) {
-        if (dump.Name == kLockOnDataName) return {dump.Size, std::string(dump.Sha1)};
+        if (dump.Name == kSecondaryDataDumpName) return {dump.Size, std::string(dump.Sha1)};
     }
     return {};
 }

@@ -17,7 +17,7 @@
 #include <stdexcept>
 
 #include "cart_image_builder.h"
-#include "core/cartridge_file.h"
+#include "core/cartridge.h"
 #include "core/combined_image_writer.h"
 #include "median_timing.h"
 #include "plain_image_files.h"

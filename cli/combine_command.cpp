@@ -32,7 +32,7 @@ std::string OutputExistsMessage(const std::string& Path) {
 }
 
 SecondaryDataLookup LookupFor(const CombineOptions& Options) {
-    if (Options.CombineDatPath) return SecondaryDataLookup({*Options.CombineDatPath});
+    if (Options.SecondaryDataPath) return SecondaryDataLookup({*Options.SecondaryDataPath});
     return SecondaryDataLookup::ForInstalledProgram(Options.ProgramFolder, std::getenv);
 }
 

@@ -12,7 +12,7 @@ struct CombineOptions {
     std::string Rom1Path;
     std::string Rom2Path;
     std::string OutputPath;
-    std::optional<std::string> CombineDatPath;  // given: used instead of the lookup
+    std::optional<std::string> SecondaryDataPath;  // given: used instead of the lookup
     bool Overwrite = false;
     std::string ProgramFolder;               // where the secondary data file is looked for first
     bool ProgressBar = false;                // drawn on Err

@@ -92,14 +92,14 @@ int RunCommandLine(int argc, char** argv) {
         ->required();
 
     CombineOptions options;
-    std::string combineDat;
+    std::string secondaryDataPath;
     bool combineJson = false, combineQuiet = false;
     CLI::App* combine =
         app.add_subcommand("combine", "Write Sonic & Knuckles (ROM1) locked on to ROM2 as one image OUTPUT.");
     combine->set_version_flag(kVersionFlag, kVersion);
     CLI::Option* datOption =
         combine
-            ->add_option("--combine-dat", combineDat,
+            ->add_option("--combine-dat", secondaryDataPath,
                          "Lock-on data for Sonic 2 (default: Combine.DAT beside the program or in the data folders)")
             ->option_text("FILE");
     combine->add_flag("--overwrite", options.Overwrite, "Replace OUTPUT if it exists");
@@ -137,7 +137,7 @@ int RunCommandLine(int argc, char** argv) {
     if (identify->parsed()) return RunIdentify(images, StyleOf(identifyJson, identifyQuiet), std::cout, std::cerr);
     if (installData->parsed()) return RunInstallData(dataFile, std::getenv, std::cout, std::cerr);
     options.Report = StyleOf(combineJson, combineQuiet);
-    if (*datOption) options.CombineDatPath = combineDat;
+    if (*datOption) options.SecondaryDataPath = secondaryDataPath;
     options.ProgramFolder = ProgramFolder(argv[0]);
     options.ProgressBar = ::isatty(STDERR_FILENO) == 1;
     return RunCombine(options, std::cout, std::cerr);

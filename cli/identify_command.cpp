@@ -27,7 +27,7 @@ std::string ImageLine(const ImageLocation& Location, ImageFormat Format) {
 }
 
 void PrintBlock(std::ostream& Out, const std::string& Path, const std::string& Where, const ImageIdentity& Identity) {
-    const CartridgeFile& cart = Identity.Cart;
+    const Cartridge& cart = Identity.Cart;
     Out << "File: " << TerminalText(Path) << "\n"
         << Where << "Type: " << cart.Type << "\n"
         << "Name: " << CartDisplayName(cart.Type) << "\n"
@@ -46,7 +46,7 @@ std::string_view JsonFormat(const ImageLocation& Location, ImageFormat Format) {
 
 std::string JsonObject(const std::string& Path, const ImageLocation& Location, ImageFormat Format,
                        const ImageIdentity& Identity) {
-    const CartridgeFile& cart = Identity.Cart;
+    const Cartridge& cart = Identity.Cart;
     std::optional<std::string> crc32, sha1, known, member;
     if (Identity.Digest) {
         crc32 = Identity.Digest->Crc32Hex();

@@ -25,7 +25,7 @@ struct CartKind {
     std::string_view Picture;
     std::string_view Description;  // the picture in words, for a screen reader
     LockOnOutcome Outcome;         // when locked on as ROM 2
-    bool NeedsLockOnData;
+    bool NeedsSecondaryData;
 };
 
 struct OutcomeFacts {

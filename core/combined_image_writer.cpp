@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "core/cartridge_file.h"
+#include "core/cartridge.h"
 #include "core/file_error.h"
 #include "core/file_system.h"
 #include "core/lock_on_rules.h"
@@ -46,7 +46,7 @@ FileError ChangedSinceChosen(const ImageSource& Source) {
 }
 
 // Whether the cartridge just copied may still take the place it was chosen for.
-using CartCheck = std::function<bool(const CartridgeFile& Cart)>;
+using CartCheck = std::function<bool(const Cartridge& Cart)>;
 
 class Combination {
 public:
@@ -83,12 +83,12 @@ public:
 private:
     CartCheck Rom1Check() const {
         if (!Settings_.ChosenRom2Type) return nullptr;
-        return [](const CartridgeFile& Cart) { return !RefusalAsRom1(Cart); };
+        return [](const Cartridge& Cart) { return !RefusalAsRom1(Cart); };
     }
 
     CartCheck Rom2Check() const {
         if (!Settings_.ChosenRom2Type) return nullptr;
-        return [&Chosen = *Settings_.ChosenRom2Type](const CartridgeFile& Cart) {
+        return [&Chosen = *Settings_.ChosenRom2Type](const Cartridge& Cart) {
             return Cart.Type == Chosen && !RefusalAsRom2(Cart);
         };
     }

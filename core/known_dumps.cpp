@@ -9,9 +9,4 @@ const KnownDump* FindKnownDump(std::string_view Sha1, std::uint64_t Size) {
     return nullptr;
 }
 
-bool IsKnownLockOnData(std::string_view Sha1, std::uint64_t Size) {
-    const KnownDump* dump = FindKnownDump(Sha1, Size);
-    return dump != nullptr && dump->Name == kLockOnDataName;
-}
-
 }  // namespace orvendel

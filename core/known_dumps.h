@@ -20,8 +20,7 @@ std::span<const KnownDump> KnownDumps();
 // Matched by SHA-1 and size; nullptr for an image that is not listed.
 const KnownDump* FindKnownDump(std::string_view Sha1, std::uint64_t Size);
 
-// The lock-on data the secondary data file should hold.
-inline constexpr std::string_view kLockOnDataName = "Sonic & Knuckles (World) (Lock-on).bin";
-bool IsKnownLockOnData(std::string_view Sha1, std::uint64_t Size);
+// The known-dump list's name for the lock-on data the secondary data file should hold.
+inline constexpr std::string_view kSecondaryDataDumpName = "Sonic & Knuckles (World) (Lock-on).bin";
 
 }  // namespace orvendel

@@ -2,22 +2,22 @@
 
 namespace orvendel {
 
-bool IsAlreadyCombined(const CartridgeFile& Cart) {
+bool IsAlreadyCombined(const Cartridge& Cart) {
     return Cart.Type == kSonicAndKnucklesType && Cart.Length > kSonicAndKnucklesLength;
 }
 
-std::optional<Refusal> RefusalAsRom1(const CartridgeFile& Cart) {
+std::optional<Refusal> RefusalAsRom1(const Cartridge& Cart) {
     if (IsAlreadyCombined(Cart)) return kAlreadyLockedOn;
     if (Cart.Type != kSonicAndKnucklesType) return kRom1NotSonicAndKnuckles;
     return std::nullopt;
 }
 
-std::optional<Refusal> RefusalAsRom2(const CartridgeFile& Cart) {
+std::optional<Refusal> RefusalAsRom2(const Cartridge& Cart) {
     if (IsAlreadyCombined(Cart)) return kAlreadyLockedOn;
     return std::nullopt;
 }
 
-bool NeedsSecondaryData(std::string_view Rom2Type) { return KindOfCode(Rom2Type).NeedsLockOnData; }
+bool NeedsSecondaryData(std::string_view Rom2Type) { return KindOfCode(Rom2Type).NeedsSecondaryData; }
 
 std::string_view CartDisplayName(std::string_view Type) { return KindOfCode(Type).DisplayName; }
 

@@ -6,7 +6,7 @@
 
 #include "core/cart_catalogue.h"
 #include "core/cart_identification.h"
-#include "core/cartridge_file.h"
+#include "core/cartridge.h"
 
 namespace orvendel {
 
@@ -26,10 +26,10 @@ struct Refusal {
 inline constexpr Refusal kAlreadyLockedOn{"Lock-On Error", "You can not combine a ROM that is already locked on."};
 inline constexpr Refusal kRom1NotSonicAndKnuckles{"Error", "You must have ROM 1 as Sonic & Knuckles."};
 
-bool IsAlreadyCombined(const CartridgeFile& Cart);
+bool IsAlreadyCombined(const Cartridge& Cart);
 // The already-combined check comes first, in both places.
-std::optional<Refusal> RefusalAsRom1(const CartridgeFile& Cart);
-std::optional<Refusal> RefusalAsRom2(const CartridgeFile& Cart);
+std::optional<Refusal> RefusalAsRom1(const Cartridge& Cart);
+std::optional<Refusal> RefusalAsRom2(const Cartridge& Cart);
 
 bool NeedsSecondaryData(std::string_view Rom2Type);
 

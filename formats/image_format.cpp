@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/cartridge_file.h"
+#include "core/cartridge.h"
 
 namespace orvendel {
 

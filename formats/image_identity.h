@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/cartridge_file.h"
+#include "core/cartridge.h"
 #include "core/image_source.h"
 #include "core/known_dumps.h"
 #include "formats/image_digest.h"
@@ -19,7 +19,7 @@ inline constexpr std::uint64_t kDigestSizeLimit = 64 * 1024 * 1024;
 // What the program can tell of an image: its cartridge, and for an image
 // small enough, its digest and the known dump it matches.
 struct ImageIdentity {
-    CartridgeFile Cart;
+    Cartridge Cart;
     std::optional<ImageDigest> Digest;  // none above kDigestSizeLimit
     const KnownDump* Known = nullptr;
 };

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/cartridge_file.h"
+#include "core/cartridge.h"
 #include "core/known_dumps.h"
 
 namespace orvendel {

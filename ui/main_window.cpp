@@ -68,7 +68,7 @@ Widget* Place(Widget* Control, const char* Name, const QRect& Geometry) {
 std::string LocalPath(const QString& Path) { return QFile::encodeName(Path).toStdString(); }
 
 // Header bytes are characters one for one.
-QString SerialText(const CartridgeFile& Cart) {
+QString SerialText(const Cartridge& Cart) {
     return QString::fromLatin1(Cart.SerialNumber.data(), static_cast<qsizetype>(Cart.SerialNumber.size()));
 }
 
@@ -249,7 +249,7 @@ void MainWindow::OpenRom2(const QString& Path) {
     const std::optional<AcceptedImage> chosen = ChooseFor(RomSlot::Rom2, Path, State_.Rom2Path, State_.Rom2Member);
     if (!chosen) return;
     Rom2Image_ = chosen;
-    const CartridgeFile& cart = chosen->Identity.Cart;
+    const Cartridge& cart = chosen->Identity.Cart;
     const CartPresentation shown = PresentRom2(cart.Type);
     Rom2_.Serial->setText(SerialText(cart));
     Rom2_.Title->setText(shown.Title);

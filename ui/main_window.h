@@ -7,7 +7,7 @@
 
 #include "app/combination.h"
 #include "app/image_choice.h"
-#include "core/cartridge_file.h"
+#include "core/cartridge.h"
 #include "core/combined_image_writer.h"
 #include "core/lock_on_rules.h"
 #include "core/secondary_data_lookup.h"

@@ -31,6 +31,20 @@ protected:
     const fs::path Known_ = Dir_ / "lock-on.bin";
 };
 
+// Without a test's stand-in, the known data is the known-dump list's entry.
+TEST(KnownSecondaryData, IsTheKnownDumpListsLockOnEntry) {
+    ImageDigest lockOn;
+    lockOn.Size = 262144;
+    lockOn.Sha1 = "70429f1d80503a0632f603bf762fe0bbaa881d22";
+    EXPECT_TRUE(IsKnownSecondaryData(lockOn));
+    ImageDigest other = lockOn;
+    other.Size = 262143;
+    EXPECT_FALSE(IsKnownSecondaryData(other));
+    other = lockOn;
+    other.Sha1[0] = '8';
+    EXPECT_FALSE(IsKnownSecondaryData(other));
+}
+
 TEST_F(SecondaryDataInstallTest, CandidatesByContentOrByName) {
     WriteFile(Dir_ / "COMBINE.dat", "anything");
     WriteFile(Dir_ / "same-size.bin", std::string(kKnownBytes.size(), 'x'));

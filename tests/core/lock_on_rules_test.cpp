@@ -12,12 +12,12 @@ namespace orvendel {
 
 namespace {
 
-CartridgeFile Cart(const std::string& Type, std::uint64_t Length) { return {"", "", Type, Length}; }
+Cartridge Cart(const std::string& Type, std::uint64_t Length) { return {"", "", Type, Length}; }
 
 TEST(LockOnRules, RefusesByPlaceCodeAndLength) {
     struct Case {
         const char* Label;
-        CartridgeFile Image;
+        Cartridge Image;
         std::optional<std::string_view> AsRom1;  // refusal text, none when accepted
         std::optional<std::string_view> AsRom2;
     };

@@ -68,7 +68,7 @@ TEST(ImageIdentification, EveryFormatIdentifiesAsItsPlainImage) {
     struct Cart {
         const char* Label;
         std::string Plain;
-        CartridgeFile Expected;
+        Cartridge Expected;
     };
     const Cart carts[] = {
         {"S&K of 2 MiB",
@@ -96,7 +96,7 @@ TEST(ImageIdentification, EveryFormatIdentifiesAsItsPlainImage) {
             EXPECT_EQ(inspection.Candidates[0].Length, cart.Plain.size());
 
             const auto source = OpenImage(location).Source;
-            const CartridgeFile cartridge = IdentifyImage(*source, false).Cart;
+            const Cartridge cartridge = IdentifyImage(*source, false).Cart;
             EXPECT_EQ(cartridge.SerialNumber, cart.Expected.SerialNumber);
             EXPECT_EQ(cartridge.Title, cart.Expected.Title);
             EXPECT_EQ(cartridge.Type, cart.Expected.Type);
@@ -109,7 +109,7 @@ TEST(ImageIdentification, ShortImagesReadAsZerosWhereTheyEnd) {
     TempFolder folder;
     std::string image = PlainImage("GM MK-1563 -00", kNameSK, 0x18C);
     const ImageLocation location = InArchive(folder, ArchiveKind::Zip, true, false, image);
-    const CartridgeFile cartridge = IdentifyImage(*OpenImage(location).Source, false).Cart;
+    const Cartridge cartridge = IdentifyImage(*OpenImage(location).Source, false).Cart;
     EXPECT_EQ(cartridge.SerialNumber, std::string("GM MK-1563 -\0\0", 14));
     EXPECT_EQ(cartridge.Type, "SK");
     EXPECT_EQ(cartridge.Length, 0x18Cu);
@@ -118,7 +118,7 @@ TEST(ImageIdentification, ShortImagesReadAsZerosWhereTheyEnd) {
 TEST(ImageIdentification, ASourceIsReadThroughWhateverPiecesItGives) {
     const std::string image = PlainImage("GM MK-1563 -01", kNameSK, 0x400);
     PiecewiseSource source("s&k.bin", image, 1, 123456);
-    const CartridgeFile cartridge = IdentifyImage(source, false).Cart;
+    const Cartridge cartridge = IdentifyImage(source, false).Cart;
     EXPECT_EQ(cartridge.SerialNumber, "GM MK-1563 -01");
     EXPECT_EQ(cartridge.Type, "SK");
     EXPECT_EQ(cartridge.Length, 123456u);  // as announced, not as far as it was read

@@ -133,9 +133,7 @@ TEST(KnownDumps, TableFromTheDataFile) {
     EXPECT_EQ(dumps[0].Crc32, 0x0658f691u);
     const KnownDump* lockOn = FindKnownDump("70429f1d80503a0632f603bf762fe0bbaa881d22", 262144);
     ASSERT_NE(lockOn, nullptr);
-    EXPECT_EQ(lockOn->Name, kLockOnDataName);
-    EXPECT_TRUE(IsKnownLockOnData(lockOn->Sha1, 262144));
-    EXPECT_FALSE(IsKnownLockOnData(dumps[0].Sha1, dumps[0].Size));
+    EXPECT_EQ(lockOn->Name, kSecondaryDataDumpName);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "core/cart_identification.h"
-#include "core/cartridge_file.h"
+#include "core/cartridge.h"
 #include "core/file_error.h"
 #include "plain_image_files.h"
 
@@ -48,7 +48,7 @@ int ImageFile() {
     return fd;
 }
 
-CartridgeFile IdentifyFromDisk(const std::string& Bytes) {
+Cartridge IdentifyFromDisk(const std::string& Bytes) {
     const int fd = ImageFile();
     Require(::ftruncate(fd, 0) == 0, "ftruncate failed");
     std::size_t done = 0;
@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     Require(serialFirst.Title == titleFirst.Title, "the title depends on the reading order");
     const CartType type = TypeOfCart(serialFirst.SerialNumber, serialFirst.Title);
 
-    const CartridgeFile file = IdentifyFromDisk(bytes);
+    const Cartridge file = IdentifyFromDisk(bytes);
     Require(file.SerialNumber == serialFirst.SerialNumber, "the file's serial number differs");
     Require(file.Title == serialFirst.Title, "the file's title differs");
     Require(file.Type == type, "the file's type differs");

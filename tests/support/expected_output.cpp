@@ -10,9 +10,9 @@ void PatchRom1(std::span<char> Rom1) {
     }
 }
 
-std::string ExpectedCombinedImage(std::string Rom1, const std::string& Rom2, const std::string& LockOnData) {
+std::string ExpectedCombinedImage(std::string Rom1, const std::string& Rom2, const std::string& SecondaryData) {
     PatchRom1(Rom1);
-    return Rom1 + Rom2 + LockOnData;
+    return Rom1 + Rom2 + SecondaryData;
 }
 
 }  // namespace orvendel

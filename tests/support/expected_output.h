@@ -12,6 +12,6 @@ namespace orvendel {
 void PatchRom1(std::span<char> Rom1);
 
 // ROM 1 with its patch bytes replaced, then ROM 2, then the lock-on data.
-std::string ExpectedCombinedImage(std::string Rom1, const std::string& Rom2, const std::string& LockOnData = {});
+std::string ExpectedCombinedImage(std::string Rom1, const std::string& Rom2, const std::string& SecondaryData = {});
 
 }  // namespace orvendel

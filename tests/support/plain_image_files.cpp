@@ -18,7 +18,7 @@ CombineResult CombineImages(const std::string& Rom1Path, const std::string& Rom2
                          Settings);
 }
 
-CartridgeFile IdentifyCartridgeFile(const std::string& Path) {
+Cartridge IdentifyCartridgeFile(const std::string& Path) {
     const InputFile file(Path);
     std::string header(kCartHeaderEnd, '\0');
     header.resize(file.ReadAt(0, header.data(), header.size()));

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "core/cartridge_file.h"
+#include "core/cartridge.h"
 #include "core/combined_image_writer.h"
 #include "core/image_source.h"
 
@@ -21,6 +21,6 @@ CombineResult CombineImages(const std::string& Rom1Path, const std::string& Rom2
 
 // Opens Path, identifies it from its header and length, and closes it again.
 // Throws FileError naming Path when it cannot be opened or read.
-CartridgeFile IdentifyCartridgeFile(const std::string& Path);
+Cartridge IdentifyCartridgeFile(const std::string& Path);
 
 }  // namespace orvendel

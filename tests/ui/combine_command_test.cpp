@@ -94,7 +94,7 @@ struct Combining : WindowDriver {
         if (!Dialogs.Shown.empty() || !CombineEnabled()) qFatal("set-up failed");
     }
 
-    void PutCombineDat() { Program.WriteBytes("Combine.DAT", SecondaryBytes()); }
+    void PutSecondaryData() { Program.WriteBytes("Combine.DAT", SecondaryBytes()); }
     void PutOldOutput() { Files.WriteBytes("out.bin", kOldOutput); }
     QPushButton* CombineButton() { return Control<QPushButton>("cmdCombine"); }
 
@@ -128,10 +128,10 @@ private slots:
     void cancellingTheSaveDialogChangesNothing();
     void completes_data();
     void completes();
-    void missingCombineDatThenRetry();
-    void combineDatPutWhereTheMessageSaysIsFound();
-    void cancelAtMissingCombineDatKeepsTheOldOutput();
-    void unusableCombineDatIsNamedWithItsReason();
+    void missingSecondaryDataThenRetry();
+    void secondaryDataPutWhereTheMessageSaysIsFound();
+    void cancelAtMissingSecondaryDataKeepsTheOldOutput();
+    void unusableSecondaryDataIsNamedWithItsReason();
     void failureIsReportedAndKeepsTheOldOutput();
     void refusedChoiceAfterAcceptedOneAsksForItAgain_data();
     void refusedChoiceAfterAcceptedOneAsksForItAgain();
@@ -170,7 +170,7 @@ void CombineCommandTest::completes() {
     QFETCH(bool, withSecondary);
     QFETCH(QString, suggestedName);
     Combining c(type.toStdString());
-    c.PutCombineDat();
+    c.PutSecondaryData();
     c.PutOldOutput();
     c.Combine();
 
@@ -199,7 +199,7 @@ void CombineCommandTest::completes() {
     QCOMPARE(c.Dialogs.SaveDialogPaths.back(), c.Output);
 }
 
-void CombineCommandTest::missingCombineDatThenRetry() {
+void CombineCommandTest::missingSecondaryDataThenRetry() {
     Combining c("S2");
     bool progressHidden = false;
     QString totalShown;
@@ -211,7 +211,7 @@ void CombineCommandTest::missingCombineDatThenRetry() {
         return message.Buttons == MessageButtons::RetryCancel ? MessageAnswer::Retry : MessageAnswer::Ok;
     });
     c.Dialogs.MessageReplies.push_back([&](const ScriptedDialogs::Message&) {
-        c.PutCombineDat();
+        c.PutSecondaryData();
         return MessageAnswer::Retry;
     });
     c.Combine();
@@ -231,7 +231,7 @@ void CombineCommandTest::missingCombineDatThenRetry() {
     c.VerifyIdle();
 }
 
-void CombineCommandTest::combineDatPutWhereTheMessageSaysIsFound() {
+void CombineCommandTest::secondaryDataPutWhereTheMessageSaysIsFound() {
     Combining c("S2");
     QString putFolder;
     c.Dialogs.MessageReplies.push_back([&](const ScriptedDialogs::Message& message) {
@@ -250,7 +250,7 @@ void CombineCommandTest::combineDatPutWhereTheMessageSaysIsFound() {
     QVERIFY(QDir(putFolder).removeRecursively());
 }
 
-void CombineCommandTest::cancelAtMissingCombineDatKeepsTheOldOutput() {
+void CombineCommandTest::cancelAtMissingSecondaryDataKeepsTheOldOutput() {
     Combining c("S2");
     c.PutOldOutput();
     c.Dialogs.MessageReplies.push_back([](const ScriptedDialogs::Message&) { return MessageAnswer::Cancel; });
@@ -262,13 +262,13 @@ void CombineCommandTest::cancelAtMissingCombineDatKeepsTheOldOutput() {
     c.VerifyIdle();
 }
 
-void CombineCommandTest::unusableCombineDatIsNamedWithItsReason() {
+void CombineCommandTest::unusableSecondaryDataIsNamedWithItsReason() {
     Combining c("S2");
     const QString path = c.Program.Path("Combine.DAT");
     QVERIFY(QDir().mkdir(path));
     c.Dialogs.MessageReplies.push_back([&](const ScriptedDialogs::Message&) {
         QDir().rmdir(path);
-        c.PutCombineDat();
+        c.PutSecondaryData();
         return MessageAnswer::Retry;
     });
     c.Combine();
@@ -384,7 +384,7 @@ void CombineCommandTest::rom2ChosenDuringCombinationDoesNotChangeIt() {
     QFETCH(QString, startType);
     QFETCH(QString, laterType);
     Combining c(startType.toStdString());
-    c.PutCombineDat();
+    c.PutSecondaryData();
     const QByteArray rom1 = CartImageFiles::Read(c.Rom1);
     const QByteArray rom2 = CartImageFiles::Read(c.Rom2);
     QTimer::singleShot(0, &c.Main, [&] {

@@ -9,7 +9,7 @@
 namespace orvendel {
 
 // What the program needs to know of a chosen cartridge image.
-struct CartridgeFile {
+struct Cartridge {
     std::string SerialNumber;
     std::string Title;
     CartType Type;
@@ -21,6 +21,6 @@ inline constexpr std::size_t kCartHeaderEnd = 0x18E;
 
 // Identifies an image from its first bytes (as many as it has, up to
 // kCartHeaderEnd) and its length.
-CartridgeFile IdentifyCartridgeHeader(std::string_view Head, std::uint64_t Length);
+Cartridge IdentifyCartridgeHeader(std::string_view Head, std::uint64_t Length);
 
 }  // namespace orvendel

@@ -1,4 +1,4 @@
-#include "core/cartridge_file.h"
+#include "core/cartridge.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -35,12 +35,12 @@ std::string Image(const std::string& Serial, const std::string& Name, std::size_
     return BuildCartImage({Serial, Name}, Length);
 }
 
-TEST(CartridgeFile, IdentifiesFilesOnDisk) {
+TEST(Cartridge, IdentifiesFilesOnDisk) {
     TempFolder folder;
     struct Case {
         const char* Label;
         std::string Bytes;
-        CartridgeFile Expected;
+        Cartridge Expected;
     };
     const std::string titleS3 = Pad(kNameS3, 48) + kNameS3;
     const std::string titleSK = Pad(kNameSK, 48) + kNameSK;
@@ -62,7 +62,7 @@ TEST(CartridgeFile, IdentifiesFilesOnDisk) {
         SCOPED_TRACE(c.Label);
         const fs::path path = folder / "image.bin";
         WriteFile(path, c.Bytes);
-        const CartridgeFile cart = IdentifyCartridgeFile(path.string());
+        const Cartridge cart = IdentifyCartridgeFile(path.string());
         EXPECT_EQ(cart.SerialNumber, c.Expected.SerialNumber);
         EXPECT_EQ(cart.Title, c.Expected.Title);
         EXPECT_EQ(cart.Type, c.Expected.Type);
@@ -70,7 +70,7 @@ TEST(CartridgeFile, IdentifiesFilesOnDisk) {
     }
 }
 
-TEST(CartridgeFile, RefusesWhatIsNotARegularFile) {
+TEST(Cartridge, RefusesWhatIsNotARegularFile) {
     TempFolder folder;
     const fs::path missing = folder / "missing.bin";
     const fs::path directory = folder / "folder.bin";
