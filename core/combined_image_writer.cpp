@@ -44,7 +44,9 @@ public:
           Rom2_(OpenRom2()),
           Output_(OutputPath),
           Sink_(Sink),
-          Chunk_(std::make_unique_for_overwrite<char[]>(kCopyChunkSize)) {}
+          // Left unset, as it is overwritten first (the WebAssembly build's
+          // library has no make_unique_for_overwrite).
+          Chunk_(new char[kCopyChunkSize]) {}
 
     CombineOutcome Run(const std::function<CartType()>& QueryRom2Type) {
         Sink_.SetStage(kRom1Stage.ReadingText);

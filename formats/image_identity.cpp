@@ -23,7 +23,9 @@ ImageIdentity IdentifyImage(ImageSource& Source, bool WithDigest) {
     }
 
     ImageDigester digester;
-    const auto chunk = std::make_unique_for_overwrite<char[]>(kChunkSize);
+    // Left unset, as it is overwritten first (the WebAssembly build's library
+    // has no make_unique_for_overwrite).
+    const std::unique_ptr<char[]> chunk(new char[kChunkSize]);
     std::string head;
     for (;;) {
         const std::size_t got = ReadFully(Source, chunk.get(), kChunkSize);

@@ -7,6 +7,9 @@
 #   scripts/dev.sh sanitize  build every test with AddressSanitizer and
 #                            UndefinedBehaviorSanitizer (build-sanitize) and run them
 #   scripts/dev.sh fuzz [seconds]  fuzz the header readers (build-fuzz), 60 s by default
+#   scripts/dev.sh web      build the browser page build-web/orvendel.html and
+#                           test it in headless Chromium
+#   scripts/dev.sh web-bench  build the page and time it against the command line
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -17,6 +20,9 @@ test_packages=(desktop-file-utils appstream)
 # dpkg-shlibdeps (dpkg-dev) computes the package's dependencies.
 package_packages=(dpkg-dev lintian)
 fuzz_packages=(clang-14 libclang-rt-14-dev)
+# The page's libraries are built from Debian's source packages (dpkg-dev
+# unpacks them); node packs the page and drives Chromium in its tests.
+web_packages=(emscripten dpkg-dev curl ca-certificates chromium nodejs)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -64,6 +70,28 @@ package() {
 build_preset() {
   (cd "$root" && cmake --preset "$1" >/dev/null)
   cmake --build "$root/build-$1" --parallel 2 -- --quiet >/dev/null
+}
+
+# The page in build-web/, its libraries from scripts/web_deps.sh.
+build_web() {
+  local deps
+  # emcc's JavaScript tools load Debian's node modules (acorn), which a node
+  # of another origin does not look for by itself.
+  if [ -d /usr/share/nodejs ]; then export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"; fi
+  deps=$(bash "$root/scripts/web_deps.sh")
+  (cd "$root" && cmake --preset web -DCMAKE_FIND_ROOT_PATH="$deps" >/dev/null)
+  cmake --build "$root/build-web" --parallel "$(nproc)"
+  echo "The page: $root/build-web/orvendel.html"
+}
+
+# What the page's tests and benchmark need besides the page: the test images,
+# the command line to compare with, and puppeteer-core as locked.
+prepare_web_checks() {
+  # Debian's npm comes with its nodejs; a nodejs of another origin brings its own.
+  command -v npm >/dev/null || install_missing npm
+  build --target orvendel_web_fixtures orvendel-cli
+  "$build/web/fixtures/orvendel_web_fixtures" "$root/build-web/fixtures"
+  (cd "$root/web" && npm ci --no-audit --no-fund --ignore-scripts --silent)
 }
 
 case "${1:-}" in
@@ -114,8 +142,21 @@ case "${1:-}" in
     "$fuzz_build/tests/fuzz/header_fuzz" -max_total_time="${2:-60}" -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$fuzz_build/" "$fuzz_build/corpus" "$root/tests/fuzz/corpus"
     ;;
+  web)
+    install_missing "${web_packages[@]}"
+    build_web
+    prepare_web_checks
+    echo "Testing the page in headless Chromium..."
+    node "$root/web/tests/page_test.mjs" "$root/build-web"
+    ;;
+  web-bench)
+    install_missing "${web_packages[@]}"
+    build_web
+    prepare_web_checks
+    node "$root/web/tests/page_bench.mjs" "$root/build-web" "$build/orvendel-cli"
+    ;;
   *)
-    echo "usage: $0 run|test|bench|package|sanitize|fuzz" >&2
+    echo "usage: $0 run|test|bench|package|sanitize|fuzz|web|web-bench" >&2
     exit 2
     ;;
 esac
