@@ -12,9 +12,7 @@ constexpr std::size_t kSerialLength = 14;
 // The header holds the name twice: domestic (48 bytes) then overseas.
 constexpr std::size_t kDomesticNameLength = 48;
 
-char ToUpperAscii(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
+char ToUpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::string ToUpperAscii(std::string text) {
     for (char& c : text) c = ToUpperAscii(c);
@@ -33,8 +31,7 @@ std::string TrimSpaces(const std::string& text) {
 bool IsExpectedTitle(std::string_view Title, std::string_view Name) {
     if (Title.size() != kDomesticNameLength + Name.size()) return false;
     const auto padding = Title.substr(Name.size(), kDomesticNameLength - Name.size());
-    return Title.substr(0, Name.size()) == Name &&
-           padding.find_first_not_of(' ') == std::string_view::npos &&
+    return Title.substr(0, Name.size()) == Name && padding.find_first_not_of(' ') == std::string_view::npos &&
            Title.substr(kDomesticNameLength) == Name;
 }
 

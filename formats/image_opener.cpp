@@ -21,7 +21,7 @@ OpenedImage OpenFile(const std::string& Path) {
     std::string head(kImageHeadLength, '\0');
     head.resize(file.ReadAt(0, head.data(), head.size()));
     if (ArchiveReader::HasArchiveSignature(head)) {
-        throw FileError("Could not use \"" + Path + "\": it is an archive; choose one of its members.");
+        throw FileError("Could not use", Path, "it is an archive; choose one of its members");
     }
     return InFormat(std::make_unique<PlainImageFile>(std::move(file)), head);
 }
@@ -32,9 +32,7 @@ OpenedImage OpenMember(const ImageLocation& Location) {
     return InFormat(std::move(member), head);
 }
 
-std::string FileName(const std::string& Path) {
-    return std::filesystem::path(Path).filename().string();
-}
+std::string FileName(const std::string& Path) { return std::filesystem::path(Path).filename().string(); }
 
 }  // namespace
 
@@ -47,9 +45,8 @@ ImageOpener OpenerFor(const ImageLocation& Location) {
 }
 
 std::string DescribeImage(const ImageLocation& Location, ImageFormat Format) {
-    std::string text = Location.Member.empty()
-                           ? FileName(Location.Path)
-                           : FileName(Location.Member) + " in " + FileName(Location.Path);
+    std::string text = Location.Member.empty() ? FileName(Location.Path)
+                                               : FileName(Location.Member) + " in " + FileName(Location.Path);
     if (Format == ImageFormat::Smd) text += ", " + std::string(FormatName(Format));
     return text;
 }

@@ -1,7 +1,10 @@
 #include "picture_set.h"
 
+#include "core_text.h"
+
 #include <array>
 
+#include <QImageReader>
 #include <QPainter>
 
 #include "core/cart_catalogue.h"
@@ -23,10 +26,19 @@ static void RegisterResources() {
     (void)registered;
 }
 
+// Read as Format and nothing else: left to detect the format, or even told
+// it, the reader loads every image plugin installed to ask each one whether it
+// can read the file, which costs the window's start milliseconds.
+static QPixmap ReadStored(const QString& Path, const char* Format) {
+    QImageReader reader(Path, Format);
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
 QStringList PictureSet::Names() {
     QStringList names;
     for (std::string_view name : orvendel::CataloguePictures()) {
-        names << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+        names << CoreText(name);
     }
     return names;
 }
@@ -34,7 +46,7 @@ QStringList PictureSet::Names() {
 QIcon PictureSet::ProgramIcon() {
     RegisterResources();
     QIcon icon;
-    for (int size : kIconSizes) icon.addFile(QStringLiteral(":/icons/icon_%1.png").arg(size), QSize(size, size));
+    for (int size : kIconSizes) icon.addPixmap(ReadStored(QStringLiteral(":/icons/icon_%1.png").arg(size), "PNG"));
     return icon;
 }
 
@@ -43,7 +55,7 @@ const QPixmap& PictureSet::Picture(const QString& Name) const {
     if (found == Decoded_.end()) {
         RegisterResources();
         QPixmap pixmap;
-        if (Names().contains(Name)) pixmap.load(QStringLiteral(":/pictures/%1.gif").arg(Name), "GIF");
+        if (Names().contains(Name)) pixmap = ReadStored(QStringLiteral(":/pictures/%1.gif").arg(Name), "GIF");
         found = Decoded_.insert(Name, pixmap);
     }
     return found.value();

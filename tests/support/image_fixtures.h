@@ -36,6 +36,11 @@ void SetRecordedZipSize(const std::filesystem::path& Path, std::uint32_t Size);
 // those headers of deflated members, whose sizes then follow their data.
 void HideZipDirectory(const std::filesystem::path& Path);
 
+// Turns a zip written by WriteArchive with one deflated member and then
+// HideZipDirectory into one holding Count copies of that member, named
+// "copy0000.bin" onwards (the member's name must be as long).
+void RepeatStreamedZipMember(const std::filesystem::path& Path, std::size_t Count);
+
 // Serves Bytes in pieces of at most Piece bytes, as files and archives may,
 // while announcing Announced bytes.
 class PiecewiseSource : public ImageSource {
