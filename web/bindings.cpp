@@ -2,14 +2,19 @@
 
 #include "web/web_session.h"
 
+namespace orvendel {
+
 // What the page's worker may call.
 EMSCRIPTEN_BINDINGS(orvendel) {
-    emscripten::class_<orvendel::WebSession>("WebSession")
+    emscripten::class_<WebSession>("WebSession")
         .constructor<>()
-        .function("blank", &orvendel::WebSession::Blank)
-        .function("chooseImage", &orvendel::WebSession::ChooseImage)
-        .function("slotsForLooseFiles", &orvendel::WebSession::SlotsForLooseFiles)
-        .function("prediction", &orvendel::WebSession::Prediction)
-        .function("chooseCombineDat", &orvendel::WebSession::ChooseCombineDat)
-        .function("combine", &orvendel::WebSession::Combine);
+        .function("blank", &WebSession::Blank)
+        .function("chooseImage", &WebSession::ChooseImage)
+        .function("chooseMember", &WebSession::ChooseMember)
+        .function("placeDroppedFiles", &WebSession::PlaceDroppedFiles)
+        .function("prediction", &WebSession::Prediction)
+        .function("chooseCombineDat", &WebSession::ChooseCombineDat)
+        .function("combine", &WebSession::Combine);
 }
+
+}  // namespace orvendel

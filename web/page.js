@@ -118,7 +118,7 @@ function showAccepted(frame, answer) {
   frame.querySelector('.summary').textContent = answer.summary;
 }
 
-// Offers an archive's images; the chosen one is taken as if named at once.
+// Offers an archive's images; the session takes the one chosen.
 function offerMembers(frame, file, members) {
   const box = frame.querySelector('.members');
   const list = box.querySelector('.member-list');
@@ -130,7 +130,7 @@ function offerMembers(frame, file, members) {
     button.textContent = member;
     button.addEventListener('click', () => {
       box.hidden = true;
-      choose(Number(frame.dataset.slot), file, member);
+      chooseMember(Number(frame.dataset.slot), file, members.indexOf(member));
     });
     return button;
   }));
@@ -138,13 +138,21 @@ function offerMembers(frame, file, members) {
   list.firstChild.focus();
 }
 
-async function choose(slot, file, member = '') {
+function choose(slot, file) {
+  return showChoice(slot, file, () => ask('choose', {slot, file}));
+}
+
+function chooseMember(slot, file, index) {
+  return showChoice(slot, file, () => ask('chooseMember', {slot, index}));
+}
+
+async function showChoice(slot, file, asking) {
   clearAlert();
   const frame = slots[slot];
   frame.querySelector('.members').hidden = true;
   try {
     await ready;
-    const answer = await busy('Reading ' + file.name + '...', () => ask('choose', {slot, file, member}));
+    const answer = await busy('Reading ' + file.name + '...', asking);
     if (answer.kind === 'member') {
       offerMembers(frame, file, answer.members);
       return;
@@ -167,7 +175,6 @@ const combineDatBox = document.getElementById('combine-dat');
 const combineDatState = document.getElementById('combine-dat-state');
 const download = document.getElementById('download');
 let prediction = {ready: false};
-let combineDatGiven = false;
 let combining = false;
 
 async function predict() {
@@ -176,37 +183,36 @@ async function predict() {
   showPicture(output.querySelector('.picture'), prediction.picture, prediction.description);
   output.querySelector('.title').textContent = prediction.title;
   combineDatBox.hidden = !prediction.needsCombineDat;
-  showCombineDatReason();
+  if (prediction.combineDat) showCombineDatCheck(prediction.combineDat);
   combineButton.disabled = combining;
   download.hidden = true;
-  document.getElementById('finished').textContent = '';
+  showFinished('', '');
 }
 
-// Why the file is asked for, until it is given.
-function showCombineDatReason() {
+// Why the file is asked for, until one is given; then the warning, if any.
+function showCombineDatCheck(check) {
   const reason = document.getElementById('combine-dat-reason');
-  reason.textContent = prediction.combineDatReason || '';
-  reason.hidden = combineDatGiven;
+  reason.textContent = check.found ? '' : check.message;
+  reason.hidden = check.found;
+  document.getElementById('combine-dat-warning').hidden = !check.warning;
+  combineDatState.textContent = check.warning;
 }
 
 async function chooseCombineDat(file) {
   clearAlert();
   try {
     await ready;
-    const answer = await ask('combineDat', {file});
-    if (answer.kind === 'refused') {
-      combineDatGiven = false;
-      combineDatState.textContent = '';
-      showCombineDatReason();
-      showAlert(answer.title, answer.text);
-      return;
-    }
-    combineDatGiven = true;
-    combineDatState.textContent = answer.warning || 'Combine.DAT: ' + file.name;
-    showCombineDatReason();
+    const check = await ask('combineDat', {file});
+    showCombineDatCheck(check);
+    if (!check.found) showAlert('Error', check.message);
   } catch (error) {
     showFailure(error);
   }
+}
+
+function showFinished(text, details) {
+  document.getElementById('finished').textContent = text;
+  document.getElementById('finished-details').textContent = details;
 }
 
 let downloadUrl = null;
@@ -224,20 +230,18 @@ function offerDownload(bytes, fileName) {
 async function combine() {
   clearAlert();
   if (!prediction.ready) return;
-  if (prediction.needsCombineDat && !combineDatGiven) {
-    showAlert('Error!', prediction.combineDatReason);
-    document.getElementById('combine-dat-file').focus();
-    return;
-  }
   combining = true;
   combineButton.disabled = true;
-  document.getElementById('finished').textContent = '';
+  showFinished('', '');
   try {
-    const fileName = prediction.fileName;
-    const answer = await busy('Initializing...', () => ask('combine', {fileName}));
+    const answer = await busy('Initializing...', () => ask('combine'));
     if (answer.outcome === 'completed') {
-      document.getElementById('finished').textContent = 'Combination complete!';
-      offerDownload(answer.bytes, fileName);
+      showFinished('Combination complete!', answer.details);
+      offerDownload(answer.bytes, answer.fileName);
+    } else if (answer.outcome === 'abandoned') {
+      // The Combine.DAT the result needs could not be had: the page asks for it.
+      showAlert('Error', answer.text);
+      document.getElementById('combine-dat-file').focus();
     } else if (answer.outcome === 'failed') {
       showAlert('Error', answer.text);
     }
@@ -271,18 +275,22 @@ document.getElementById('combine-dat-file').addEventListener('change', (e) => {
 });
 combineButton.addEventListener('click', combine);
 
-// Files dropped on a frame go to it (the first of them, as its input takes
-// one); files dropped anywhere else go where the session places them.
+// Dropped files go where the session places them: the frame's slot, the
+// slot the session picks, or the Combine.DAT input.
 function droppedFiles(event) {
   return [...(event.dataTransfer && event.dataTransfer.files || [])];
 }
 
-async function placeLooseFiles(files) {
+async function placeDroppedFiles(files, frame) {
   clearAlert();
   try {
     await ready;
-    const places = await ask('place', {files});
-    for (let i = 0; i < files.length; ++i) await choose(places[i], files[i]);
+    const places = await ask('place', {files, frame});
+    for (let i = 0; i < files.length; ++i) {
+      if (places[i] === 'rom1') await choose(1, files[i]);
+      if (places[i] === 'rom2') await choose(2, files[i]);
+      if (places[i] === 'combineDat') await chooseCombineDat(files[i]);
+    }
   } catch (error) {
     showFailure(error);
   }
@@ -305,5 +313,5 @@ document.addEventListener('drop', (event) => {
   const files = droppedFiles(event);
   if (files.length === 0) return;
   const frame = event.target.closest && event.target.closest('.cart');
-  if (frame) choose(Number(frame.dataset.slot), files[0]); else placeLooseFiles(files);
+  placeDroppedFiles(files, frame ? Number(frame.dataset.slot) : 0);
 });

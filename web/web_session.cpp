@@ -1,25 +1,19 @@
 #include "web/web_session.h"
 
-#include <emscripten/bind.h>
-#include <sys/stat.h>
-
-#include <filesystem>
+#include <cstdint>
 #include <string_view>
-#include <vector>
 
-#include "app/image_choice.h"
+#include "app/combination.h"
+#include "app/combine_ports.h"
 #include "app/loose_file_placement.h"
-
+#include "app/output_file_name.h"
+#include "app/secondary_data_check.h"
+#include "app/secondary_data_install.h"
+#include "app/written_output.h"
 #include "core/cart_catalogue.h"
-#include "core/combined_image_writer.h"
-#include "core/file_error.h"
-#include "core/known_dumps.h"
 #include "core/lock_on_rules.h"
-#include "core/plain_image_file.h"
-#include "core/progress_sink.h"
-#include "core/secondary_data_lookup.h"
 #include "formats/image_identity.h"
-#include "formats/image_opener.h"
+#include "platform/browser/browser_file_system.h"
 
 namespace orvendel {
 
@@ -29,14 +23,6 @@ using emscripten::val;
 
 // Strings reach the page as UTF-8.
 val Text(std::string_view Text) { return val(std::string(Text)); }
-
-val Refused(std::string_view Title, std::string_view Text) {
-    val answer = val::object();
-    answer.set("kind", "refused");
-    answer.set("title", orvendel::Text(Title));
-    answer.set("text", orvendel::Text(Text));
-    return answer;
-}
 
 // Header bytes are characters one for one.
 val Latin1(const std::string& Bytes) {
@@ -53,12 +39,36 @@ val Latin1(const std::string& Bytes) {
     return val(utf8);
 }
 
-// Passes the writer's reports to the page; Combine.DAT is the one the
-// visitor gave.
-class PageProgressSink : public ProgressSink {
+RomSlot SlotOf(int Slot) { return Slot == 1 ? RomSlot::Rom1 : RomSlot::Rom2; }
+
+val Accepted(RomSlot Slot, const AcceptedImage& Image) {
+    // ROM 1 is shown as Sonic & Knuckles whatever its header's revision.
+    const CartKind& kind = KindOfCode(Slot == RomSlot::Rom1 ? kSonicAndKnucklesType : Image.Identity.Cart.Type);
+    std::string summary = DigestSummary(Image.Identity);
+    if (!Image.Description.empty()) summary = Image.Description + "\n" + summary;
+    val answer = val::object();
+    answer.set("kind", "accepted");
+    answer.set("title", Text(kind.DisplayName));
+    answer.set("serial", Latin1(Image.Identity.Cart.SerialNumber));
+    answer.set("picture", Text(kind.Picture));
+    answer.set("description", Text(kind.Description));
+    answer.set("summary", Text(summary));
+    return answer;
+}
+
+val CheckAnswer(const SecondaryDataCheck& Check) {
+    val answer = val::object();
+    answer.set("found", Check.Found);
+    answer.set("message", Text(Check.Message));
+    answer.set("warning", Text(Check.Warning));
+    return answer;
+}
+
+// The writer's reports go to the page; a Combine.DAT that cannot be had is
+// not looked for again, as the page asks for it through its own input.
+class PagePorts : public CombinePorts {
 public:
-    PageProgressSink(const val& Report, std::string CombineDatPath)
-        : Report_(Report), CombineDatPath_(std::move(CombineDatPath)) {}
+    explicit PagePorts(const val& Report) : Report_(Report) {}
 
     void SetStage(std::string_view Stage) override {
         Stage_ = std::string(Stage);
@@ -71,10 +81,7 @@ public:
         if (Done_ - Sent_ >= kReportStep || Done_ == Total_) Send();
     }
     void Pump() override {}
-    std::optional<InputFile> AcquireSecondary() override {
-        if (CombineDatPath_.empty()) return std::nullopt;
-        return InputFile(CombineDatPath_);
-    }
+    bool RetrySecondaryData(const std::string&) override { return false; }
 
 private:
     static constexpr std::uint64_t kReportStep = 256 * 1024;
@@ -85,7 +92,6 @@ private:
     }
 
     val Report_;
-    std::string CombineDatPath_;
     std::string Stage_;
     std::uint64_t Total_ = 0;
     std::uint64_t Done_ = 0;
@@ -94,10 +100,6 @@ private:
 
 }  // namespace
 
-// Emscripten starts a program with every permission bit masked, which would
-// leave the combined image unreadable in its in-memory file system.
-WebSession::WebSession() { ::umask(022); }
-
 val WebSession::Blank() const {
     val answer = val::object();
     answer.set("picture", Text(UnknownKind().Picture));
@@ -105,102 +107,139 @@ val WebSession::Blank() const {
     return answer;
 }
 
-val WebSession::ChooseImage(int Slot, const std::string& Path, const std::string& Member) {
-    const RomSlot slot = Slot == 1 ? RomSlot::Rom1 : RomSlot::Rom2;
-    const ImageChoice choice = orvendel::ChooseImage(slot, {Path, Member});
-    if (choice.Status == ChoiceStatus::NeedsMember) {
+val WebSession::ChooseImage(int Slot, const val& File, const std::string& Name) {
+    const std::string path = PageFileSystem().Hold(File, Name);
+    return Settle(Slot, path, orvendel::ChooseImage(SlotOf(Slot), {path, {}}));
+}
+
+val WebSession::ChooseMember(int Slot, int Index) {
+    std::optional<PendingChoice> pending = std::move(Slots_[Slot - 1].Pending);
+    Slots_[Slot - 1].Pending.reset();
+    if (!pending) return val::object();
+    const ImageCandidate& candidate = pending->Candidates.at(static_cast<std::size_t>(Index));
+    return Settle(Slot, pending->Path, ChooseCandidate(SlotOf(Slot), candidate));
+}
+
+// The slot keeps holding the file of the image it shows, and of the archive
+// it offers images of; any other file is let go.
+val WebSession::Settle(int Slot, const std::string& Path, const ImageChoice& Choice) {
+    BrowserFileSystem& files = PageFileSystem();
+    WebSession::Slot& slot = Slots_[Slot - 1];
+    if (slot.Pending && slot.Pending->Path != Path) files.Release(slot.Pending->Path);
+    slot.Pending.reset();
+    if (Choice.Status == ChoiceStatus::NeedsMember) {
+        slot.Pending = PendingChoice{Path, Choice.Candidates};
         val members = val::array();
-        for (const ImageCandidate& c : choice.Candidates) members.call<void>("push", Text(c.Location.Member));
+        for (const ImageCandidate& c : Choice.Candidates) members.call<void>("push", Text(c.Location.Member));
         val answer = val::object();
         answer.set("kind", "member");
         answer.set("members", members);
         return answer;
     }
-    if (choice.Status != ChoiceStatus::Accepted) return Refused(choice.Title, choice.Text);
-
-    const AcceptedImage& image = choice.Image;
-    std::string summary = DigestSummary(image.Identity);
-    if (!image.Description.empty()) summary = image.Description + "\n" + summary;
-    // ROM 1 is shown as Sonic & Knuckles whatever its header's revision.
-    const std::string type = slot == RomSlot::Rom1 ? std::string(kSonicAndKnucklesType) : image.Identity.Cart.Type;
-    const CartKind& kind = KindOfCode(type);
-    // Kept by full path: the worker names the file by itself only while choosing.
-    ImageLocation location = image.Location;
-    location.Path = std::filesystem::absolute(location.Path).string();
-    (slot == RomSlot::Rom1 ? Rom1_ : Rom2_) = Chosen{location, type};
-
-    val answer = val::object();
-    answer.set("kind", "accepted");
-    answer.set("title", Text(kind.DisplayName));
-    answer.set("serial", Latin1(image.Identity.Cart.SerialNumber));
-    answer.set("picture", Text(kind.Picture));
-    answer.set("description", Text(kind.Description));
-    answer.set("summary", Text(summary));
-    return answer;
+    if (Choice.Status != ChoiceStatus::Accepted) {
+        if (!slot.Image || slot.Image->Location.Path != Path) files.Release(Path);
+        val answer = val::object();
+        answer.set("kind", "refused");
+        answer.set("title", Text(Choice.Title));
+        answer.set("text", Text(Choice.Text));
+        return answer;
+    }
+    if (slot.Image && slot.Image->Location.Path != Path) files.Release(slot.Image->Location.Path);
+    slot.Image = Choice.Image;
+    return Accepted(SlotOf(Slot), Choice.Image);
 }
 
-val WebSession::SlotsForLooseFiles(const val& Paths) const {
-    const std::vector<RomSlot> slots = PlaceLooseFiles(emscripten::vecFromJSArray<std::string>(Paths));
+// As on the window: the lock-on data goes to its own place, a frame takes
+// the first file, and files dropped elsewhere are placed as loose files are.
+val WebSession::PlaceDroppedFiles(const val& Files, int Frame) {
+    BrowserFileSystem& files = PageFileSystem();
+    const auto count = Files["length"].as<std::size_t>();
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; i < count; ++i) {
+        paths.push_back(files.Hold(Files[i]["file"], Files[i]["name"].as<std::string>()));
+    }
+    std::vector<std::string> places(count);
+    std::vector<std::string> images;
+    std::vector<std::size_t> imageIndexes;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (IsSecondaryDataCandidate(paths[i])) {
+            places[i] = "combineDat";
+        } else if (Frame == 0 || imageIndexes.empty()) {
+            images.push_back(paths[i]);
+            imageIndexes.push_back(i);
+        }
+    }
+    const std::vector<RomSlot> slots =
+        Frame == 0 ? PlaceLooseFiles(images) : std::vector<RomSlot>(images.size(), SlotOf(Frame));
+    for (std::size_t i = 0; i < slots.size(); ++i) places[imageIndexes[i]] = slots[i] == RomSlot::Rom1 ? "rom1" : "rom2";
+    for (const std::string& path : paths) files.Release(path);
+
     val answer = val::array();
-    for (const RomSlot slot : slots) answer.call<void>("push", slot == RomSlot::Rom1 ? 1 : 2);
+    for (const std::string& place : places) answer.call<void>("push", place);
     return answer;
 }
 
 val WebSession::Prediction() const {
+    const std::optional<AcceptedImage>& rom1 = Slots_[0].Image;
+    const std::optional<AcceptedImage>& rom2 = Slots_[1].Image;
     val answer = val::object();
-    answer.set("ready", Rom1_.has_value() && Rom2_.has_value());
-    if (!Rom1_ || !Rom2_) return answer;
-    const OutcomeFacts& outcome = FactsOfOutcome(PredictLockOnOutcome(Rom2_->Type));
+    answer.set("ready", rom1.has_value() && rom2.has_value());
+    if (!rom1 || !rom2) return answer;
+    const CartType& type = rom2->Identity.Cart.Type;
+    const OutcomeFacts& outcome = FactsOfOutcome(PredictLockOnOutcome(type));
     answer.set("title", Text(outcome.Title));
     answer.set("picture", Text(outcome.Picture));
     answer.set("description", Text(outcome.Description));
-    answer.set("fileName", Text(std::string(outcome.Title) + ".bin"));
-    const bool needsData = NeedsSecondaryData(Rom2_->Type);
+    answer.set("fileName", Text(OutputFileName(outcome.Title)));
+    const bool needsData = NeedsSecondaryData(type);
     answer.set("needsCombineDat", needsData);
-    if (needsData) answer.set("combineDatReason", Text(SecondaryDataMessage(SecondaryDataAttempt{})));
+    if (needsData) answer.set("combineDat", CheckAnswer(CheckSecondaryData(CombineDatLookup())));
     return answer;
 }
 
-val WebSession::ChooseCombineDat(const std::string& Path) {
-    val answer = val::object();
-    try {
-        PlainImageFile source(Path);
-        const ImageIdentity identity = IdentifyImage(source);
-        CombineDatPath_ = std::filesystem::absolute(Path).string();
-        answer.set("kind", "accepted");
-        if (!identity.Digest || !IsKnownLockOnData(identity.Digest->Sha1, identity.Digest->Size)) {
-            std::string warning = "Warning: \"" + Path + "\" is not the known lock-on data";
-            if (identity.Digest) warning += " (SHA-1 " + identity.Digest->Sha1 + ")";
-            answer.set("warning", Text(warning + "; combining with it anyway."));
-        }
-        return answer;
-    } catch (const FileError& error) {
+val WebSession::ChooseCombineDat(const val& File, const std::string& Name) {
+    BrowserFileSystem& files = PageFileSystem();
+    if (!CombineDatPath_.empty()) files.Release(CombineDatPath_);
+    CombineDatPath_ = files.Hold(File, Name);
+    const SecondaryDataCheck check = CheckSecondaryData(CombineDatLookup());
+    if (!check.Found) {
+        files.Release(CombineDatPath_);
         CombineDatPath_.clear();
-        return Refused("Error", error.what());
     }
+    return CheckAnswer(check);
 }
 
-val WebSession::Combine(const std::string& OutputPath, const val& Progress) {
+SecondaryDataLookup WebSession::CombineDatLookup() const {
+    if (CombineDatPath_.empty()) return SecondaryDataLookup({});
+    return SecondaryDataLookup({CombineDatPath_});
+}
+
+val WebSession::Combine(const val& Progress) {
     val answer = val::object();
-    if (!Rom1_ || !Rom2_) {
-        answer.set("outcome", "failed");
-        answer.set("text", "Choose both images first.");
-        return answer;
-    }
-    PageProgressSink sink(Progress, CombineDatPath_);
-    const std::string rom2Type = Rom2_->Type;
-    const CombineResult result = CombineImages(OpenerFor(Rom1_->Location), OpenerFor(Rom2_->Location), OutputPath, sink,
-                                               [&rom2Type] { return rom2Type; });
-    switch (result.Outcome) {
+    const std::optional<AcceptedImage>& rom1 = Slots_[0].Image;
+    const std::optional<AcceptedImage>& rom2 = Slots_[1].Image;
+    if (!rom1 || !rom2) return answer;
+    BrowserFileSystem& files = PageFileSystem();
+    const std::string fileName = OutputFileName(LockOnOutcomeTitle(PredictLockOnOutcome(rom2->Identity.Cart.Type)));
+    // Each combination is its own download, taken from memory as it finishes.
+    const CombineRequest request{*rom1, *rom2, files.FreePath(fileName), ReplacePolicy::ReplaceExisting};
+    PagePorts ports(Progress);
+    const CombineReport report = orvendel::Combine(request, CombineDatLookup(), ports);
+    switch (report.Outcome) {
         case CombineOutcome::Completed:
             answer.set("outcome", "completed");
+            answer.set("fileName", Text(fileName));
+            answer.set("bytes", files.TakeWritten(request.OutputPath));
+            answer.set("details", Text(DescribeWrittenOutput(report)));
             break;
         case CombineOutcome::Abandoned:
             answer.set("outcome", "abandoned");
+            answer.set("text", Text(report.Message));
             break;
         case CombineOutcome::Failed:
+        case CombineOutcome::OutputExists:
             answer.set("outcome", "failed");
-            answer.set("text", Text(result.Message));
+            answer.set("text", Text(report.Message));
             break;
     }
     return answer;

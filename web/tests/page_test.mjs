@@ -108,7 +108,7 @@ test('Sonic 2 without Combine.DAT: the page asks for it, says why, and offers no
   const reason = 'The Combine.DAT file was not found. This\nfile is required to combine Sonic 2 with\nSonic & Knuckles.';
   assert.equal(await text(page, '#combine-dat-reason'), reason);
   await page.click('#combine');
-  assert.equal(await alertText(page), 'Error!\n' + reason);
+  assert.equal(await alertText(page), 'Error\n' + reason);
   assert.equal(await page.evaluate(() => document.activeElement.id), 'combine-dat-file');
   assert.equal(downloads, 0);
 });
@@ -119,14 +119,17 @@ test('Sonic 2 with a Combine.DAT of its own: warned, then combined with it', asy
   await upload(page, '#rom2-file', fixture('sonic2.bin'));
   await waitForText(page, '#output .title', 'Knuckles in Sonic 2');
   await upload(page, '#combine-dat-file', fixture('Combine.DAT'));
+  const warning = /"Combine\.DAT" is not the known lock-on data \(SHA-1 [0-9a-f]{40}\)/;
   await waitForText(page, '#combine-dat-state', 'is not the known lock-on data');
-  assert.match(await text(page, '#combine-dat-state'),
-      /^Warning: "Combine\.DAT" is not the known lock-on data \(SHA-1 [0-9a-f]{40}\); combining with it anyway\.$/);
+  assert.match(await page.$eval('#combine-dat-state', (e) => e.parentElement.innerText), new RegExp('^Warning: ' + warning.source + '$'));
+  assert.equal(await page.$eval('#combine-dat-reason', (reason) => reason.hidden), true);
 
   const path = await combineAndDownload(page, session, downloads);
   assert.equal(path, join(downloads, 'Knuckles in Sonic 2.bin'));
   assert.ok(readFileSync(path).equals(readFileSync(fixture('expected/Knuckles in Sonic 2.bin'))),
       'the download is not the expected combination');
+  await waitForText(page, '#finished', 'Combination complete!');
+  assert.match(await text(page, '#finished-details'), new RegExp('\nWarning: ' + warning.source + '$'));
 });
 
 test('refusals appear in the page\'s alert with the window\'s texts, and keep what was accepted', async () => {
@@ -163,7 +166,7 @@ test('an archive with two images lets the visitor pick one by keyboard', async (
   assert.match(await text(page, '#rom2 .summary'), /^sonic3\.smd in two images\.7z, SMD interleaved\n/);
 });
 
-test('files dropped outside the frames are placed as the window places them', async () => {
+test('files dropped outside the frames are placed as the window places them, Combine.DAT too', async () => {
   const {page} = await freshPage();
   // The files the page is given come from a file input of the test's own.
   await page.evaluate(() => {
@@ -174,15 +177,16 @@ test('files dropped outside the frames are placed as the window places them', as
     document.body.append(input);
   });
   const input = await page.$('#test-files');
-  await input.uploadFile(fixture('sonic3.bin'), fixture('sk.zip'));
+  await input.uploadFile(fixture('sonic2.bin'), fixture('sk.zip'), fixture('Combine.DAT'));
   await page.evaluate(() => {
     const transfer = new DataTransfer();
     for (const file of document.getElementById('test-files').files) transfer.items.add(file);
     document.querySelector('footer').dispatchEvent(new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));
   });
-  await waitForText(page, '#output .title', 'Sonic 3 & Knuckles');
+  await waitForText(page, '#combine-dat-state', 'is not the known lock-on data');
+  await waitForText(page, '#output .title', 'Knuckles in Sonic 2');
   assert.equal(await text(page, '#rom1 .title'), 'Sonic & Knuckles');
-  assert.equal(await text(page, '#rom2 .title'), 'Sonic the Hedgehog 3');
+  assert.equal(await text(page, '#rom2 .title'), 'Sonic the Hedgehog 2');
 });
 
 test('every control is labelled, the three inputs by their slot', async () => {
