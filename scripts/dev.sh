@@ -107,8 +107,14 @@ build_web() {
   # emcc's JavaScript tools load Debian's node modules (acorn), which a node
   # of another origin does not look for by itself.
   if [ -d /usr/share/nodejs ]; then export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"; fi
+  # Debian's emscripten with Debian's Python, whatever python3 comes first on
+  # the PATH: a version manager's shim would cost every emcc start a second.
+  if [ -x /usr/bin/python3 ]; then export EMSDK_PYTHON=/usr/bin/python3; fi
   deps=$(bash "$root/scripts/web_deps.sh")
+  # Libraries found in other prefixes are looked for again.
+  if [ "$(cat "$root/build-web/web-deps" 2>/dev/null)" != "$deps" ]; then rm -f "$root/build-web/CMakeCache.txt"; fi
   (cd "$root" && cmake --preset web -DCMAKE_FIND_ROOT_PATH="$deps" >/dev/null)
+  echo "$deps" >"$root/build-web/web-deps"
   cmake --build "$root/build-web" --parallel "$(nproc)"
   echo "The page: $root/build-web/orvendel.html"
 }

@@ -27,28 +27,46 @@ mirror=https://deb.debian.org
 release_flags="-O2 -DNDEBUG"
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+# Debian's emscripten with Debian's Python, whatever python3 comes first on the PATH.
+if [ -x /usr/bin/python3 ]; then export EMSDK_PYTHON=/usr/bin/python3; fi
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/orvendel/web-deps"
 jobs=$(nproc)
-compiler=$(emcc --version)
-# emcc's JavaScript tools load Debian's node modules (acorn), which a node
-# of another origin does not look for by itself.
-if [ -d /usr/share/nodejs ]; then export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"; fi
-# The few configure checks that run a test program run it in node.
-# Emscripten 3.1.6 loads the program's WebAssembly with fetch wherever fetch
-# exists, which in node fails on a file path; without fetch it reads the file.
-toolchain="$(em-config EMSCRIPTEN_ROOT)/cmake/Modules/Platform/Emscripten.cmake"
-emulator="$(command -v node);--no-experimental-fetch"
+# Static libraries need no linking, so they are compiled with the clang
+# emcc itself runs, given the flags emcc would give it: each emcc start costs
+# a Python start-up, and a configure step makes dozens of them. The page's
+# own build links them with emcc.
+llvm=$(em-config LLVM_ROOT)
+cc="$llvm/clang"
+ar="$llvm/llvm-ar"
+emcc_cflags=$(emcc --cflags)
+wasm_cflags="$emcc_cflags $release_flags"
+compiler="$(emcc --version | head -1) $("$cc" --version | head -1) $wasm_cflags"
 
 log() { echo "$*" >&2; }
 
-# Linking a test program takes emcc seconds, and configure steps make dozens
-# of them: the checks compile a static library instead. Headers, types and
-# sizes come out the same; a function taken to exist that does not fails the
-# build loudly, at compiling or at the final link.
+# A CMake project for WebAssembly through the same clang. The checks compile
+# a static library rather than link a program: headers, types and sizes come
+# out the same; a function taken to exist that does not fails the build
+# loudly, at compiling or at the page's link.
 configure() {
-  cmake -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_CROSSCOMPILING_EMULATOR="$emulator" \
+  cmake -DCMAKE_SYSTEM_NAME=Linux -DCMAKE_SYSTEM_PROCESSOR=wasm32 -DCMAKE_C_COMPILER="$cc" \
+    -DCMAKE_C_FLAGS="$emcc_cflags" -DCMAKE_AR="$ar" -DCMAKE_RANLIB="$llvm/llvm-ranlib" \
     -DCMAKE_TRY_COMPILE_TARGET_TYPE=STATIC_LIBRARY \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE="$release_flags" "$@" >/dev/null
+}
+
+# archive SOURCE_FOLDER LIBRARY NAME... [-- CFLAG...]: NAME.c from
+# SOURCE_FOLDER compiled, as many at a time as there are cores, into LIBRARY.
+archive() {
+  local source=$1 library=$2 names=() flags=()
+  shift 2
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do names+=("$1"); shift; done
+  [ $# -eq 0 ] || { shift; flags=("$@"); }
+  mkdir -p "$source/objects" "$(dirname "$library")"
+  # shellcheck disable=SC2086
+  printf '%s\n' "${names[@]}" | xargs -P "$jobs" -I{} "$cc" $wasm_cflags "${flags[@]}" \
+    -c "$source/{}.c" -o "$source/objects/{}.o"
+  (cd "$source/objects" && "$ar" rcs "$library" "${names[@]/%/.o}")
 }
 
 # fetch PATH SHA256: the file at PATH on the mirror, into the downloads
@@ -86,9 +104,13 @@ unpack() {
 # build_NAME SOURCE PREFIX [DEPENDENCY_PREFIX...]: NAME built from SOURCE and
 # installed in PREFIX.
 
+# The library without the gz* file functions, which nothing here calls;
+# zconf.h as zlib's configure leaves it on a system with unistd.h and stdarg.h.
 build_zlib() {
-  (cd "$1" && CFLAGS="$release_flags" emconfigure ./configure --static --prefix="$2" >/dev/null &&
-    emmake make -j"$jobs" libz.a >/dev/null && emmake make install >/dev/null)
+  sed -i -e 's|^#ifdef HAVE_UNISTD_H .*|#if 1|' -e 's|^#ifdef HAVE_STDARG_H .*|#if 1|' "$1/zconf.h"
+  archive "$1" "$2/lib/libz.a" adler32 compress crc32 deflate infback inffast inflate inftrees trees uncompr zutil
+  mkdir -p "$2/include"
+  cp "$1/zlib.h" "$1/zconf.h" "$2/include/"
 }
 
 # Only the library: no getopt_long keeps the xz programs out.
@@ -111,17 +133,15 @@ build_mbedtls() {
 # configuration (libarchive_config.h) rather than libarchive's own configure,
 # which would link a test program for each of several hundred checks.
 build_libarchive() {
-  local source=$1 prefix=$2 zlib=$3 xz=$4 objects="$1/objects"
+  local source=$1 prefix=$2 zlib=$3 xz=$4
   local files=(archive_acl archive_check_magic archive_cryptor archive_digest archive_entry
     archive_entry_copy_stat archive_entry_sparse archive_entry_stat archive_entry_xattr archive_hmac
     archive_options archive_pack_dev archive_ppmd7 archive_ppmd8 archive_random archive_rb archive_read
     archive_read_add_passphrase archive_read_set_options archive_read_support_format_7zip
     archive_read_support_format_zip archive_string archive_string_sprintf archive_util archive_virtual)
-  mkdir -p "$objects" "$prefix/lib" "$prefix/include"
-  printf '%s\n' "${files[@]}" | xargs -P "$jobs" -I{} emcc $release_flags \
-    -DPLATFORM_CONFIG_H="\"$here/web_deps/libarchive_config.h\"" -I"$zlib/include" -I"$xz/include" \
-    -c "$source/libarchive/{}.c" -o "$objects/{}.o"
-  emar rcs "$prefix/lib/libarchive.a" "$objects"/*.o
+  archive "$source/libarchive" "$prefix/lib/libarchive.a" "${files[@]}" -- \
+    -DPLATFORM_CONFIG_H="\"$here/web_deps/libarchive_config.h\"" -I"$zlib/include" -I"$xz/include"
+  mkdir -p "$prefix/include"
   cp "$source/libarchive/archive.h" "$source/libarchive/archive_entry.h" "$prefix/include/"
 }
 
@@ -134,7 +154,7 @@ cached() {
     read -r _ path sum <<<"$entry"
     [[ $entry == "$name "* ]] && break
   done
-  key=$( (declare -f configure unpack "build_$name"; echo "$entry $release_flags $compiler $*"
+  key=$( (declare -f configure archive unpack "build_$name"; echo "$entry $release_flags $compiler $*"
     [ "$name" != libarchive ] || cat "$here/web_deps/libarchive_config.h") | sha256sum | cut -c1-16)
   prefix="$cache/$name-$key"
   if [ ! -f "$prefix/complete" ]; then
