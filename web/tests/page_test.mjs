@@ -204,6 +204,38 @@ test('every control is labelled, the three inputs by their slot', async () => {
   assert.match(await accessibleName(session, '#combine-dat-file'), /Combine\.DAT/);
 });
 
+test('the page follows the system\'s dark or light preference and says the files stay here, with the licence inside', async () => {
+  const {page} = await freshPage();
+  const colours = {};
+  for (const scheme of ['light', 'dark']) {
+    await page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: scheme}]);
+    colours[scheme] = await page.evaluate(() => {
+      const style = getComputedStyle(document.body);
+      return {background: style.backgroundColor, text: style.color};
+    });
+  }
+  assert.notEqual(colours.dark.background, colours.light.background);
+  assert.notEqual(colours.dark.text, colours.light.text);
+
+  assert.match(await text(page, 'footer p'), /files stay on this computer/);
+  const licence = await page.$eval('footer a', (link) => link.getAttribute('href'));
+  assert.equal(licence, '#licence');
+  assert.equal(await text(page, '#licence pre'), readFileSync(new URL('../../LICENSE', import.meta.url), 'utf8'));
+});
+
+test('the page\'s policy stops a request to another address before it is made', async () => {
+  const {page, errors} = await freshPage();
+  const blocked = await page.evaluate(() => new Promise((resolve) => {
+    document.addEventListener('securitypolicyviolation', (event) => resolve(event.blockedURI), {once: true});
+    setTimeout(() => resolve('no violation'), 5000);
+    fetch('http://orvendel.invalid/page').catch(() => {});
+  }));
+  assert.equal(blocked, 'http://orvendel.invalid/page');
+  // Chromium logs the violation; that error is this test's own.
+  assert.ok(errors.every((error) => /Content Security Policy/.test(error)), String(errors));
+  errors.length = 0;
+});
+
 // The check after each test sees requests, also a worker's first one.
 test('a request from a page or from its worker is recorded', async () => {
   const page = await chromium.browser.newPage();
