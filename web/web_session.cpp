@@ -171,7 +171,8 @@ val WebSession::PlaceDroppedFiles(const val& Files, int Frame) {
     }
     const std::vector<RomSlot> slots =
         Frame == 0 ? PlaceLooseFiles(images) : std::vector<RomSlot>(images.size(), SlotOf(Frame));
-    for (std::size_t i = 0; i < slots.size(); ++i) places[imageIndexes[i]] = slots[i] == RomSlot::Rom1 ? "rom1" : "rom2";
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        places[imageIndexes[i]] = slots[i] == RomSlot::Rom1 ? "rom1" : "rom2";
     for (const std::string& path : paths) files.Release(path);
 
     val answer = val::array();

@@ -10,8 +10,7 @@
 namespace std {
 
 // A buffer left unset, as it is overwritten before it is read.
-template <typename Array>
-    requires is_unbounded_array_v<Array>
+template <typename Array, typename = enable_if_t<is_unbounded_array_v<Array>>>
 unique_ptr<Array> make_unique_for_overwrite(size_t Count) {
     return unique_ptr<Array>(new remove_extent_t<Array>[Count]);
 }
