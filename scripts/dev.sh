@@ -11,7 +11,7 @@
 #   scripts/dev.sh format   check that every C++ file is formatted as .clang-format says
 #   scripts/dev.sh deps     install what is missing for building and testing, nothing more
 #   scripts/dev.sh web      build the browser page build-web/orvendel.html and
-#                           test it in headless Chromium
+#                           test it in headless Chromium and Firefox
 #   scripts/dev.sh web-bench  build the page and time it against the command line
 # Installing waits for the package manager while another program (often an
 # automatic update) holds its lock: ORVENDEL_LOCK_WAIT seconds, 300 by default.
@@ -27,8 +27,8 @@ package_packages=(dpkg-dev lintian)
 fuzz_packages=(clang-14 libclang-rt-14-dev)
 format_packages=(clang-format-14)
 # The page's libraries are built from Debian's source packages (dpkg-dev
-# unpacks them); node packs the page and drives Chromium in its tests.
-web_packages=(emscripten dpkg-dev curl ca-certificates chromium nodejs)
+# unpacks them); node packs the page and drives Chromium and Firefox in its tests.
+web_packages=(emscripten dpkg-dev curl ca-certificates chromium firefox-esr nodejs)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -200,6 +200,8 @@ case "${1:-}" in
     prepare_web_checks
     echo "Testing the page in headless Chromium..."
     node "$root/web/tests/page_test.mjs" "$root/build-web"
+    echo "Testing the page in headless Firefox..."
+    node "$root/web/tests/firefox_test.mjs" "$root/build-web"
     ;;
   web-bench)
     install_missing "${web_packages[@]}"
