@@ -98,6 +98,17 @@ test('S&K from a zip and Sonic 3 plain combine into the expected bytes, named af
   await waitForText(page, '#finished', 'Combination complete!');
 });
 
+test('two files of the same name from different folders stay apart', async () => {
+  const {page, session, downloads} = await freshPage();
+  await upload(page, '#rom1-file', fixture('sk.bin'));
+  await waitForText(page, '#rom1 .title', 'Sonic & Knuckles');
+  await upload(page, '#rom2-file', fixture('elsewhere/sk.bin'));
+  await waitForText(page, '#output .title', 'Sonic 3 & Knuckles');
+  const path = await combineAndDownload(page, session, downloads);
+  assert.ok(readFileSync(path).equals(readFileSync(fixture('expected/Sonic 3 & Knuckles.bin'))),
+      'the download is not the expected combination');
+});
+
 test('Sonic 2 without Combine.DAT: the page asks for it, says why, and offers nothing', async () => {
   const {page, session} = await freshPage();
   let downloads = 0;
