@@ -121,11 +121,11 @@ build_xz() {
   cmake --install "$1/build" >/dev/null
 }
 
+# What of the crypto library the page hashes with (SHA-1), in its default
+# configuration; a piece missing here fails the page's link.
 build_mbedtls() {
-  configure -S "$1" -B "$1/build" -DENABLE_PROGRAMS=OFF -DENABLE_TESTING=OFF -DMBEDTLS_FATAL_WARNINGS=OFF
-  cmake --build "$1/build" --parallel "$jobs" --target mbedcrypto >/dev/null
-  mkdir -p "$2/lib" "$2/include"
-  cp "$1/build/library/libmbedcrypto.a" "$2/lib/"
+  archive "$1/library" "$2/lib/libmbedcrypto.a" sha1 platform_util platform -- -I"$1/include"
+  mkdir -p "$2/include"
   cp -r "$1/include/mbedtls" "$1/include/psa" "$2/include/"
 }
 
