@@ -37,10 +37,11 @@ SecondaryDataOffer InspectSecondaryData(const std::string& Path) {
 
 bool IsSecondaryDataCandidate(const std::string& Path) {
     if (BearsTheName(Path)) return true;
-    std::error_code ec;
-    if (!fs::is_regular_file(Path, ec) || fs::file_size(Path, ec) != KnownSecondaryData().Size || ec) return false;
+    // Through the platform's files, which a page holds in memory.
+    if (CurrentFileSystem().Probe(Path) != PathKind::RegularFile) return false;
     try {
-        return InspectSecondaryData(Path).Known;
+        const InputFile file(Path);
+        return file.Length() == KnownSecondaryData().Size && IsKnownSecondaryData(DigestOfFile(file));
     } catch (const FileError&) {
         return false;
     }

@@ -10,6 +10,9 @@
 #                                  archive path (build-fuzz), sharing 60 s by default
 #   scripts/dev.sh format   check that every C++ file is formatted as .clang-format says
 #   scripts/dev.sh deps     install what is missing for building and testing, nothing more
+#   scripts/dev.sh web      build the browser page build-web/orvendel.html and
+#                           test it in headless Chromium and Firefox
+#   scripts/dev.sh web-bench  build the page and time it against the command line
 # Installing waits for the package manager while another program (often an
 # automatic update) holds its lock: ORVENDEL_LOCK_WAIT seconds, 300 by default.
 set -euo pipefail
@@ -23,6 +26,9 @@ test_packages=(desktop-file-utils appstream)
 package_packages=(dpkg-dev lintian)
 fuzz_packages=(clang-14 libclang-rt-14-dev)
 format_packages=(clang-format-14)
+# The page's libraries are built from Debian's source packages (dpkg-dev
+# unpacks them); node packs the page and drives Chromium and Firefox in its tests.
+web_packages=(emscripten dpkg-dev curl ca-certificates chromium firefox-esr nodejs)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -95,6 +101,34 @@ build_preset() {
   cmake --build "$root/build-$1" --parallel 2 -- --quiet >/dev/null
 }
 
+# The page in build-web/, its libraries from scripts/web_deps.sh.
+build_web() {
+  local deps
+  # emcc's JavaScript tools load Debian's node modules (acorn), which a node
+  # of another origin does not look for by itself.
+  if [ -d /usr/share/nodejs ]; then export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"; fi
+  # Debian's emscripten with Debian's Python, whatever python3 comes first on
+  # the PATH: a version manager's shim would cost every emcc start a second.
+  if [ -x /usr/bin/python3 ]; then export EMSDK_PYTHON=/usr/bin/python3; fi
+  deps=$(bash "$root/scripts/web_deps.sh")
+  # Libraries found in other prefixes are looked for again.
+  if [ "$(cat "$root/build-web/web-deps" 2>/dev/null)" != "$deps" ]; then rm -f "$root/build-web/CMakeCache.txt"; fi
+  (cd "$root" && cmake --preset web -DCMAKE_FIND_ROOT_PATH="$deps" >/dev/null)
+  echo "$deps" >"$root/build-web/web-deps"
+  cmake --build "$root/build-web" --parallel "$(nproc)"
+  echo "The page: $root/build-web/orvendel.html"
+}
+
+# What the page's tests and benchmark need besides the page: the test images,
+# the command line to compare with, and puppeteer-core as locked.
+prepare_web_checks() {
+  # Debian's npm comes with its nodejs; a nodejs of another origin brings its own.
+  command -v npm >/dev/null || install_missing npm
+  build --target orvendel_web_fixtures orvendel-cli
+  "$build/web/fixtures/orvendel_web_fixtures" "$root/build-web/fixtures"
+  (cd "$root/web" && npm ci --no-audit --no-fund --ignore-scripts --silent)
+}
+
 case "${1:-}" in
   run)
     install_missing
@@ -160,8 +194,23 @@ case "${1:-}" in
   deps)
     install_missing "${test_packages[@]}"
     ;;
+  web)
+    install_missing "${web_packages[@]}"
+    build_web
+    prepare_web_checks
+    echo "Testing the page in headless Chromium..."
+    node "$root/web/tests/page_test.mjs" "$root/build-web"
+    echo "Testing the page in headless Firefox..."
+    node "$root/web/tests/firefox_test.mjs" "$root/build-web"
+    ;;
+  web-bench)
+    install_missing "${web_packages[@]}"
+    build_web
+    prepare_web_checks
+    node "$root/web/tests/page_bench.mjs" "$root/build-web" "$build/orvendel-cli"
+    ;;
   *)
-    echo "usage: $0 run|test|bench|package|sanitize|fuzz|format|deps" >&2
+    echo "usage: $0 run|test|bench|package|sanitize|fuzz|format|deps|web|web-bench" >&2
     exit 2
     ;;
 esac

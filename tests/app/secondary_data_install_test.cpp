@@ -9,6 +9,7 @@
 #include "app/secondary_data_install.h"
 #include "child_process.h"
 #include "core/file_error.h"
+#include "core/file_system.h"
 #include "temp_folder.h"
 
 namespace orvendel {
@@ -62,6 +63,35 @@ TEST_F(SecondaryDataInstallTest, CandidatesByContentOrByName) {
     EXPECT_FALSE(offer.Known);
     EXPECT_EQ(offer.Digest.Size, 8u);
     EXPECT_TRUE(InspectSecondaryData(Known_.string()).Known);
+}
+
+// Files a platform keeps away from the disk (a page's, in memory): one name
+// leads to the known data, which only the file system knows.
+class NamesOnlyFileSystem : public FileSystem {
+public:
+    NamesOnlyFileSystem(std::string Name, std::string Target)
+        : Name_(std::move(Name)), Target_(std::move(Target)), Replaced_(ReplaceFileSystem(this)) {}
+    ~NamesOnlyFileSystem() override { ReplaceFileSystem(Replaced_); }
+
+    std::unique_ptr<ReadableFile> OpenForReading(const std::string& Path) override {
+        return PlatformFileSystem().OpenForReading(Path == Name_ ? Target_ : Path);
+    }
+    std::unique_ptr<StagedFile> CreateStaged(const std::string& Path) override {
+        return PlatformFileSystem().CreateStaged(Path);
+    }
+    PathKind Probe(const std::string& Path) override {
+        return Path == Name_ ? PathKind::RegularFile : PlatformFileSystem().Probe(Path);
+    }
+
+private:
+    std::string Name_;
+    std::string Target_;
+    FileSystem* Replaced_;
+};
+
+TEST_F(SecondaryDataInstallTest, CandidateByContentThroughThePlatformsFiles) {
+    const NamesOnlyFileSystem files("dropped", Known_.string());
+    EXPECT_TRUE(IsSecondaryDataCandidate("dropped"));
 }
 
 TEST_F(SecondaryDataInstallTest, CopiesIntoAFolderItMakesAndReplacesAnOldCopy) {

@@ -1,0 +1,20 @@
+#include <emscripten/bind.h>
+
+#include "web/web_session.h"
+
+namespace orvendel {
+
+// What the page's worker may call.
+EMSCRIPTEN_BINDINGS(orvendel) {
+    emscripten::class_<WebSession>("WebSession")
+        .constructor<>()
+        .function("blank", &WebSession::Blank)
+        .function("chooseImage", &WebSession::ChooseImage)
+        .function("chooseMember", &WebSession::ChooseMember)
+        .function("placeDroppedFiles", &WebSession::PlaceDroppedFiles)
+        .function("prediction", &WebSession::Prediction)
+        .function("chooseCombineDat", &WebSession::ChooseCombineDat)
+        .function("combine", &WebSession::Combine);
+}
+
+}  // namespace orvendel

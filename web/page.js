@@ -1,0 +1,317 @@
+// The page's own script: it shows what the worker's session answers and
+// hands it the visitor's files. Every decision about images is the
+// session's; this script only presents.
+'use strict';
+
+const pictures = JSON.parse(document.getElementById('pictures').textContent);
+const slots = {1: document.getElementById('rom1'), 2: document.getElementById('rom2')};
+const output = document.getElementById('output');
+
+// The worker runs from the page's own text, so that the page stays one file
+// that needs nothing from anywhere else.
+function startWorker() {
+  const source = document.getElementById('worker-source').textContent;
+  const worker = new Worker(URL.createObjectURL(new Blob([source], {type: 'text/javascript'})));
+  const encoded = document.getElementById('module').textContent.trim();
+  const bytes = Uint8Array.from(atob(encoded), (c) => c.charCodeAt(0));
+  return {worker, bytes};
+}
+
+const {worker, bytes: moduleBytes} = startWorker();
+let nextId = 0;
+const waiting = new Map();
+let onProgress = () => {};
+
+worker.onmessage = (event) => {
+  const message = event.data;
+  if (message.progress) {
+    onProgress(message.progress);
+    return;
+  }
+  const {resolve, reject} = waiting.get(message.id);
+  waiting.delete(message.id);
+  if ('failure' in message) reject(new Error(message.failure)); else resolve(message.result);
+};
+
+// A worker that fails outside any request (it could not start, say) leaves
+// every request unanswered: say so, and log it for whoever looks.
+worker.onerror = (event) => {
+  console.error('The worker failed: ' + event.message);
+  showFailure(new Error(event.message));
+};
+
+function ask(op, fields = {}, transfer = []) {
+  const id = ++nextId;
+  return new Promise((resolve, reject) => {
+    waiting.set(id, {resolve, reject});
+    worker.postMessage({id, op, ...fields}, transfer);
+  });
+}
+
+// What an empty frame shows, as the session has it.
+let blank = null;
+const ready = ask('start', {wasm: moduleBytes.buffer}, [moduleBytes.buffer]).then((answer) => {
+  blank = answer;
+  for (const frame of [...Object.values(slots), output]) {
+    const image = frame.querySelector('.picture');
+    if (!image.getAttribute('src')) showPicture(image, blank.picture, blank.description);
+  }
+  document.body.dataset.ready = 'true';
+});
+
+// Messages
+
+const alertBox = document.getElementById('alert');
+
+function showAlert(title, text) {
+  document.getElementById('alert-title').textContent = title;
+  document.getElementById('alert-text').textContent = text;
+  alertBox.hidden = false;
+}
+
+function clearAlert() {
+  alertBox.hidden = true;
+}
+
+// A failure of the page itself, not a refusal of a file.
+function showFailure(error) {
+  showAlert('Error', String(error.message || error));
+}
+
+// Busy work shows the progress bar only when it lasts long enough to notice.
+const kProgressDelay = 150;
+const progressBox = document.getElementById('progress');
+const progressBar = document.getElementById('progress-bar');
+const progressStage = document.getElementById('progress-stage');
+
+async function busy(stage, work) {
+  progressStage.textContent = stage;
+  progressBar.removeAttribute('value');
+  const timer = setTimeout(() => { progressBox.hidden = false; }, kProgressDelay);
+  onProgress = (progress) => {
+    progressBox.hidden = false;
+    progressStage.textContent = progress.stage;
+    progressBar.max = progress.total || 1;
+    progressBar.value = progress.done;
+  };
+  try {
+    return await work();
+  } finally {
+    clearTimeout(timer);
+    onProgress = () => {};
+    progressBox.hidden = true;
+  }
+}
+
+function showPicture(image, name, description) {
+  image.src = pictures[name] || pictures[blank.picture];
+  image.alt = description;
+}
+
+// The cartridges
+
+
+function showAccepted(frame, answer) {
+  showPicture(frame.querySelector('.picture'), answer.picture, answer.description);
+  frame.querySelector('.title').textContent = answer.title;
+  frame.querySelector('.serial-number').textContent = answer.serial;
+  frame.querySelector('.summary').textContent = answer.summary;
+}
+
+// Offers an archive's images; the session takes the one chosen.
+function offerMembers(frame, file, members) {
+  const box = frame.querySelector('.members');
+  const list = box.querySelector('.member-list');
+  box.querySelector('.members-caption').textContent = 'Choose the image in ' + file.name + ':';
+  box.setAttribute('aria-label', 'Images in ' + file.name);
+  list.replaceChildren(...members.map((member) => {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.textContent = member;
+    button.addEventListener('click', () => {
+      box.hidden = true;
+      chooseMember(Number(frame.dataset.slot), file, members.indexOf(member));
+    });
+    return button;
+  }));
+  box.hidden = false;
+  list.firstChild.focus();
+}
+
+function choose(slot, file) {
+  return showChoice(slot, file, () => ask('choose', {slot, file}));
+}
+
+function chooseMember(slot, file, index) {
+  return showChoice(slot, file, () => ask('chooseMember', {slot, index}));
+}
+
+async function showChoice(slot, file, asking) {
+  clearAlert();
+  const frame = slots[slot];
+  frame.querySelector('.members').hidden = true;
+  try {
+    await ready;
+    const answer = await busy('Reading ' + file.name + '...', asking);
+    if (answer.kind === 'member') {
+      offerMembers(frame, file, answer.members);
+      return;
+    }
+    if (answer.kind === 'refused') {
+      showAlert(answer.title, answer.text);
+      return;
+    }
+    showAccepted(frame, answer);
+    await predict();
+  } catch (error) {
+    showFailure(error);
+  }
+}
+
+// The result
+
+const combineButton = document.getElementById('combine');
+const combineDatBox = document.getElementById('combine-dat');
+const combineDatState = document.getElementById('combine-dat-state');
+const download = document.getElementById('download');
+let prediction = {ready: false};
+let combining = false;
+
+async function predict() {
+  prediction = await ask('prediction');
+  if (!prediction.ready) return;
+  showPicture(output.querySelector('.picture'), prediction.picture, prediction.description);
+  output.querySelector('.title').textContent = prediction.title;
+  combineDatBox.hidden = !prediction.needsCombineDat;
+  if (prediction.combineDat) showCombineDatCheck(prediction.combineDat);
+  combineButton.disabled = combining;
+  download.hidden = true;
+  showFinished('', '');
+}
+
+// Why the file is asked for, until one is given; then the warning, if any.
+function showCombineDatCheck(check) {
+  const reason = document.getElementById('combine-dat-reason');
+  reason.textContent = check.found ? '' : check.message;
+  reason.hidden = check.found;
+  document.getElementById('combine-dat-warning').hidden = !check.warning;
+  combineDatState.textContent = check.warning;
+}
+
+async function chooseCombineDat(file) {
+  clearAlert();
+  try {
+    await ready;
+    const check = await ask('combineDat', {file});
+    showCombineDatCheck(check);
+    if (!check.found) showAlert('Error', check.message);
+  } catch (error) {
+    showFailure(error);
+  }
+}
+
+function showFinished(text, details) {
+  document.getElementById('finished').textContent = text;
+  document.getElementById('finished-details').textContent = details;
+}
+
+let downloadUrl = null;
+
+function offerDownload(bytes, fileName) {
+  if (downloadUrl) URL.revokeObjectURL(downloadUrl);
+  downloadUrl = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
+  download.href = downloadUrl;
+  download.download = fileName;
+  download.textContent = 'Save ' + fileName + ' again';
+  download.hidden = false;
+  download.click();
+}
+
+async function combine() {
+  clearAlert();
+  if (!prediction.ready) return;
+  combining = true;
+  combineButton.disabled = true;
+  showFinished('', '');
+  try {
+    const answer = await busy('Initializing...', () => ask('combine'));
+    if (answer.outcome === 'completed') {
+      showFinished('Combination complete!', answer.details);
+      offerDownload(answer.bytes, answer.fileName);
+    } else if (answer.outcome === 'abandoned') {
+      // The Combine.DAT the result needs could not be had: the page asks for it.
+      showAlert('Error', answer.text);
+      document.getElementById('combine-dat-file').focus();
+    } else if (answer.outcome === 'failed') {
+      showAlert('Error', answer.text);
+    }
+  } catch (error) {
+    showFailure(error);
+  } finally {
+    combining = false;
+    combineButton.disabled = !prediction.ready;
+  }
+}
+
+// Choosing and dropping
+
+function firstFile(input) {
+  const file = input.files[0];
+  input.value = '';
+  return file;
+}
+
+document.getElementById('rom1-file').addEventListener('change', (e) => {
+  const file = firstFile(e.target);
+  if (file) choose(1, file);
+});
+document.getElementById('rom2-file').addEventListener('change', (e) => {
+  const file = firstFile(e.target);
+  if (file) choose(2, file);
+});
+document.getElementById('combine-dat-file').addEventListener('change', (e) => {
+  const file = firstFile(e.target);
+  if (file) chooseCombineDat(file);
+});
+combineButton.addEventListener('click', combine);
+
+// Dropped files go where the session places them: the frame's slot, the
+// slot the session picks, or the Combine.DAT input.
+function droppedFiles(event) {
+  return [...(event.dataTransfer && event.dataTransfer.files || [])];
+}
+
+async function placeDroppedFiles(files, frame) {
+  clearAlert();
+  try {
+    await ready;
+    const places = await ask('place', {files, frame});
+    for (let i = 0; i < files.length; ++i) {
+      if (places[i] === 'rom1') await choose(1, files[i]);
+      if (places[i] === 'rom2') await choose(2, files[i]);
+      if (places[i] === 'combineDat') await chooseCombineDat(files[i]);
+    }
+  } catch (error) {
+    showFailure(error);
+  }
+}
+
+function highlight(frame) {
+  for (const each of Object.values(slots)) each.classList.toggle('drop-target', each === frame);
+}
+
+document.addEventListener('dragover', (event) => {
+  event.preventDefault();
+  highlight(event.target.closest && event.target.closest('.cart'));
+});
+document.addEventListener('dragleave', (event) => {
+  if (event.relatedTarget === null) highlight(null);
+});
+document.addEventListener('drop', (event) => {
+  event.preventDefault();
+  highlight(null);
+  const files = droppedFiles(event);
+  if (files.length === 0) return;
+  const frame = event.target.closest && event.target.closest('.cart');
+  placeDroppedFiles(files, frame ? Number(frame.dataset.slot) : 0);
+});

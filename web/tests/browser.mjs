@@ -1,0 +1,93 @@
+// Headless Chromium for the page's tests and benchmark: a fresh profile, and
+// every request a page or its workers make recorded, so that a request
+// leaving the page shows.
+import {mkdtempSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+import {pathToFileURL} from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const kChromium = '/usr/bin/chromium';
+const kTimeout = 60000;
+
+export async function launchBrowser() {
+  const profile = mkdtempSync(join(tmpdir(), 'orvendel-chromium-'));
+  const browser = await puppeteer.launch({
+    executablePath: kChromium,
+    headless: true,
+    userDataDir: profile,
+    protocolTimeout: kTimeout,
+    args: [
+      '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    ],
+  });
+  return {
+    browser,
+    async close() {
+      await browser.close();
+      rmSync(profile, {recursive: true, force: true});
+    },
+  };
+}
+
+// Records in Requests every address Page and its workers ask for, whatever
+// the scheme.
+export function recordRequests(page, requests) {
+  page.on('request', (request) => requests.push(request.url()));
+  page.on('workercreated', (worker) => {
+    worker.client.on('Network.requestWillBeSent', (event) => requests.push(event.request.url));
+    worker.client.send('Network.enable').catch(() => {});
+  });
+}
+
+// Opens the page from disk and waits until its worker is ready. Errors the
+// page's scripts throw or log are collected in errors, the addresses it asks
+// for in requests.
+export async function openPage(browser, pageFile, downloads) {
+  const page = await browser.newPage();
+  page.setDefaultTimeout(kTimeout);
+  const requests = [];
+  recordRequests(page, requests);
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(String(error)));
+  page.on('console', (message) => {
+    if (message.type() === 'error') errors.push(message.text());
+  });
+  // Errors inside the worker reach the page as console messages and as
+  // failures the page shows; a worker that cannot start never gets ready.
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', {
+    behavior: 'allow', downloadPath: downloads, eventsEnabled: true,
+  });
+  const started = Date.now();
+  await page.goto(pathToFileURL(pageFile).href);
+  await page.waitForSelector('body[data-ready="true"]');
+  return {page, errors, requests, session, readyMilliseconds: Date.now() - started};
+}
+
+// The name a screen reader gives the element Selector finds.
+export async function accessibleName(session, selector) {
+  const {root} = await session.send('DOM.getDocument');
+  const {nodeId} = await session.send('DOM.querySelector', {nodeId: root.nodeId, selector});
+  const {nodes} = await session.send('Accessibility.getPartialAXTree', {nodeId, fetchRelatives: false});
+  return nodes[0].name ? nodes[0].name.value : '';
+}
+
+// Resolves with the downloaded file's path once a download completes.
+export function nextDownload(session, downloads) {
+  return new Promise((resolve, reject) => {
+    let name = null;
+    const timer = setTimeout(() => reject(new Error('no download completed')), kTimeout);
+    session.on('Browser.downloadWillBegin', (event) => { name = event.suggestedFilename; });
+    session.on('Browser.downloadProgress', (event) => {
+      if (event.state === 'completed') {
+        clearTimeout(timer);
+        resolve(join(downloads, name));
+      } else if (event.state === 'canceled') {
+        clearTimeout(timer);
+        reject(new Error('the download was cancelled'));
+      }
+    });
+  });
+}

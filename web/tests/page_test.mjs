@@ -1,0 +1,268 @@
+// The built page in headless Chromium, used as a visitor would: files chosen
+// through its inputs or dropped on it, downloads compared byte for byte with
+// what the combination must give.
+//   node page_test.mjs BUILD_WEB_FOLDER
+// BUILD_WEB_FOLDER holds orvendel.html and fixtures/, which
+// orvendel_web_fixtures writes with the expected results in expected/.
+import assert from 'node:assert/strict';
+import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+import {after, afterEach, before, test} from 'node:test';
+import {accessibleName, launchBrowser, nextDownload, openPage, recordRequests} from './browser.mjs';
+
+const [buildWeb] = process.argv.slice(2);
+if (!buildWeb) throw new Error('usage: node page_test.mjs BUILD_WEB_FOLDER');
+const pageFile = join(buildWeb, 'orvendel.html');
+const fixture = (name) => join(buildWeb, 'fixtures', name);
+const scratch = mkdtempSync(join(tmpdir(), 'orvendel-page-test-'));
+
+let chromium;
+let opened;
+let dialogs;
+
+before(async () => { chromium = await launchBrowser(); });
+after(async () => {
+  await chromium.close();
+  rmSync(scratch, {recursive: true, force: true});
+});
+
+// A fresh page for each test, with its own download folder; whatever the
+// test did, the page must have raised no script error and no dialog, and
+// asked for nothing but its own file, its data: pictures and blob: worker
+// and downloads.
+async function freshPage() {
+  const downloads = mkdtempSync(join(scratch, 'downloads-'));
+  opened = await openPage(chromium.browser, pageFile, downloads);
+  dialogs = [];
+  opened.page.on('dialog', async (dialog) => {
+    dialogs.push(dialog.message());
+    await dialog.dismiss();
+  });
+  return {...opened, downloads};
+}
+
+afterEach(async () => {
+  if (!opened) return;
+  const {page, errors, requests} = opened;
+  opened = null;
+  await page.close();
+  assert.deepEqual(errors, [], 'script errors in the page');
+  assert.deepEqual(dialogs, [], 'the page opened a dialog');
+  assert.deepEqual(requests.filter((url) => !/^(file|data|blob):/.test(url)), [], 'requests that left the page');
+});
+
+async function upload(page, input, file) {
+  const handle = await page.$(input);
+  await handle.uploadFile(file);
+}
+
+const text = (page, selector) => page.$eval(selector, (element) => element.textContent);
+
+async function waitForText(page, selector, expected) {
+  await page.waitForFunction((s, e) => {
+    const element = document.querySelector(s);
+    return element && !element.closest('[hidden]') && element.textContent.includes(e);
+  }, {}, selector, expected);
+}
+
+async function alertText(page) {
+  await page.waitForSelector('#alert:not([hidden])');
+  return page.$eval('[role="alert"]', (element) => element.innerText);
+}
+
+async function combineAndDownload(page, session, downloads) {
+  const downloaded = nextDownload(session, downloads);
+  await page.click('#combine');
+  return downloaded;
+}
+
+test('S&K from a zip and Sonic 3 plain combine into the expected bytes, named after the result', async () => {
+  const {page, session, downloads} = await freshPage();
+  await upload(page, '#rom1-file', fixture('sk.zip'));
+  await waitForText(page, '#rom1 .title', 'Sonic & Knuckles');
+  assert.match(await text(page, '#rom1 .summary'), /^Sonic & Knuckles\.bin in sk\.zip\nSize: 2097152 bytes\nCRC32: [0-9a-f]{8}\nSHA-1: [0-9a-f]{40}\n/);
+  assert.equal(await text(page, '#rom1 .serial-number'), 'GM MK-1563 -00');
+
+  await upload(page, '#rom2-file', fixture('sonic3.bin'));
+  await waitForText(page, '#rom2 .title', 'Sonic the Hedgehog 3');
+  // The prediction comes without being asked for.
+  await waitForText(page, '#output .title', 'Sonic 3 & Knuckles');
+  assert.equal(await page.$eval('#output .picture', (image) => image.alt), 'Sonic 3 & Knuckles cartridge');
+  assert.equal(await page.$eval('#combine-dat', (box) => box.hidden), true);
+
+  const path = await combineAndDownload(page, session, downloads);
+  assert.equal(path, join(downloads, 'Sonic 3 & Knuckles.bin'));
+  assert.ok(readFileSync(path).equals(readFileSync(fixture('expected/Sonic 3 & Knuckles.bin'))),
+      'the download is not the expected combination');
+  await waitForText(page, '#finished', 'Combination complete!');
+});
+
+test('two files of the same name from different folders stay apart', async () => {
+  const {page, session, downloads} = await freshPage();
+  await upload(page, '#rom1-file', fixture('sk.bin'));
+  await waitForText(page, '#rom1 .title', 'Sonic & Knuckles');
+  await upload(page, '#rom2-file', fixture('elsewhere/sk.bin'));
+  await waitForText(page, '#output .title', 'Sonic 3 & Knuckles');
+  const path = await combineAndDownload(page, session, downloads);
+  assert.ok(readFileSync(path).equals(readFileSync(fixture('expected/Sonic 3 & Knuckles.bin'))),
+      'the download is not the expected combination');
+});
+
+test('Sonic 2 without Combine.DAT: the page asks for it, says why, and offers nothing', async () => {
+  const {page, session} = await freshPage();
+  let downloads = 0;
+  session.on('Browser.downloadWillBegin', () => { downloads += 1; });
+  await upload(page, '#rom1-file', fixture('sk.bin'));
+  await upload(page, '#rom2-file', fixture('sonic2.bin'));
+  await waitForText(page, '#output .title', 'Knuckles in Sonic 2');
+  const reason = 'The Combine.DAT file was not found. This\nfile is required to combine Sonic 2 with\nSonic & Knuckles.';
+  assert.equal(await text(page, '#combine-dat-reason'), reason);
+  await page.click('#combine');
+  assert.equal(await alertText(page), 'Error\n' + reason);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'combine-dat-file');
+  assert.equal(downloads, 0);
+});
+
+test('Sonic 2 with a Combine.DAT of its own: warned, then combined with it', async () => {
+  const {page, session, downloads} = await freshPage();
+  await upload(page, '#rom1-file', fixture('sk.bin'));
+  await upload(page, '#rom2-file', fixture('sonic2.bin'));
+  await waitForText(page, '#output .title', 'Knuckles in Sonic 2');
+  await upload(page, '#combine-dat-file', fixture('Combine.DAT'));
+  const warning = /"Combine\.DAT" is not the known lock-on data \(SHA-1 [0-9a-f]{40}\)/;
+  await waitForText(page, '#combine-dat-state', 'is not the known lock-on data');
+  assert.match(await page.$eval('#combine-dat-state', (e) => e.parentElement.innerText), new RegExp('^Warning: ' + warning.source + '$'));
+  assert.equal(await page.$eval('#combine-dat-reason', (reason) => reason.hidden), true);
+
+  const path = await combineAndDownload(page, session, downloads);
+  assert.equal(path, join(downloads, 'Knuckles in Sonic 2.bin'));
+  assert.ok(readFileSync(path).equals(readFileSync(fixture('expected/Knuckles in Sonic 2.bin'))),
+      'the download is not the expected combination');
+  await waitForText(page, '#finished', 'Combination complete!');
+  assert.match(await text(page, '#finished-details'), new RegExp('\nWarning: ' + warning.source + '$'));
+});
+
+test('refusals appear in the page\'s alert with the window\'s texts, and keep what was accepted', async () => {
+  const cases = [
+    {input: '#rom1-file', file: 'sonic3.bin', alert: 'Error\nYou must have ROM 1 as Sonic & Knuckles.'},
+    {input: '#rom1-file', file: 'locked-on.bin', alert: 'Lock-On Error\nYou can not combine a ROM that is already locked on.'},
+    {input: '#rom2-file', file: 'locked-on.bin', alert: 'Lock-On Error\nYou can not combine a ROM that is already locked on.'},
+  ];
+  const {page} = await freshPage();
+  await upload(page, '#rom1-file', fixture('sk.bin'));
+  await waitForText(page, '#rom1 .title', 'Sonic & Knuckles');
+  for (const {input, file, alert} of cases) {
+    await page.$eval('#alert', (box) => { box.hidden = true; });
+    await upload(page, input, fixture(file));
+    assert.equal(await alertText(page), alert, file);
+  }
+  assert.equal(await text(page, '#rom1 .title'), 'Sonic & Knuckles');
+  assert.equal(await text(page, '#rom2 .title'), 'None');
+
+  await page.$eval('#alert', (box) => { box.hidden = true; });
+  await upload(page, '#rom2-file', fixture('no image.zip'));
+  assert.match(await alertText(page), /^Error\n.*"no image\.zip".*\S/s);
+});
+
+test('an archive with two images lets the visitor pick one by keyboard', async () => {
+  const {page} = await freshPage();
+  await upload(page, '#rom2-file', fixture('two images.7z'));
+  await page.waitForSelector('#rom2 .members:not([hidden])');
+  const members = await page.$$eval('#rom2 .member-list button', (buttons) => buttons.map((b) => b.textContent));
+  assert.deepEqual(members, ['sonic3.smd', 'sonic2.bin']);
+  // The first is focused; Enter takes it.
+  await page.keyboard.press('Enter');
+  await waitForText(page, '#rom2 .title', 'Sonic the Hedgehog 3');
+  assert.match(await text(page, '#rom2 .summary'), /^sonic3\.smd in two images\.7z, SMD interleaved\n/);
+});
+
+test('files dropped outside the frames are placed as the window places them, Combine.DAT too', async () => {
+  const {page} = await freshPage();
+  // The files the page is given come from a file input of the test's own.
+  await page.evaluate(() => {
+    const input = document.createElement('input');
+    input.type = 'file';
+    input.multiple = true;
+    input.id = 'test-files';
+    document.body.append(input);
+  });
+  const input = await page.$('#test-files');
+  await input.uploadFile(fixture('sonic2.bin'), fixture('sk.zip'), fixture('Combine.DAT'));
+  await page.evaluate(() => {
+    const transfer = new DataTransfer();
+    for (const file of document.getElementById('test-files').files) transfer.items.add(file);
+    document.querySelector('footer').dispatchEvent(new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));
+  });
+  await waitForText(page, '#combine-dat-state', 'is not the known lock-on data');
+  await waitForText(page, '#output .title', 'Knuckles in Sonic 2');
+  assert.equal(await text(page, '#rom1 .title'), 'Sonic & Knuckles');
+  assert.equal(await text(page, '#rom2 .title'), 'Sonic the Hedgehog 2');
+});
+
+test('every control is labelled, the three inputs by their slot', async () => {
+  const {page, session} = await freshPage();
+  // Tab reaches the first input first.
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'rom1-file');
+  assert.match(await accessibleName(session, '#rom1-file'), /ROM 1/);
+  assert.match(await accessibleName(session, '#rom2-file'), /ROM 2/);
+  assert.equal(await accessibleName(session, '#combine'), 'Combine ROM...');
+  // Combine.DAT's input is there once Sonic 2 asks for it.
+  await upload(page, '#rom1-file', fixture('sk.bin'));
+  await upload(page, '#rom2-file', fixture('sonic2.bin'));
+  await waitForText(page, '#output .title', 'Knuckles in Sonic 2');
+  assert.match(await accessibleName(session, '#combine-dat-file'), /Combine\.DAT/);
+});
+
+test('the page follows the system\'s dark or light preference and says the files stay here, with the licence inside', async () => {
+  const {page} = await freshPage();
+  const colours = {};
+  for (const scheme of ['light', 'dark']) {
+    await page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: scheme}]);
+    colours[scheme] = await page.evaluate(() => {
+      const style = getComputedStyle(document.body);
+      return {background: style.backgroundColor, text: style.color};
+    });
+  }
+  assert.notEqual(colours.dark.background, colours.light.background);
+  assert.notEqual(colours.dark.text, colours.light.text);
+
+  assert.match(await text(page, 'footer p'), /files stay on this computer/);
+  const licence = await page.$eval('footer a', (link) => link.getAttribute('href'));
+  assert.equal(licence, '#licence');
+  assert.equal(await text(page, '#licence pre'), readFileSync(new URL('../../LICENSE', import.meta.url), 'utf8'));
+});
+
+test('the page\'s policy stops a request to another address before it is made', async () => {
+  const {page, errors} = await freshPage();
+  const blocked = await page.evaluate(() => new Promise((resolve) => {
+    document.addEventListener('securitypolicyviolation', (event) => resolve(event.blockedURI), {once: true});
+    setTimeout(() => resolve('no violation'), 5000);
+    fetch('http://orvendel.invalid/page').catch(() => {});
+  }));
+  assert.equal(blocked, 'http://orvendel.invalid/page');
+  // Chromium logs the violation; that error is this test's own.
+  assert.ok(errors.every((error) => /Content Security Policy/.test(error)), String(errors));
+  errors.length = 0;
+});
+
+// The check after each test sees requests, also a worker's first one.
+test('a request from a page or from its worker is recorded', async () => {
+  const page = await chromium.browser.newPage();
+  const requests = [];
+  recordRequests(page, requests);
+  await page.goto('about:blank');
+  await page.evaluate(() => {
+    fetch('http://orvendel.invalid/page').catch(() => {});
+    const source = "fetch('http://orvendel.invalid/worker').catch(() => {});";
+    new Worker(URL.createObjectURL(new Blob([source], {type: 'text/javascript'})));
+  });
+  const seen = (url) => requests.includes(url);
+  for (let i = 0; i < 100 && !(seen('http://orvendel.invalid/page') && seen('http://orvendel.invalid/worker')); ++i) {
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  await page.close();
+  assert.ok(seen('http://orvendel.invalid/page'), String(requests));
+  assert.ok(seen('http://orvendel.invalid/worker'), String(requests));
+});

@@ -1,0 +1,249 @@
+#include "web/web_session.h"
+
+#include <cstdint>
+#include <string_view>
+
+#include "app/combination.h"
+#include "app/combine_ports.h"
+#include "app/loose_file_placement.h"
+#include "app/output_file_name.h"
+#include "app/secondary_data_check.h"
+#include "app/secondary_data_install.h"
+#include "app/written_output.h"
+#include "core/cart_catalogue.h"
+#include "core/lock_on_rules.h"
+#include "formats/image_identity.h"
+#include "platform/browser/browser_file_system.h"
+
+namespace orvendel {
+
+namespace {
+
+using emscripten::val;
+
+// Strings reach the page as UTF-8.
+val Text(std::string_view Text) { return val(std::string(Text)); }
+
+// Header bytes are characters one for one.
+val Latin1(const std::string& Bytes) {
+    std::string utf8;
+    for (const char c : Bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            utf8 += c;
+        } else {
+            utf8 += static_cast<char>(0xC0 | (byte >> 6));
+            utf8 += static_cast<char>(0x80 | (byte & 0x3F));
+        }
+    }
+    return val(utf8);
+}
+
+RomSlot SlotOf(int Slot) { return Slot == 1 ? RomSlot::Rom1 : RomSlot::Rom2; }
+
+val Accepted(RomSlot Slot, const AcceptedImage& Image) {
+    // ROM 1 is shown as Sonic & Knuckles whatever its header's revision.
+    const CartKind& kind = KindOfCode(Slot == RomSlot::Rom1 ? kSonicAndKnucklesType : Image.Identity.Cart.Type);
+    std::string summary = DigestSummary(Image.Identity);
+    if (!Image.Description.empty()) summary = Image.Description + "\n" + summary;
+    val answer = val::object();
+    answer.set("kind", "accepted");
+    answer.set("title", Text(kind.DisplayName));
+    answer.set("serial", Latin1(Image.Identity.Cart.SerialNumber));
+    answer.set("picture", Text(kind.Picture));
+    answer.set("description", Text(kind.Description));
+    answer.set("summary", Text(summary));
+    return answer;
+}
+
+val CheckAnswer(const SecondaryDataCheck& Check) {
+    val answer = val::object();
+    answer.set("found", Check.Found);
+    answer.set("message", Text(Check.Message));
+    answer.set("warning", Text(Check.Warning));
+    return answer;
+}
+
+// The writer's reports go to the page; a Combine.DAT that cannot be had is
+// not looked for again, as the page asks for it through its own input.
+class PagePorts : public CombinePorts {
+public:
+    explicit PagePorts(const val& Report) : Report_(Report) {}
+
+    void SetStage(std::string_view Stage) override {
+        Stage_ = std::string(Stage);
+        Send();
+    }
+    void SetTotal(std::uint64_t Total) override { Total_ = Total; }
+    void SetProgress(std::uint64_t Count) override {
+        Done_ = Count;
+        // A report per 4 KiB would cost more than the copying.
+        if (Done_ - Sent_ >= kReportStep || Done_ == Total_) Send();
+    }
+    void Pump() override {}
+    bool RetrySecondaryData(const std::string&) override { return false; }
+
+private:
+    static constexpr std::uint64_t kReportStep = 256 * 1024;
+
+    void Send() {
+        Sent_ = Done_;
+        Report_(Text(Stage_), static_cast<double>(Done_), static_cast<double>(Total_));
+    }
+
+    val Report_;
+    std::string Stage_;
+    std::uint64_t Total_ = 0;
+    std::uint64_t Done_ = 0;
+    std::uint64_t Sent_ = 0;
+};
+
+}  // namespace
+
+val WebSession::Blank() const {
+    val answer = val::object();
+    answer.set("picture", Text(UnknownKind().Picture));
+    answer.set("description", Text(UnknownKind().Description));
+    return answer;
+}
+
+val WebSession::ChooseImage(int Slot, const val& File, const std::string& Name) {
+    const std::string path = PageFileSystem().Hold(File, Name);
+    return Settle(Slot, path, orvendel::ChooseImage(SlotOf(Slot), {path, {}}));
+}
+
+val WebSession::ChooseMember(int Slot, int Index) {
+    std::optional<PendingChoice> pending = std::move(Slots_[Slot - 1].Pending);
+    Slots_[Slot - 1].Pending.reset();
+    if (!pending) return val::object();
+    const ImageCandidate& candidate = pending->Candidates.at(static_cast<std::size_t>(Index));
+    return Settle(Slot, pending->Path, ChooseCandidate(SlotOf(Slot), candidate));
+}
+
+// The slot keeps holding the file of the image it shows, and of the archive
+// it offers images of; any other file is let go.
+val WebSession::Settle(int Slot, const std::string& Path, const ImageChoice& Choice) {
+    BrowserFileSystem& files = PageFileSystem();
+    WebSession::Slot& slot = Slots_[Slot - 1];
+    if (slot.Pending && slot.Pending->Path != Path) files.Release(slot.Pending->Path);
+    slot.Pending.reset();
+    if (Choice.Status == ChoiceStatus::NeedsMember) {
+        slot.Pending = PendingChoice{Path, Choice.Candidates};
+        val members = val::array();
+        for (const ImageCandidate& c : Choice.Candidates) members.call<void>("push", Text(c.Location.Member));
+        val answer = val::object();
+        answer.set("kind", "member");
+        answer.set("members", members);
+        return answer;
+    }
+    if (Choice.Status != ChoiceStatus::Accepted) {
+        if (!slot.Image || slot.Image->Location.Path != Path) files.Release(Path);
+        val answer = val::object();
+        answer.set("kind", "refused");
+        answer.set("title", Text(Choice.Title));
+        answer.set("text", Text(Choice.Text));
+        return answer;
+    }
+    if (slot.Image && slot.Image->Location.Path != Path) files.Release(slot.Image->Location.Path);
+    slot.Image = Choice.Image;
+    return Accepted(SlotOf(Slot), Choice.Image);
+}
+
+// As on the window: the lock-on data goes to its own place, a frame takes
+// the first file, and files dropped elsewhere are placed as loose files are.
+val WebSession::PlaceDroppedFiles(const val& Files, int Frame) {
+    BrowserFileSystem& files = PageFileSystem();
+    const auto count = Files["length"].as<std::size_t>();
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; i < count; ++i) {
+        paths.push_back(files.Hold(Files[i]["file"], Files[i]["name"].as<std::string>()));
+    }
+    std::vector<std::string> places(count);
+    std::vector<std::string> images;
+    std::vector<std::size_t> imageIndexes;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (IsSecondaryDataCandidate(paths[i])) {
+            places[i] = "combineDat";
+        } else if (Frame == 0 || imageIndexes.empty()) {
+            images.push_back(paths[i]);
+            imageIndexes.push_back(i);
+        }
+    }
+    const std::vector<RomSlot> slots =
+        Frame == 0 ? PlaceLooseFiles(images) : std::vector<RomSlot>(images.size(), SlotOf(Frame));
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        places[imageIndexes[i]] = slots[i] == RomSlot::Rom1 ? "rom1" : "rom2";
+    for (const std::string& path : paths) files.Release(path);
+
+    val answer = val::array();
+    for (const std::string& place : places) answer.call<void>("push", place);
+    return answer;
+}
+
+val WebSession::Prediction() const {
+    const std::optional<AcceptedImage>& rom1 = Slots_[0].Image;
+    const std::optional<AcceptedImage>& rom2 = Slots_[1].Image;
+    val answer = val::object();
+    answer.set("ready", rom1.has_value() && rom2.has_value());
+    if (!rom1 || !rom2) return answer;
+    const CartType& type = rom2->Identity.Cart.Type;
+    const OutcomeFacts& outcome = FactsOfOutcome(PredictLockOnOutcome(type));
+    answer.set("title", Text(outcome.Title));
+    answer.set("picture", Text(outcome.Picture));
+    answer.set("description", Text(outcome.Description));
+    answer.set("fileName", Text(OutputFileName(outcome.Title)));
+    const bool needsData = NeedsSecondaryData(type);
+    answer.set("needsCombineDat", needsData);
+    if (needsData) answer.set("combineDat", CheckAnswer(CheckSecondaryData(CombineDatLookup())));
+    return answer;
+}
+
+val WebSession::ChooseCombineDat(const val& File, const std::string& Name) {
+    BrowserFileSystem& files = PageFileSystem();
+    if (!CombineDatPath_.empty()) files.Release(CombineDatPath_);
+    CombineDatPath_ = files.Hold(File, Name);
+    const SecondaryDataCheck check = CheckSecondaryData(CombineDatLookup());
+    if (!check.Found) {
+        files.Release(CombineDatPath_);
+        CombineDatPath_.clear();
+    }
+    return CheckAnswer(check);
+}
+
+SecondaryDataLookup WebSession::CombineDatLookup() const {
+    if (CombineDatPath_.empty()) return SecondaryDataLookup({});
+    return SecondaryDataLookup({CombineDatPath_});
+}
+
+val WebSession::Combine(const val& Progress) {
+    val answer = val::object();
+    const std::optional<AcceptedImage>& rom1 = Slots_[0].Image;
+    const std::optional<AcceptedImage>& rom2 = Slots_[1].Image;
+    if (!rom1 || !rom2) return answer;
+    BrowserFileSystem& files = PageFileSystem();
+    const std::string fileName = OutputFileName(LockOnOutcomeTitle(PredictLockOnOutcome(rom2->Identity.Cart.Type)));
+    // Each combination is its own download, taken from memory as it finishes.
+    const CombineRequest request{*rom1, *rom2, files.FreePath(fileName), ReplacePolicy::ReplaceExisting};
+    PagePorts ports(Progress);
+    const CombineReport report = orvendel::Combine(request, CombineDatLookup(), ports);
+    switch (report.Outcome) {
+        case CombineOutcome::Completed:
+            answer.set("outcome", "completed");
+            answer.set("fileName", Text(fileName));
+            answer.set("bytes", files.TakeWritten(request.OutputPath));
+            answer.set("details", Text(DescribeWrittenOutput(report)));
+            break;
+        case CombineOutcome::Abandoned:
+            answer.set("outcome", "abandoned");
+            answer.set("text", Text(report.Message));
+            break;
+        case CombineOutcome::Failed:
+        case CombineOutcome::OutputExists:
+            answer.set("outcome", "failed");
+            answer.set("text", Text(report.Message));
+            break;
+    }
+    return answer;
+}
+
+}  // namespace orvendel

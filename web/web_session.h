@@ -1,0 +1,61 @@
+#pragma once
+
+#include <emscripten/val.h>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/image_choice.h"
+#include "core/secondary_data_lookup.h"
+
+namespace orvendel {
+
+// The page's one visitor: what each slot holds, and the Combine.DAT given.
+// Files arrive as the browser's File objects with their names. Every answer
+// is a plain object the page's script shows as it stands; what it says comes
+// from the application layer, and the script decides nothing about cartridges.
+class WebSession {
+public:
+    // What an empty frame shows: {picture, description}.
+    emscripten::val Blank() const;
+    // Slot 1 or 2. Answers {kind: "accepted", title, serial, picture,
+    // description, summary}, {kind: "refused", title, text} or, for an archive
+    // of several images, {kind: "member", members}, to be answered by ChooseMember.
+    emscripten::val ChooseImage(int Slot, const emscripten::val& File, const std::string& Name);
+    emscripten::val ChooseMember(int Slot, int Index);
+    // Where each dropped file goes, in order: "rom1", "rom2", "combineDat", or
+    // "" for a file a frame does not take. Frame is the slot of the frame they
+    // were dropped on, 0 for anywhere else. Files: [{file, name}].
+    emscripten::val PlaceDroppedFiles(const emscripten::val& Files, int Frame);
+    // {ready: false} until both slots hold an image; then {ready: true, title,
+    // picture, description, fileName, needsCombineDat} and, when it is
+    // needed, combineDat: {found, message, warning}.
+    emscripten::val Prediction() const;
+    // The check of the file given: {found, message, warning}.
+    emscripten::val ChooseCombineDat(const emscripten::val& File, const std::string& Name);
+    // Writes the combined image, reporting to Progress(stage, done, total).
+    // Answers {outcome: "completed", fileName, bytes, details}, or
+    // {outcome: "abandoned" or "failed", text}.
+    emscripten::val Combine(const emscripten::val& Progress);
+
+private:
+    // An archive whose images the visitor is choosing from, held meanwhile.
+    struct PendingChoice {
+        std::string Path;
+        std::vector<ImageCandidate> Candidates;
+    };
+    struct Slot {
+        std::optional<AcceptedImage> Image;
+        std::optional<PendingChoice> Pending;
+    };
+
+    emscripten::val Settle(int Slot, const std::string& Path, const ImageChoice& Choice);
+    SecondaryDataLookup CombineDatLookup() const;
+
+    std::array<Slot, 2> Slots_;
+    std::string CombineDatPath_;
+};
+
+}  // namespace orvendel
