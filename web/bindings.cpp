@@ -11,7 +11,7 @@ EMSCRIPTEN_BINDINGS(orvendel) {
         .function("blank", &WebSession::Blank)
         .function("chooseImage", &WebSession::ChooseImage)
         .function("chooseMember", &WebSession::ChooseMember)
-        .function("placeDroppedFiles", &WebSession::PlaceDroppedFiles)
+        .function("assignDroppedFiles", &WebSession::AssignDroppedFiles)
         .function("prediction", &WebSession::Prediction)
         .function("chooseCombineDat", &WebSession::ChooseCombineDat)
         .function("combine", &WebSession::Combine);

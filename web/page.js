@@ -275,21 +275,21 @@ document.getElementById('combine-dat-file').addEventListener('change', (e) => {
 });
 combineButton.addEventListener('click', combine);
 
-// Dropped files go where the session places them: the frame's slot, the
+// Dropped files go where the session assigns them: the frame's slot, the
 // slot the session picks, or the Combine.DAT input.
 function droppedFiles(event) {
   return [...(event.dataTransfer && event.dataTransfer.files || [])];
 }
 
-async function placeDroppedFiles(files, frame) {
+async function assignDroppedFiles(files, frame) {
   clearAlert();
   try {
     await ready;
-    const places = await ask('place', {files, frame});
+    const targets = await ask('assign', {files, frame});
     for (let i = 0; i < files.length; ++i) {
-      if (places[i] === 'rom1') await choose(1, files[i]);
-      if (places[i] === 'rom2') await choose(2, files[i]);
-      if (places[i] === 'combineDat') await chooseCombineDat(files[i]);
+      if (targets[i] === 'rom1') await choose(1, files[i]);
+      if (targets[i] === 'rom2') await choose(2, files[i]);
+      if (targets[i] === 'combineDat') await chooseCombineDat(files[i]);
     }
   } catch (error) {
     showFailure(error);
@@ -313,5 +313,5 @@ document.addEventListener('drop', (event) => {
   const files = droppedFiles(event);
   if (files.length === 0) return;
   const frame = event.target.closest && event.target.closest('.cart');
-  placeDroppedFiles(files, frame ? Number(frame.dataset.slot) : 0);
+  assignDroppedFiles(files, frame ? Number(frame.dataset.slot) : 0);
 });

@@ -5,7 +5,7 @@
 
 #include "app/combination.h"
 #include "app/combine_ports.h"
-#include "app/loose_file_placement.h"
+#include "app/loose_file_assignment.h"
 #include "app/output_file_name.h"
 #include "app/secondary_data_check.h"
 #include "app/secondary_data_install.h"
@@ -150,33 +150,33 @@ val WebSession::Settle(int Slot, const std::string& Path, const ImageChoice& Cho
 }
 
 // As on the window: the lock-on data goes to its own place, a frame takes
-// the first file, and files dropped elsewhere are placed as loose files are.
-val WebSession::PlaceDroppedFiles(const val& Files, int Frame) {
+// the first file, and files dropped elsewhere are assigned as loose files are.
+val WebSession::AssignDroppedFiles(const val& Files, int Frame) {
     BrowserFileSystem& files = PageFileSystem();
     const auto count = Files["length"].as<std::size_t>();
     std::vector<std::string> paths;
     for (std::size_t i = 0; i < count; ++i) {
         paths.push_back(files.Hold(Files[i]["file"], Files[i]["name"].as<std::string>()));
     }
-    std::vector<std::string> places(count);
+    std::vector<std::string> targets(count);
     std::vector<std::string> images;
     std::vector<std::size_t> imageIndexes;
     for (std::size_t i = 0; i < count; ++i) {
         if (IsSecondaryDataCandidate(paths[i])) {
-            places[i] = "combineDat";
+            targets[i] = "combineDat";
         } else if (Frame == 0 || imageIndexes.empty()) {
             images.push_back(paths[i]);
             imageIndexes.push_back(i);
         }
     }
     const std::vector<RomSlot> slots =
-        Frame == 0 ? PlaceLooseFiles(images) : std::vector<RomSlot>(images.size(), SlotOf(Frame));
+        Frame == 0 ? AssignLooseFiles(images) : std::vector<RomSlot>(images.size(), SlotOf(Frame));
     for (std::size_t i = 0; i < slots.size(); ++i)
-        places[imageIndexes[i]] = slots[i] == RomSlot::Rom1 ? "rom1" : "rom2";
+        targets[imageIndexes[i]] = slots[i] == RomSlot::Rom1 ? "rom1" : "rom2";
     for (const std::string& path : paths) files.Release(path);
 
     val answer = val::array();
-    for (const std::string& place : places) answer.call<void>("push", place);
+    for (const std::string& target : targets) answer.call<void>("push", target);
     return answer;
 }
 
@@ -200,19 +200,19 @@ val WebSession::Prediction() const {
 
 val WebSession::ChooseCombineDat(const val& File, const std::string& Name) {
     BrowserFileSystem& files = PageFileSystem();
-    if (!CombineDatPath_.empty()) files.Release(CombineDatPath_);
-    CombineDatPath_ = files.Hold(File, Name);
+    if (!SecondaryDataPath_.empty()) files.Release(SecondaryDataPath_);
+    SecondaryDataPath_ = files.Hold(File, Name);
     const SecondaryDataCheck check = CheckSecondaryData(CombineDatLookup());
     if (!check.Found) {
-        files.Release(CombineDatPath_);
-        CombineDatPath_.clear();
+        files.Release(SecondaryDataPath_);
+        SecondaryDataPath_.clear();
     }
     return CheckAnswer(check);
 }
 
 SecondaryDataLookup WebSession::CombineDatLookup() const {
-    if (CombineDatPath_.empty()) return SecondaryDataLookup({});
-    return SecondaryDataLookup({CombineDatPath_});
+    if (SecondaryDataPath_.empty()) return SecondaryDataLookup({});
+    return SecondaryDataLookup({SecondaryDataPath_});
 }
 
 val WebSession::Combine(const val& Progress) {

@@ -28,7 +28,7 @@ public:
     // Where each dropped file goes, in order: "rom1", "rom2", "combineDat", or
     // "" for a file a frame does not take. Frame is the slot of the frame they
     // were dropped on, 0 for anywhere else. Files: [{file, name}].
-    emscripten::val PlaceDroppedFiles(const emscripten::val& Files, int Frame);
+    emscripten::val AssignDroppedFiles(const emscripten::val& Files, int Frame);
     // {ready: false} until both slots hold an image; then {ready: true, title,
     // picture, description, fileName, needsCombineDat} and, when it is
     // needed, combineDat: {found, message, warning}.
@@ -55,7 +55,7 @@ private:
     SecondaryDataLookup CombineDatLookup() const;
 
     std::array<Slot, 2> Slots_;
-    std::string CombineDatPath_;
+    std::string SecondaryDataPath_;
 };
 
 }  // namespace orvendel

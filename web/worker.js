@@ -24,8 +24,8 @@ const operations = {
     return session.chooseMember(request.slot, request.index);
   },
 
-  place(request) {
-    return session.placeDroppedFiles(request.files.map((file) => ({file, name: file.name})), request.frame);
+  assign(request) {
+    return session.assignDroppedFiles(request.files.map((file) => ({file, name: file.name})), request.frame);
   },
 
   prediction() {
