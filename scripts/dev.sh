@@ -37,8 +37,7 @@ install_missing() {
 # build [--target NAME...]: everything unless targets are named; the
 # compiler's progress stays visible.
 build() {
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
-    -DORVENDEL_WITH_TESTS=ON -DORVENDEL_WITH_BENCH=ON >/dev/null
+  (cd "$root" && cmake --preset release >/dev/null)
   cmake --build "$build" --parallel "$(nproc)" "$@"
 }
 
@@ -50,9 +49,8 @@ package() {
   cxxflags="$(cd "$root" && dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
   ldflags=$(dpkg-buildflags --get LDFLAGS)
   echo "Building the program for the package..."
-  cmake -S "$root" -B "$folder" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
-    -DORVENDEL_WITH_TESTS=OFF -DORVENDEL_WITH_BENCH=OFF >/dev/null
+  (cd "$root" && cmake --preset package \
+    -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" >/dev/null)
   cmake --build "$folder" --parallel "$(nproc)"
   rm -f "$build"/orvendel_*.deb
   (cd "$folder" && cpack -G DEB -B "$build")
@@ -62,12 +60,10 @@ package() {
   echo "Install it with: sudo apt install $deb"
 }
 
-# Builds everything into the folder given first, configured with the other arguments.
-build_variant() {
-  local folder=$1
-  shift
-  cmake -S "$root" -B "$folder" "$@" >/dev/null
-  cmake --build "$folder" --parallel 2 -- --quiet >/dev/null
+# Builds everything the preset given configures, into its folder.
+build_preset() {
+  (cd "$root" && cmake --preset "$1" >/dev/null)
+  cmake --build "$root/build-$1" --parallel 2 -- --quiet >/dev/null
 }
 
 case "${1:-}" in
@@ -101,8 +97,7 @@ case "${1:-}" in
     ;;
   sanitize)
     install_missing
-    build_variant "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug \
-      -DCMAKE_CXX_FLAGS="-O1 -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+    build_preset sanitize
     export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     ctest --test-dir "$root/build-sanitize" --output-on-failure

@@ -9,27 +9,9 @@
 #include <QUrl>
 #include <QWidget>
 
-#include "file_error.h"
-#include "image_identity.h"
-#include "image_inspection.h"
-#include "image_opener.h"
-#include "lock_on_rules.h"
+#include "app/loose_file_placement.h"
 
 namespace {
-
-// The one place a loose file is identified, by its plain image wherever that
-// lies. A file that cannot be read, and an archive whose images the user must
-// choose from, go to ROM 2, whose checks and questions deal with them.
-bool FitsRom1(const QString& Path) {
-    try {
-        const ImageInspection inspection = InspectImage(QFile::encodeName(Path).toStdString());
-        if (inspection.Candidates.size() != 1) return false;
-        const OpenedImage image = OpenImage(inspection.Candidates.front().Location);
-        return !RefusalAsRom1(IdentifyImage(*image.Source, false).Cart);
-    } catch (const FileError&) {
-        return false;
-    }
-}
 
 // A light tint of the selection colour behind the frame.
 QPalette HighlightPalette(const QWidget* Frame) {
@@ -54,14 +36,9 @@ DropPlacement::DropPlacement(QWidget* Window, QWidget* Rom1Frame, QWidget* Rom2F
 }
 
 std::vector<RomSlot> DropPlacement::SlotsForLooseFiles(const QStringList& Paths) {
-    std::vector<RomSlot> targets;
-    bool rom1Given = false;
-    for (const QString& path : Paths) {
-        const bool toRom1 = !rom1Given && FitsRom1(path);
-        rom1Given = rom1Given || toRom1;
-        targets.push_back(toRom1 ? RomSlot::Rom1 : RomSlot::Rom2);
-    }
-    return targets;
+    std::vector<std::string> paths;
+    for (const QString& path : Paths) paths.push_back(QFile::encodeName(path).toStdString());
+    return orvendel::PlaceLooseFiles(paths);
 }
 
 QStringList DropPlacement::LocalFiles(const QMimeData* Data) {

@@ -6,11 +6,13 @@
 #include <QObject>
 #include <QStringList>
 
+#include "app/rom_slot.h"
+
 class QDropEvent;
 class QMimeData;
 class QWidget;
 
-enum class RomSlot { Rom1, Rom2 };
+using RomSlot = orvendel::RomSlot;
 
 // Files dragged onto the window. One dropped on a cartridge's frame goes to
 // that frame; files dropped anywhere else are placed by SlotsForLooseFiles.

@@ -25,6 +25,12 @@
 #include "fixed_layout.h"
 #include "wait_cursor.h"
 
+using orvendel::AcceptedImage;
+using orvendel::ChoiceStatus;
+using orvendel::ChooseImage;
+using orvendel::ImageChoice;
+using orvendel::RomSlot;
+
 namespace {
 
 const QString kUnknownPicture = QStringLiteral("imgUnknown");
@@ -173,42 +179,38 @@ void MainWindow::ShowError(const QString& Title, const QString& Text) {
 // picks, for an archive holding several), its identification and the refusal
 // of an image that may not take this place. A refused or unreadable choice
 // clears the dialog's path; a cancelled member list changes nothing.
-std::optional<MainWindow::ChosenImage> MainWindow::IdentifyChosen(const QString& Path, QString& DialogPath,
-                                                                  std::string& Member, RefusalRule Refuse) {
-    try {
-        const std::optional<ImageCandidate> candidate = ChooseCandidate(Path);
-        if (!candidate) return std::nullopt;
-        DialogPath = Path;
-        Member = candidate->Location.Member;
-        // One read of the plain bytes gives both the header and the digest.
-        const OpenedImage image = OpenImage(candidate->Location);
-        ChosenImage chosen{IdentifyImage(*image.Source), DescribePackedImage(candidate->Location, image.Format)};
-        const std::optional<Refusal> refusal = Refuse(chosen.Identity.Cart);
-        if (!refusal) return chosen;
-        ShowError(Utf8(refusal->Title), Utf8(refusal->Text));
-    } catch (const FileError& error) {
-        ShowError(QStringLiteral("Error"), QString::fromLocal8Bit(error.what()));
+std::optional<AcceptedImage> MainWindow::ChooseFor(RomSlot Slot, const QString& Path, QString& DialogPath,
+                                                   std::string& Member) {
+    ImageChoice choice = ChooseImage(Slot, {LocalPath(Path), {}});
+    if (choice.Status == ChoiceStatus::NeedsMember) {
+        const std::optional<ImageLocation> member = ChooseMember(Path, choice.Candidates);
+        if (!member) return std::nullopt;
+        choice = ChooseImage(Slot, *member);
     }
+    if (choice.Status == ChoiceStatus::Accepted) {
+        DialogPath = Path;
+        Member = choice.Image.Location.Member;
+        return choice.Image;
+    }
+    ShowError(Utf8(choice.Title), Utf8(choice.Text));
     DialogPath.clear();
     Member.clear();
     return std::nullopt;
 }
 
-// The image a chosen file offers; nothing when the user cancels the list of
-// an archive's images. Throws FileError.
-std::optional<ImageCandidate> MainWindow::ChooseCandidate(const QString& Path) {
-    const std::string path = LocalPath(Path);
-    const ImageInspection inspection = InspectImage(path);
-    if (inspection.Candidates.size() == 1) return inspection.Candidates.front();
+// The member of an archive of several images the user picks; nothing when
+// the list is cancelled.
+std::optional<ImageLocation> MainWindow::ChooseMember(const QString& Path,
+                                                      const std::vector<ImageCandidate>& Candidates) {
     QStringList members;
-    for (const ImageCandidate& candidate : inspection.Candidates) members << Utf8(candidate.Location.Member);
+    for (const ImageCandidate& candidate : Candidates) members << Utf8(candidate.Location.Member);
     const std::optional<QString> member = Dialogs_.ChooseArchiveMember(this, Path, members);
     if (!member) return std::nullopt;
     const qsizetype index = members.indexOf(*member);
-    if (index < 0) {
-        throw FileError("Could not read \"" + path + "\": it holds no member \"" + member->toStdString() + "\".");
-    }
-    return inspection.Candidates[static_cast<std::size_t>(index)];
+    // A member the list did not offer is looked for by name, and refused as
+    // any missing member is.
+    if (index < 0) return ImageLocation{LocalPath(Path), member->toStdString()};
+    return Candidates[static_cast<std::size_t>(index)].Location;
 }
 
 void MainWindow::onRom1SelectClicked() {
@@ -222,7 +224,7 @@ void MainWindow::onRom2SelectClicked() {
 }
 
 void MainWindow::OpenRom1(const QString& Path) {
-    const std::optional<ChosenImage> chosen = IdentifyChosen(Path, State_.Rom1Path, State_.Rom1Member, RefusalAsRom1);
+    const std::optional<AcceptedImage> chosen = ChooseFor(RomSlot::Rom1, Path, State_.Rom1Path, State_.Rom1Member);
     if (!chosen) return;
     Rom1_.Title->setText(Utf8(CartDisplayName(kSonicAndKnucklesType)));
     Rom1_.Serial->setText(SerialText(chosen->Identity.Cart));
@@ -232,7 +234,7 @@ void MainWindow::OpenRom1(const QString& Path) {
 }
 
 void MainWindow::OpenRom2(const QString& Path) {
-    const std::optional<ChosenImage> chosen = IdentifyChosen(Path, State_.Rom2Path, State_.Rom2Member, RefusalAsRom2);
+    const std::optional<AcceptedImage> chosen = ChooseFor(RomSlot::Rom2, Path, State_.Rom2Path, State_.Rom2Member);
     if (!chosen) return;
     const CartridgeFile& cart = chosen->Identity.Cart;
     const CartPresentation shown = PresentRom2(cart.Type);
@@ -247,7 +249,7 @@ void MainWindow::OpenRom2(const QString& Path) {
     Output_.Combine->setEnabled(false);
 }
 
-void MainWindow::ShowDigest(const CartFrame& Cart, const ChosenImage& Chosen) {
+void MainWindow::ShowDigest(const CartFrame& Cart, const AcceptedImage& Chosen) {
     std::string text = DigestSummary(Chosen.Identity);
     if (!Chosen.Description.empty()) text = Chosen.Description + "\n" + text;
     const QString summary = QString::fromUtf8(text);

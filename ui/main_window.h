@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "app/image_choice.h"
 #include "cartridge_file.h"
 #include "image_identity.h"
 #include "image_inspection.h"
@@ -86,16 +87,10 @@ private:
     void SetAccessibleTexts();
     void ShowPicture(PictureBox* Box, const QString& Name);
 
-    // An accepted image and how the tooltips describe where it lies.
-    struct ChosenImage {
-        ImageIdentity Identity;
-        std::string Description;
-    };
-    using RefusalRule = std::optional<Refusal> (*)(const CartridgeFile&);
-    std::optional<ChosenImage> IdentifyChosen(const QString& Path, QString& DialogPath, std::string& Member,
-                                              RefusalRule Refuse);
-    std::optional<ImageCandidate> ChooseCandidate(const QString& Path);
-    static void ShowDigest(const CartFrame& Cart, const ChosenImage& Chosen);
+    std::optional<orvendel::AcceptedImage> ChooseFor(orvendel::RomSlot Slot, const QString& Path, QString& DialogPath,
+                                                     std::string& Member);
+    std::optional<ImageLocation> ChooseMember(const QString& Path, const std::vector<ImageCandidate>& Candidates);
+    static void ShowDigest(const CartFrame& Cart, const orvendel::AcceptedImage& Chosen);
     void ShowError(const QString& Title, const QString& Text);
     // What a combination works on, fixed when it starts.
     struct CombineJob {

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/rom_slot.h"
+#include "formats/image_format.h"
+#include "formats/image_identity.h"
+#include "formats/image_inspection.h"
+#include "formats/image_location.h"
+
+namespace orvendel {
+
+// An image a slot took, with everything a front end shows of it.
+struct AcceptedImage {
+    ImageLocation Location;
+    ImageFormat Format = ImageFormat::Plain;
+    ImageIdentity Identity;
+    // Where the image lies when that is not simply the file named ("sonic3.md
+    // in Sonic 3.zip, SMD interleaved"); empty for a plain file.
+    std::string Description;
+};
+
+enum class ChoiceStatus {
+    Accepted,
+    Refused,      // the rules refuse the image for this slot
+    NeedsMember,  // an archive of several images, none named
+    NoImage,      // an archive that holds no cartridge image
+    Unreadable,   // the file or archive could not be read
+};
+
+// What choosing an image gave. Title and Text are the message for every
+// status but Accepted and NeedsMember.
+struct ImageChoice {
+    ChoiceStatus Status = ChoiceStatus::Unreadable;
+    AcceptedImage Image;                     // Accepted
+    std::vector<ImageCandidate> Candidates;  // NeedsMember
+    std::string Title;
+    std::string Text;
+};
+
+// The image at Location: a plain or SMD file, an archive of one image, or the
+// member Location names. Nothing is refused for its kind.
+ImageChoice IdentifyAt(const ImageLocation& Location, bool WithDigest = true);
+
+// The same, refusing an image that may not take Slot.
+ImageChoice ChooseImage(RomSlot Slot, const ImageLocation& Location, bool WithDigest = true);
+
+}  // namespace orvendel

@@ -1,0 +1,105 @@
+#include "app/image_choice.h"
+
+#include <gtest/gtest.h>
+
+#include "app/loose_file_placement.h"
+#include "cart_image_builder.h"
+#include "image_fixtures.h"
+#include "temp_folder.h"
+
+namespace orvendel {
+namespace {
+
+constexpr std::size_t kMiB = 1024 * 1024;
+
+// One folder of every kind of file a user may choose.
+class ImageChoiceTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        Folder_ = new TempFolder;
+        WriteFile(*Folder_ / "sk.bin", BuildCartImageOfType("SK", 2 * kMiB));
+        WriteFile(*Folder_ / "s3.bin", BuildCartImageOfType("S3", 2 * kMiB));
+        WriteFile(*Folder_ / "s3k.bin", BuildCartImageOfType("SK", 4 * kMiB));
+        WriteFile(*Folder_ / "notes.txt", "not an image");
+        WriteArchive(*Folder_ / "one.zip", ArchiveKind::Zip, {{"sk.md", BuildCartImageOfType("SK", 2 * kMiB)}});
+        WriteArchive(*Folder_ / "two.7z", ArchiveKind::SevenZip,
+                     {{"a_s1.bin", BuildCartImageOfType("S1", 512 * 1024), false},
+                      {"b_s3.bin", BuildCartImageOfType("S3", 2 * kMiB), false}});
+        WriteArchive(*Folder_ / "none.zip", ArchiveKind::Zip, {{"readme.txt", "no cartridge here"}});
+    }
+    static void TearDownTestSuite() { delete Folder_; }
+
+    ImageLocation At(const std::string& Name, const std::string& Member = {}) const {
+        return {(*Folder_ / Name).string(), Member};
+    }
+
+    static inline TempFolder* Folder_ = nullptr;
+};
+
+TEST_F(ImageChoiceTest, EachSlotAcceptsWhatItMayTakeAndRefusesTheRest) {
+    struct Case {
+        RomSlot Slot;
+        std::string File;
+        std::string Member;
+        ChoiceStatus Status;
+        std::string Type;  // of an accepted image
+        std::string Text;  // of a refusal
+    };
+    const Case cases[] = {
+        {RomSlot::Rom1, "sk.bin", "", ChoiceStatus::Accepted, "SK", ""},
+        {RomSlot::Rom1, "one.zip", "", ChoiceStatus::Accepted, "SK", ""},
+        {RomSlot::Rom1, "s3.bin", "", ChoiceStatus::Refused, "", "You must have ROM 1 as Sonic & Knuckles."},
+        {RomSlot::Rom1, "s3k.bin", "", ChoiceStatus::Refused, "",
+         "You can not combine a ROM that is already locked on."},
+        {RomSlot::Rom2, "s3.bin", "", ChoiceStatus::Accepted, "S3", ""},
+        {RomSlot::Rom2, "sk.bin", "", ChoiceStatus::Accepted, "SK", ""},
+        {RomSlot::Rom2, "s3k.bin", "", ChoiceStatus::Refused, "",
+         "You can not combine a ROM that is already locked on."},
+        {RomSlot::Rom2, "two.7z", "b_s3.bin", ChoiceStatus::Accepted, "S3", ""},
+        {RomSlot::Rom1, "two.7z", "a_s1.bin", ChoiceStatus::Refused, "", "You must have ROM 1 as Sonic & Knuckles."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.File + "#" + c.Member);
+        const ImageChoice choice = ChooseImage(c.Slot, At(c.File, c.Member));
+        ASSERT_EQ(choice.Status, c.Status) << choice.Text;
+        if (c.Status == ChoiceStatus::Accepted) {
+            EXPECT_EQ(choice.Image.Identity.Cart.Type, c.Type);
+            EXPECT_TRUE(choice.Image.Identity.Digest.has_value());
+        } else {
+            EXPECT_EQ(choice.Text, c.Text);
+        }
+    }
+}
+
+TEST_F(ImageChoiceTest, AnArchiveOfSeveralImagesAsksWhichAndNamesTheMemberChosen) {
+    const ImageChoice question = ChooseImage(RomSlot::Rom2, At("two.7z"));
+    ASSERT_EQ(question.Status, ChoiceStatus::NeedsMember);
+    ASSERT_EQ(question.Candidates.size(), 2u);
+    EXPECT_EQ(question.Candidates[1].Location.Member, "b_s3.bin");
+
+    const ImageChoice chosen = ChooseImage(RomSlot::Rom2, question.Candidates[1].Location);
+    ASSERT_EQ(chosen.Status, ChoiceStatus::Accepted);
+    EXPECT_EQ(chosen.Image.Location.Member, "b_s3.bin");
+    EXPECT_NE(chosen.Image.Description.find("b_s3.bin in two.7z"), std::string::npos) << chosen.Image.Description;
+}
+
+TEST_F(ImageChoiceTest, FilesThatHoldNoImageAreNamedInAnErrorMessage) {
+    const ImageChoice none = ChooseImage(RomSlot::Rom2, At("none.zip"));
+    EXPECT_EQ(none.Status, ChoiceStatus::NoImage);
+    EXPECT_EQ(none.Title, "Error");
+    EXPECT_NE(none.Text.find("none.zip"), std::string::npos) << none.Text;
+
+    const ImageChoice missing = ChooseImage(RomSlot::Rom1, At("gone.bin"));
+    EXPECT_EQ(missing.Status, ChoiceStatus::Unreadable);
+    EXPECT_NE(missing.Text.find("gone.bin"), std::string::npos) << missing.Text;
+}
+
+TEST_F(ImageChoiceTest, LooseFilesGiveTheFirstSonicAndKnucklesToRom1AndTheRestToRom2) {
+    const auto path = [this](const std::string& Name) { return (*Folder_ / Name).string(); };
+    EXPECT_EQ(PlaceLooseFiles({path("s3.bin"), path("one.zip"), path("sk.bin"), path("two.7z"), path("gone.bin")}),
+              (std::vector<RomSlot>{RomSlot::Rom2, RomSlot::Rom1, RomSlot::Rom2, RomSlot::Rom2, RomSlot::Rom2}));
+    EXPECT_EQ(PlaceLooseFiles({path("s3k.bin"), path("sk.bin")}), (std::vector<RomSlot>{RomSlot::Rom2, RomSlot::Rom1}));
+}
+
+}  // namespace
+}  // namespace orvendel
