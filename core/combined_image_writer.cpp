@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "atomic_output_file.h"
+#include "core/file_system.h"
 #include "file_error.h"
 #include "plain_image_file.h"
 
@@ -42,7 +42,7 @@ public:
                 ProgressSink& Sink)
         : Rom1_(OpenRom1()),
           Rom2_(OpenRom2()),
-          Output_(OutputPath),
+          Output_(orvendel::CurrentFileSystem().CreateStaged(OutputPath)),
           Sink_(Sink),
           Chunk_(std::make_unique_for_overwrite<char[]>(kCopyChunkSize)) {}
 
@@ -63,7 +63,7 @@ public:
                 throw FileError("Could not use \"" + image.DisplayName() + "\": the file is empty.");
             }
         }
-        Output_.Commit();
+        Output_->Commit(orvendel::ReplacePolicy::ReplaceExisting);
         return CombineOutcome::Completed;
     }
 
@@ -92,14 +92,14 @@ private:
 
     // Counts are reported only once the bytes up to them are in the file.
     void AppendToOutput(std::size_t Count) {
-        Output_.WriteAt(Written_, Chunk_.get(), Count);
+        Output_->WriteAt(Written_, Chunk_.get(), Count);
         ReportProgress(Sink_, Written_ + 1, Written_ + Count);
         Written_ += Count;
     }
 
     std::unique_ptr<ImageSource> Rom1_;
     std::unique_ptr<ImageSource> Rom2_;
-    AtomicOutputFile Output_;
+    std::unique_ptr<orvendel::StagedFile> Output_;
     ProgressSink& Sink_;
     std::unique_ptr<char[]> Chunk_;
     std::uint64_t Written_ = 0;

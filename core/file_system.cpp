@@ -1,18 +1,17 @@
-#include "file_system.h"
+#include "core/file_system.h"
 
-#include "posix_file_system.h"
+namespace orvendel {
 
 namespace {
 FileSystem* replacement = nullptr;
 }
 
-FileSystem& CurrentFileSystem() {
-    static PosixFileSystem real;
-    return replacement != nullptr ? *replacement : real;
-}
+FileSystem& CurrentFileSystem() { return replacement != nullptr ? *replacement : PlatformFileSystem(); }
 
 FileSystem* ReplaceFileSystem(FileSystem* Replacement) {
     FileSystem* previous = replacement;
     replacement = Replacement;
     return previous;
 }
+
+}  // namespace orvendel

@@ -1,35 +1,64 @@
 #pragma once
 
-#include <sys/stat.h>
-#include <sys/types.h>
-
 #include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
 
-// The system calls through which input and output files reach the disk. They
-// follow the calls' own convention: -1 with errno set on failure. Tests put a
-// FileSystem of their own in place to watch the calls or make them fail.
+// How input and output files reach the disk. Each platform implements these;
+// the program links exactly one platform, which defines PlatformFileSystem().
+
+namespace orvendel {
+
+// A regular file opened for reading only; its length is fixed when it is opened.
+class ReadableFile {
+public:
+    virtual ~ReadableFile() = default;
+    virtual std::uint64_t Length() const = 0;
+    // Up to Count bytes at Offset; fewer only where the file ends. Throws FileError naming the file.
+    virtual std::size_t ReadAt(std::uint64_t Offset, char* Buffer, std::size_t Count) = 0;
+};
+
+// Whether a commit may replace a file that stands at the destination.
+enum class ReplacePolicy { KeepExisting, ReplaceExisting };
+
+// A new file written aside (beside its destination) and put in place only by
+// Commit. Destroying an uncommitted one removes every trace of it.
+class StagedFile {
+public:
+    virtual ~StagedFile() = default;
+    // Writes all of Count bytes at Offset. Throws FileError naming the destination.
+    virtual void WriteAt(std::uint64_t Offset, const char* Buffer, std::size_t Count) = 0;
+    // Flushes to disk and puts the file in place. With KeepExisting the commit
+    // itself is the existence check: when the name is taken, nothing is
+    // replaced, the staged file is gone and OutputExistsError is thrown.
+    // Throws FileError otherwise.
+    virtual void Commit(ReplacePolicy Policy) = 0;
+};
+
+// What stands at a path, for look-ups that must tell "missing" from "there but unusable".
+enum class PathKind { Missing, RegularFile, Other };
+
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
-
-    virtual int Open(const char* Path, int Flags, mode_t Mode) = 0;
-    // mkostemp: creates a file named after Template, whose XXXXXX it replaces.
-    virtual int MakeTemporary(char* Template, int Flags) = 0;
-    virtual int Fstat(int Fd, struct stat* Info) = 0;
-    virtual int Fchmod(int Fd, mode_t Mode) = 0;
-    virtual ssize_t Pread(int Fd, void* Buffer, std::size_t Count, off_t Offset) = 0;
-    virtual ssize_t Pwrite(int Fd, const void* Buffer, std::size_t Count, off_t Offset) = 0;
-    virtual int Fsync(int Fd) = 0;
-    virtual int Close(int Fd) = 0;
-    // Gives the unnamed file open as Fd the name NewPath.
-    virtual int Link(int Fd, const char* NewPath) = 0;
-    virtual int Rename(const char* From, const char* To) = 0;
-    virtual int Unlink(const char* Path) = 0;
+    // Devices, folders and pipes are refused before a byte is read. Throws FileError naming Path.
+    virtual std::unique_ptr<ReadableFile> OpenForReading(const std::string& Path) = 0;
+    // Refuses a destination that exists but is not a writable regular file.
+    // Throws FileError naming Path.
+    virtual std::unique_ptr<StagedFile> CreateStaged(const std::string& Path) = 0;
+    // Links are followed; a name that leads nowhere is Missing.
+    virtual PathKind Probe(const std::string& Path) = 0;
 };
 
-// The file system in use: the real one unless a test replaced it.
+// Defined by the linked platform.
+FileSystem& PlatformFileSystem();
+
+// A test's replacement, else the platform's.
 FileSystem& CurrentFileSystem();
 
-// Puts Replacement in place (nullptr: the real one again) and returns the one
-// it replaces, or nullptr when that was the real one.
+// Puts Replacement in place (nullptr: the platform's again) and returns the
+// one it replaces, or nullptr when that was the platform's.
 FileSystem* ReplaceFileSystem(FileSystem* Replacement);
+
+}  // namespace orvendel

@@ -2,7 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "core/file_system.h"
 
 // A regular file opened for reading only. Opening never creates anything, and
 // devices, folders and pipes are refused before a byte is read.
@@ -10,15 +13,10 @@ class InputFile {
 public:
     // Throws FileError naming Path when it cannot be opened.
     explicit InputFile(const std::string& Path);
-    InputFile(InputFile&& Other) noexcept;
-    InputFile& operator=(InputFile&& Other) noexcept;
-    InputFile(const InputFile&) = delete;
-    InputFile& operator=(const InputFile&) = delete;
-    ~InputFile();
 
     const std::string& Path() const { return Path_; }
     // Length at the moment the file was opened.
-    std::uint64_t Length() const { return Length_; }
+    std::uint64_t Length() const { return File_->Length(); }
 
     // Reads up to Count bytes at Offset; fewer only where the file ends.
     // Throws FileError on an I/O error.
@@ -30,6 +28,5 @@ public:
 
 private:
     std::string Path_;
-    int Fd_ = -1;
-    std::uint64_t Length_ = 0;
+    std::unique_ptr<orvendel::ReadableFile> File_;
 };

@@ -1,10 +1,8 @@
 #include "secondary_data_lookup.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <filesystem>
 
+#include "core/file_system.h"
 #include "file_error.h"
 
 namespace {
@@ -17,9 +15,7 @@ constexpr std::string_view kNotFoundText =
 // Only a name that leads nowhere counts as missing; everything else that
 // stops the file from opening is a reason the user must see.
 bool IsMissing(const std::string& Path) {
-    struct stat info {};
-    if (::stat(Path.c_str(), &info) == 0) return false;
-    return errno == ENOENT || errno == ENOTDIR;
+    return orvendel::CurrentFileSystem().Probe(Path) == orvendel::PathKind::Missing;
 }
 
 // An unset, empty or relative value counts as unset.

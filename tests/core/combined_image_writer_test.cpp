@@ -26,138 +26,10 @@
 #include <utility>
 #include <vector>
 
-#include "file_system.h"
-#include "posix_file_system.h"
-#include "cart_image_builder.h"
-#include "child_process.h"
-#include "temp_folder.h"
+#include "combine_test_fixture.h"
 
+namespace orvendel {
 namespace {
-
-namespace fs = std::filesystem;
-
-constexpr std::size_t kRom1Length = 8192;
-constexpr std::size_t kRom2Length = 4096 + 100;
-constexpr std::size_t kSecondaryLength = 8092;  // the three end exactly at 20480
-constexpr std::uint64_t kAnnounced = 262144;
-
-std::string Combined(std::string Rom1, const std::string& Rom2, const std::string& Secondary = "") {
-    if (Rom1.size() > 949) Rom1[949] = 0x02;
-    if (Rom1.size() > 1075) Rom1[1075] = 0x2C;
-    return Rom1 + Rom2 + Secondary;
-}
-
-void AddToSnapshot(const fs::path& Root, const fs::path& Folder, std::map<std::string, std::string>& Entries) {
-    for (const auto& entry : fs::directory_iterator(Folder)) {
-        const fs::file_status status = entry.symlink_status();
-        std::ostringstream text;
-        text << std::oct << static_cast<unsigned>(status.permissions()) << ' ';
-        if (fs::is_symlink(status)) {
-            text << "link to " << fs::read_symlink(entry.path()).string();
-        } else if (fs::is_directory(status)) {
-            text << "folder";
-            AddToSnapshot(Root, entry.path(), Entries);
-        } else if (fs::is_regular_file(status)) {
-            text << "file " << ReadFile(entry.path());
-        } else {
-            text << "other";
-        }
-        Entries[entry.path().lexically_relative(Root).string()] = text.str();
-    }
-}
-
-// Every file and folder below Root with its mode and bytes, so that any
-// change, leftover or missing entry shows in a comparison. Links are not followed.
-std::map<std::string, std::string> Snapshot(const fs::path& Root) {
-    std::map<std::string, std::string> entries;
-    AddToSnapshot(Root, Root, entries);
-    return entries;
-}
-
-std::string Octal(unsigned Mode) {
-    std::ostringstream text;
-    text << '0' << std::oct << Mode;
-    return text.str();
-}
-
-unsigned ModeOf(const fs::path& Path) {
-    struct stat info {};
-    if (::stat(Path.c_str(), &info) != 0) return ~0u;
-    return info.st_mode & 07777;
-}
-
-struct SinkStop : std::runtime_error {
-    SinkStop() : std::runtime_error("stopped by the sink") {}
-};
-
-class RecordingSink : public ProgressSink {
-public:
-    std::vector<std::string> Calls;
-    std::optional<std::string> SecondaryPath;  // none: the user gives up
-    std::optional<std::size_t> ThrowAtCall;    // index in Calls
-
-    void SetStage(std::string_view Text) override { Record("stage:" + std::string(Text)); }
-    void SetTotal(std::uint64_t Total) override { Record("total:" + std::to_string(Total)); }
-    void SetProgress(std::uint64_t Count) override { Record("progress:" + std::to_string(Count)); }
-    void Pump() override { Record("pump"); }
-    std::optional<InputFile> AcquireSecondary() override {
-        Record("acquire");
-        if (!SecondaryPath) return std::nullopt;
-        return InputFile(*SecondaryPath);
-    }
-
-    // Answers the kind query with Kinds in turn, the last one repeated, and
-    // notes each query among the calls.
-    std::function<CartType()> Query(std::vector<CartType> Kinds) {
-        return [this, Kinds = std::move(Kinds), asked = std::size_t{0}]() mutable {
-            Calls.push_back("query");
-            return Kinds[std::min(asked++, Kinds.size() - 1)];
-        };
-    }
-
-    std::uint64_t Total() const {
-        for (const std::string& call : Calls) {
-            if (call.rfind("total:", 0) == 0) return std::stoull(call.substr(6));
-        }
-        return 0;
-    }
-    std::vector<std::uint64_t> Counts() const {
-        std::vector<std::uint64_t> counts;
-        for (const std::string& call : Calls) {
-            if (call.rfind("progress:", 0) == 0) counts.push_back(std::stoull(call.substr(9)));
-        }
-        return counts;
-    }
-    bool Has(const std::string& Call) const {
-        return std::find(Calls.begin(), Calls.end(), Call) != Calls.end();
-    }
-
-private:
-    void Record(std::string Call) {
-        if (ThrowAtCall && Calls.size() == *ThrowAtCall) throw SinkStop();
-        Calls.push_back(std::move(Call));
-    }
-};
-
-class CombineImagesTest : public ::testing::Test {
-protected:
-    fs::path Put(const fs::path& Name, const std::string& Bytes) {
-        const fs::path path = Dir_.Path() / Name;
-        fs::create_directories(path.parent_path());
-        WriteFile(path, Bytes);
-        return path;
-    }
-
-    CombineResult Combine(const fs::path& Rom1, const fs::path& Rom2, const fs::path& Output, RecordingSink& Sink,
-                          std::vector<CartType> Kinds) {
-        return CombineImages(Rom1.string(), Rom2.string(), Output.string(), Sink, Sink.Query(std::move(Kinds)));
-    }
-
-    TempFolder Dir_;
-    const std::string Rom1_ = FillerBytes(kRom1Length, 1);
-    const std::string Rom2_ = FillerBytes(kRom2Length, 2);
-    const std::string Secondary_ = FillerBytes(kSecondaryLength, 3);
-};
 
 TEST_F(CombineImagesTest, SubstitutesTheTwoBytesWhereRom1ReachesThem) {
     struct Case {
@@ -384,25 +256,6 @@ TEST_F(CombineImagesTest, ExceptionFromTheSinkPropagatesAndLeavesNothingBehind) 
     }
 }
 
-// Runs a combination in a child process, so that it can lose privileges or
-// meet a file size limit without affecting the test process.
-struct ChildRun {
-    std::string SetupError;  // the child could not prepare itself
-    CombineResult Result{CombineOutcome::Completed, {}};
-};
-
-ChildRun RunInChild(const std::function<std::string()>& Prepare, const std::function<CombineResult()>& Run) {
-    const ChildReport report = RunInChildProcess([&]() -> std::string {
-        const std::string error = Prepare();
-        if (!error.empty()) return "X" + error;
-        const CombineResult result = Run();
-        return std::to_string(static_cast<int>(result.Outcome)) + result.Message;
-    });
-    if (!report.Finished || report.Text.empty()) return {report.Text.empty() ? "child sent nothing" : report.Text, {}};
-    if (report.Text[0] == 'X') return {report.Text.substr(1), {}};
-    return {{}, {static_cast<CombineOutcome>(report.Text[0] - '0'), report.Text.substr(1)}};
-}
-
 constexpr rlim_t kFileSizeLimit = 4096;
 
 std::string LimitFileSize() {
@@ -527,63 +380,6 @@ TEST_F(CombineImagesTest, OutputMayReplaceAnInput) {
     }
 }
 
-TEST_F(CombineImagesTest, OutputThroughALinkReplacesTheFileItPointsAt) {
-    const fs::path rom1 = Put("rom1.bin", Rom1_);
-    const fs::path rom2 = Put("rom2.bin", Rom2_);
-    const fs::path target = Put("data/target.bin", FillerBytes(3000, 60));
-    fs::permissions(target, fs::perms(0640));
-    const fs::path link = Dir_.Path() / "link.bin";
-    fs::create_symlink("data/target.bin", link);  // relative to the link, not to the working folder
-    const auto before = Snapshot(Dir_.Path());
-
-    RecordingSink sink;
-    const CombineResult result = Combine(rom1, rom2, link, sink, {"S3"});
-    ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
-
-    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
-    EXPECT_EQ(fs::read_symlink(link), "data/target.bin");
-    EXPECT_TRUE(ReadFile(target) == Combined(Rom1_, Rom2_));
-    EXPECT_EQ(ModeOf(target), 0640u);
-    auto expected = before;
-    expected["data/target.bin"] = "640 file " + Combined(Rom1_, Rom2_);
-    EXPECT_EQ(Snapshot(Dir_.Path()), expected);
-}
-
-class UmaskGuard {
-public:
-    explicit UmaskGuard(mode_t Mask) : Old_(::umask(Mask)) {}
-    ~UmaskGuard() { ::umask(Old_); }
-
-private:
-    mode_t Old_;
-};
-
-TEST_F(CombineImagesTest, NewOutputFollowsTheUmaskAndAReplacedOneKeepsItsMode) {
-    const fs::path rom1 = Put("rom1.bin", Rom1_);
-    const fs::path rom2 = Put("rom2.bin", Rom2_);
-    for (const mode_t mask : {022u, 077u, 002u, 027u}) {
-        SCOPED_TRACE("umask " + Octal(mask));
-        const fs::path output = Dir_.Path() / ("new" + std::to_string(mask) + ".bin");
-        RecordingSink sink;
-        CombineResult result{CombineOutcome::Failed, {}};
-        {
-            UmaskGuard guard(mask);
-            result = Combine(rom1, rom2, output, sink, {"S3"});
-        }
-        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
-        EXPECT_EQ(ModeOf(output), 0666u & ~mask);
-    }
-    for (const unsigned mode : {0600u, 0640u, 0604u, 0755u}) {
-        SCOPED_TRACE("existing mode " + Octal(mode));
-        const fs::path output = Put("existing" + std::to_string(mode) + ".bin", "old");
-        ASSERT_EQ(::chmod(output.c_str(), mode), 0);
-        RecordingSink sink;
-        const CombineResult result = Combine(rom1, rom2, output, sink, {"S3"});
-        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
-        EXPECT_EQ(ModeOf(output), mode);
-        EXPECT_TRUE(ReadFile(output) == Combined(Rom1_, Rom2_));
-    }
-}
 
 TEST(SubstitutePatchBytes, ChangesOnlyTheBytesOfTheChunkItIsGiven) {
     struct Case {
@@ -617,75 +413,6 @@ TEST(SubstitutePatchBytes, ChangesOnlyTheBytesOfTheChunkItIsGiven) {
     }
 }
 
-TEST_F(CombineImagesTest, ALongOutputNameWorks) {
-    const fs::path rom1 = Put("rom1.bin", Rom1_);
-    const fs::path rom2 = Put("rom2.bin", Rom2_);
-    for (const std::size_t length : {std::size_t{248}, std::size_t{251}, std::size_t{255}}) {
-        SCOPED_TRACE("name of " + std::to_string(length) + " bytes");
-        const fs::path output = Dir_.Path() / (std::string(length - 4, 'n') + ".bin");
-        RecordingSink sink;
-        const CombineResult result = Combine(rom1, rom2, output, sink, {"S3"});
-        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
-        EXPECT_TRUE(ReadFile(output) == Combined(Rom1_, Rom2_));
-        fs::remove(output);
-    }
-}
-
-TEST_F(CombineImagesTest, ALinkToAFileNotYetThereCreatesItAndKeepsTheLink) {
-    const fs::path rom1 = Put("rom1.bin", Rom1_);
-    const fs::path rom2 = Put("rom2.bin", Rom2_);
-    fs::create_directories(Dir_.Path() / "data");
-    struct Case {
-        const char* Label;
-        std::vector<std::pair<std::string, std::string>> Links;  // link, what it holds; the first is the output
-        std::string Target;                                        // below Dir_
-    };
-    const Case cases[] = {
-        {"one link", {{"new.bin", "data/new.bin"}}, "data/new.bin"},
-        {"a chain", {{"outer.bin", "data/inner.bin"}, {"data/inner.bin", "end.bin"}}, "data/end.bin"},
-        {"an absolute link", {{"abs.bin", (Dir_.Path() / "data/abs-target.bin").string()}}, "data/abs-target.bin"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Label);
-        for (const auto& [link, content] : c.Links) fs::create_symlink(content, Dir_.Path() / link);
-        RecordingSink sink;
-        const CombineResult result = Combine(rom1, rom2, Dir_.Path() / c.Links[0].first, sink, {"S3"});
-        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
-        for (const auto& [link, content] : c.Links) {
-            EXPECT_TRUE(fs::is_symlink(fs::symlink_status(Dir_.Path() / link))) << link;
-            EXPECT_EQ(fs::read_symlink(Dir_.Path() / link).string(), content);
-        }
-        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Dir_.Path() / c.Target)));
-        EXPECT_TRUE(ReadFile(Dir_.Path() / c.Target) == Combined(Rom1_, Rom2_));
-    }
-}
-
-TEST_F(CombineImagesTest, ALinkThatCannotBeFollowedFailsNamingWhy) {
-    const fs::path rom1 = Put("rom1.bin", Rom1_);
-    const fs::path rom2 = Put("rom2.bin", Rom2_);
-    fs::create_symlink("nowhere/out.bin", Dir_.Path() / "missing-folder.bin");
-    fs::create_symlink("loop-b.bin", Dir_.Path() / "loop-a.bin");
-    fs::create_symlink("loop-a.bin", Dir_.Path() / "loop-b.bin");
-    const auto before = Snapshot(Dir_.Path());
-    struct Case {
-        const char* Link;
-        std::string Reason;
-    };
-    const Case cases[] = {
-        {"missing-folder.bin", "\"" + (Dir_.Path() / "nowhere").string() + "\", does not exist"},
-        {"loop-a.bin", std::strerror(ELOOP)},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Link);
-        const fs::path link = Dir_.Path() / c.Link;
-        RecordingSink sink;
-        const CombineResult result = Combine(rom1, rom2, link, sink, {"S3"});
-        EXPECT_EQ(result.Outcome, CombineOutcome::Failed);
-        EXPECT_NE(result.Message.find("\"" + link.string() + "\""), std::string::npos) << result.Message;
-        EXPECT_NE(result.Message.find(c.Reason), std::string::npos) << result.Message;
-        EXPECT_EQ(Snapshot(Dir_.Path()), before);
-    }
-}
 
 // A file whose length cannot be told before it is read, or that changes while
 // it is copied, must not end up cut short or padded in a complete output.
@@ -792,163 +519,6 @@ TEST_F(CombineImagesTest, ARom2LargerThanTheMemoryAllowedCombines) {
     EXPECT_EQ(fs::file_size(output), kRom1Length + kRom2Length);
 }
 
-// Whenever the process is killed before the commit, the folder holds what it
-// held before: the file being written has no name yet.
-TEST_F(CombineImagesTest, KillingTheProcessBeforeTheCommitLeavesNothingBehind) {
-    const fs::path rom1 = Put("rom1.bin", Rom1_);
-    const fs::path rom2 = Put("rom2.bin", Rom2_);
-    const fs::path secondary = Put("secondary.bin", Secondary_);
-    RecordingSink reference;
-    reference.SecondaryPath = secondary.string();
-    ASSERT_EQ(Combine(rom1, rom2, Dir_.Path() / "reference.bin", reference, {"S2"}).Outcome,
-              CombineOutcome::Completed);
-    fs::remove(Dir_.Path() / "reference.bin");
-
-    class KillingSink : public RecordingSink {
-    public:
-        std::size_t KillAt = 0;
-        void SetStage(std::string_view Text) override { Tick(), RecordingSink::SetStage(Text); }
-        void SetTotal(std::uint64_t Total) override { Tick(), RecordingSink::SetTotal(Total); }
-        void SetProgress(std::uint64_t Count) override { Tick(), RecordingSink::SetProgress(Count); }
-        void Pump() override { Tick(), RecordingSink::Pump(); }
-        std::optional<InputFile> AcquireSecondary() override {
-            Tick();
-            return RecordingSink::AcquireSecondary();
-        }
-
-    private:
-        void Tick() {
-            if (Calls.size() >= KillAt) ::kill(::getpid(), SIGKILL);
-        }
-    };
-
-    const fs::path output = Put("combined.bin", FillerBytes(3000, 80));
-    const auto before = Snapshot(Dir_.Path());
-    for (std::size_t i = 0; i < reference.Calls.size(); ++i) {
-        if (reference.Calls[i] == "query") continue;
-        SCOPED_TRACE("killed at call " + std::to_string(i) + ", " + reference.Calls[i]);
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            KillingSink sink;
-            sink.SecondaryPath = secondary.string();
-            sink.KillAt = i;
-            Combine(rom1, rom2, output, sink, {"S2"});
-            ::_exit(3);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
-        EXPECT_EQ(Snapshot(Dir_.Path()), before);
-    }
-}
-
-// The real calls, logged into the sink's calls and broken on request, for
-// the output file ("file"), its folder ("folder") and the inputs ("input").
-class FaultyFileSystem : public PosixFileSystem {
-public:
-    explicit FaultyFileSystem(std::vector<std::string>& Log) : Log_(Log) { ReplaceFileSystem(this); }
-    ~FaultyFileSystem() override { ReplaceFileSystem(nullptr); }
-
-    std::vector<std::string> FailCalls;  // as logged, e.g. "fsync file"
-    std::size_t MaxReadCount = 0;        // each input read returns at most this; 0: no limit
-    std::optional<std::uint64_t> InputEndsAt;  // inputs read as if they ended here
-
-    int Open(const char* Path, int Flags, mode_t Mode) override {
-        const bool tmpfile = (Flags & O_TMPFILE) == O_TMPFILE;
-        const std::string kind = tmpfile ? "file" : (Flags & O_DIRECTORY) ? "folder" : "input";
-        if (Fail("open " + kind)) return -1;
-        const int fd = PosixFileSystem::Open(Path, Flags, Mode);
-        if (fd >= 0) Kinds_[fd] = kind;
-        return fd;
-    }
-    int MakeTemporary(char* Template, int Flags) override {
-        if (Fail("mkostemp")) return -1;
-        const int fd = PosixFileSystem::MakeTemporary(Template, Flags);
-        if (fd >= 0) Kinds_[fd] = "file";
-        return fd;
-    }
-    ssize_t Pread(int Fd, void* Buffer, std::size_t Count, off_t Offset) override {
-        if (Fail("read")) return -1;
-        if (MaxReadCount != 0) Count = std::min(Count, MaxReadCount);
-        if (InputEndsAt) {
-            const auto end = static_cast<off_t>(*InputEndsAt);
-            Count = Offset >= end ? 0 : std::min<std::size_t>(Count, static_cast<std::size_t>(end - Offset));
-        }
-        return PosixFileSystem::Pread(Fd, Buffer, Count, Offset);
-    }
-    ssize_t Pwrite(int Fd, const void* Buffer, std::size_t Count, off_t Offset) override {
-        if (Fail("write " + Kinds_[Fd])) return -1;
-        const ssize_t put = PosixFileSystem::Pwrite(Fd, Buffer, Count, Offset);
-        if (put > 0) Log_.push_back("wrote " + std::to_string(Offset) + "+" + std::to_string(put));
-        return put;
-    }
-    int Fsync(int Fd) override { return Fail("fsync " + Kinds_[Fd]) ? -1 : PosixFileSystem::Fsync(Fd); }
-    int Close(int Fd) override {
-        const std::string kind = Kinds_[Fd];
-        Kinds_.erase(Fd);
-        // The descriptor is gone even when close reports an error.
-        const int result = PosixFileSystem::Close(Fd);
-        return Fail("close " + kind) ? -1 : result;
-    }
-    int Link(int Fd, const char* NewPath) override {
-        return Fail("link " + fs::path(NewPath).filename().string().substr(0, 10)) ? -1
-                                                                                    : PosixFileSystem::Link(Fd, NewPath);
-    }
-    int Rename(const char* From, const char* To) override {
-        return Fail("rename") ? -1 : PosixFileSystem::Rename(From, To);
-    }
-
-private:
-    // Logs Call and tells whether it is to fail.
-    bool Fail(const std::string& Call) {
-        Log_.push_back(Call);
-        if (std::find(FailCalls.begin(), FailCalls.end(), Call) == FailCalls.end()) return false;
-        errno = Call == "open file" ? EOPNOTSUPP : EIO;
-        return true;
-    }
-
-    std::vector<std::string>& Log_;
-    std::map<int, std::string> Kinds_;
-};
-
-std::vector<std::string> Without(std::vector<std::string> Calls, const std::string& Prefix) {
-    std::erase_if(Calls, [&](const std::string& call) { return call.starts_with(Prefix); });
-    return Calls;
-}
-
-std::ptrdiff_t LastIndexOf(const std::vector<std::string>& Calls, const std::string& Prefix) {
-    for (std::size_t i = Calls.size(); i-- > 0;) {
-        if (Calls[i].starts_with(Prefix)) return static_cast<std::ptrdiff_t>(i);
-    }
-    return -1;
-}
-
-// The file is on disk before it gets its name, and the name is on disk before
-// the combination is reported complete.
-TEST_F(CombineImagesTest, CommitsInTheOrderThatSurvivesACrash) {
-    const fs::path rom1 = Put("rom1.bin", Rom1_);
-    const fs::path rom2 = Put("rom2.bin", Rom2_);
-    const fs::path output = Put("combined.bin", FillerBytes(3000, 90));
-    RecordingSink sink;
-    sink.SecondaryPath = Put("secondary.bin", Secondary_).string();
-    {
-        FaultyFileSystem system(sink.Calls);
-        const CombineResult result = Combine(rom1, rom2, output, sink, {"S2"});
-        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
-    }
-    EXPECT_TRUE(ReadFile(output) == Combined(Rom1_, Rom2_, Secondary_));
-
-    // What follows the last write, without the last reports and reads.
-    std::vector<std::string> commit;
-    for (std::size_t i = static_cast<std::size_t>(LastIndexOf(sink.Calls, "wrote ") + 1); i < sink.Calls.size(); ++i) {
-        const std::string& call = sink.Calls[i];
-        if (!call.starts_with("progress:") && call != "pump" && call != "read") commit.push_back(call);
-    }
-    const std::vector<std::string> expected = {"fsync file",   "link .orvendel-", "close file",  "rename",
-                                               "open folder", "fsync folder",    "close folder"};
-    EXPECT_EQ(Without(commit, "close input"), expected);
-}
 
 // A count is reported only once the bytes up to it are in the file.
 TEST_F(CombineImagesTest, ProgressNeverRunsAheadOfTheFile) {
@@ -956,7 +526,7 @@ TEST_F(CombineImagesTest, ProgressNeverRunsAheadOfTheFile) {
     const fs::path rom1Path = Put("rom1.bin", rom1);
     const fs::path rom2 = Put("rom2.bin", Rom2_);
     RecordingSink sink;
-    FaultyFileSystem system(sink.Calls);
+    FaultySystemCalls system(sink.Calls);
     system.MaxReadCount = 3000;
     const CombineResult result = Combine(rom1Path, rom2, Dir_.Path() / "out.bin", sink, {"S3"});
     ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
@@ -978,72 +548,6 @@ TEST_F(CombineImagesTest, ProgressNeverRunsAheadOfTheFile) {
     EXPECT_TRUE(ReadFile(Dir_.Path() / "out.bin") == Combined(rom1, Rom2_));
 }
 
-TEST_F(CombineImagesTest, AFailingSystemCallLeavesEverythingAsItWas) {
-    // "open file" refuses the unnamed file, so that the named one is used.
-    const std::vector<std::string> cases[] = {
-        {"write file"}, {"fsync file"}, {"link .orvendel-"}, {"close file"}, {"rename"},  {"read"},
-        {"open file", "write file"}, {"open file", "fsync file"}, {"open file", "close file"}, {"open file", "rename"},
-    };
-    const fs::path rom1 = Put("rom1.bin", Rom1_);
-    const fs::path rom2 = Put("rom2.bin", Rom2_);
-    const fs::path output = Put("combined.bin", FillerBytes(3000, 92));
-    const auto before = Snapshot(Dir_.Path());
-    for (const std::vector<std::string>& failCalls : cases) {
-        const std::string& broken = failCalls.back();
-        SCOPED_TRACE(failCalls.size() > 1 ? broken + " of a named file" : broken);
-        RecordingSink sink;
-        FaultyFileSystem system(sink.Calls);
-        system.FailCalls = failCalls;
-        const CombineResult result = Combine(rom1, rom2, output, sink, {"S3"});
-        ASSERT_TRUE(sink.Has(broken)) << "never called";
-        EXPECT_EQ(result.Outcome, CombineOutcome::Failed);
-        const bool read = broken == "read";
-        EXPECT_EQ(result.Message, "Could not " + std::string(read ? "read" : "write") + " \"" +
-                                      (read ? rom1 : output).string() + "\": " + std::strerror(EIO) + ".");
-        EXPECT_EQ(Snapshot(Dir_.Path()), before);
-    }
-}
-
-// Where the file system has no unnamed files, a short hidden name is used,
-// and removed again when the combination does not complete.
-TEST_F(CombineImagesTest, WithoutUnnamedFilesAShortHiddenNameIsUsed) {
-    const fs::path rom1 = Put("rom1.bin", Rom1_);
-    const fs::path rom2 = Put("rom2.bin", Rom2_);
-    const fs::path output = Dir_.Path() / (std::string(251, 'n') + ".bin");
-    for (const bool complete : {true, false}) {
-        SCOPED_TRACE(complete ? "completes" : "sink stops");
-        const auto before = Snapshot(Dir_.Path());
-        class WatchingSink : public RecordingSink {
-        public:
-            fs::path Folder;
-            bool Stop = false;
-            std::vector<std::string> Seen;
-            void SetProgress(std::uint64_t Count) override {
-                for (const auto& entry : fs::directory_iterator(Folder)) {
-                    const std::string name = entry.path().filename().string();
-                    if (name.starts_with(".")) Seen.push_back(name);
-                }
-                if (Stop) throw SinkStop();
-                RecordingSink::SetProgress(Count);
-            }
-        } sink;
-        sink.Folder = Dir_.Path();
-        sink.Stop = !complete;
-        FaultyFileSystem system(sink.Calls);
-        system.FailCalls = {"open file"};
-        try {
-            const CombineResult result = Combine(rom1, rom2, output, sink, {"S3"});
-            ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
-            EXPECT_TRUE(ReadFile(output) == Combined(Rom1_, Rom2_));
-        } catch (const SinkStop&) {
-            EXPECT_FALSE(complete);
-            EXPECT_EQ(Snapshot(Dir_.Path()), before);
-        }
-        ASSERT_FALSE(sink.Seen.empty());
-        EXPECT_EQ(sink.Seen[0].size(), 16u);
-        EXPECT_TRUE(sink.Seen[0].starts_with(".orvendel-")) << sink.Seen[0];
-    }
-}
 
 // A read that brings fewer bytes than asked is asked again; one that finds the
 // file ended early fails, and no byte the file does not hold is written.
@@ -1053,7 +557,7 @@ TEST_F(CombineImagesTest, ShortReadsAreReadOnAndAnEarlyEndFails) {
     const fs::path output = Put("combined.bin", FillerBytes(3000, 93));
     {
         RecordingSink sink;
-        FaultyFileSystem system(sink.Calls);
+        FaultySystemCalls system(sink.Calls);
         system.MaxReadCount = 7;
         const CombineResult result = Combine(rom1, rom2, Dir_.Path() / "short.bin", sink, {"S3"});
         ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
@@ -1064,7 +568,7 @@ TEST_F(CombineImagesTest, ShortReadsAreReadOnAndAnEarlyEndFails) {
     for (const std::uint64_t end : {std::uint64_t{0}, std::uint64_t{1000}, std::uint64_t{kRom1Length - 1}}) {
         SCOPED_TRACE("inputs end at " + std::to_string(end));
         RecordingSink sink;
-        FaultyFileSystem system(sink.Calls);
+        FaultySystemCalls system(sink.Calls);
         system.InputEndsAt = end;
         const CombineResult result = Combine(rom1, rom2, output, sink, {"S3"});
         EXPECT_EQ(result.Outcome, CombineOutcome::Failed);
@@ -1079,3 +583,4 @@ TEST_F(CombineImagesTest, ShortReadsAreReadOnAndAnEarlyEndFails) {
 }
 
 }  // namespace
+}  // namespace orvendel

@@ -4,12 +4,16 @@
 #include <cstdint>
 #include <string>
 
+#include "core/file_system.h"
+
+namespace orvendel {
+
 // Writes a new file in the destination's folder and puts it in place only on
 // Commit, so the destination holds either its old bytes or the whole new
 // file. The file has no name until Commit where the file system allows
 // (O_TMPFILE), so a killed process leaves nothing behind; elsewhere it has a
 // short hidden name that destroying an uncommitted file removes.
-class AtomicOutputFile {
+class AtomicOutputFile : public StagedFile {
 public:
     // Refuses a destination that exists but is not a writable regular file.
     // A symbolic link is followed, also to a target that does not exist yet.
@@ -17,19 +21,20 @@ public:
     explicit AtomicOutputFile(const std::string& Path);
     AtomicOutputFile(const AtomicOutputFile&) = delete;
     AtomicOutputFile& operator=(const AtomicOutputFile&) = delete;
-    ~AtomicOutputFile();
+    ~AtomicOutputFile() override;
 
-    // Writes all of Count bytes at Offset. Throws FileError naming the destination.
-    void WriteAt(std::uint64_t Offset, const char* Buffer, std::size_t Count);
-
-    // Flushes to disk, names the file and renames it over the destination.
-    // Throws FileError.
-    void Commit();
+    void WriteAt(std::uint64_t Offset, const char* Buffer, std::size_t Count) override;
+    void Commit(ReplacePolicy Policy) override;
 
 private:
     void OpenTemporary(unsigned Mode);
     void NameTemporary();
+    void LinkUnnamedIntoPlace();
+    void RenameIntoPlace(ReplacePolicy Policy);
+    void RenameWithoutReplacing();
+    void CloseFile();
     [[noreturn]] void DiscardAndThrow(int Errno);
+    [[noreturn]] void DiscardAndRefuse();
     void Discard() noexcept;
 
     std::string Path_;      // as the user named it, for messages
@@ -38,3 +43,5 @@ private:
     std::string TempPath_;  // empty while the file has no name
     int Fd_ = -1;
 };
+
+}  // namespace orvendel

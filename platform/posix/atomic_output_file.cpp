@@ -1,16 +1,18 @@
-#include "atomic_output_file.h"
+#include "platform/posix/atomic_output_file.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <random>
-#include <vector>
+#include <utility>
 
-#include "file_error.h"
-#include "file_system.h"
+#include "core/file_error.h"
+#include "platform/posix/system_calls.h"
+
+namespace orvendel {
 
 namespace fs = std::filesystem;
 
@@ -80,7 +82,7 @@ std::string TemporaryName(const std::string& Folder) {
 }
 
 void SyncFolder(const std::string& Folder) {
-    FileSystem& system = CurrentFileSystem();
+    SystemCalls& system = CurrentSystemCalls();
     const int fd = system.Open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (fd < 0) return;
     // The file itself is safe by now; a lost rename leaves the old output.
@@ -95,13 +97,13 @@ AtomicOutputFile::AtomicOutputFile(const std::string& Path)
     CheckLinkTargetFolder(Path_, Target_, Folder_);
     const mode_t mode = CheckDestination(Path_, Target_);
     OpenTemporary(mode);
-    if (CurrentFileSystem().Fchmod(Fd_, mode) != 0) DiscardAndThrow(errno);
+    if (CurrentSystemCalls().Fchmod(Fd_, mode) != 0) DiscardAndThrow(errno);
 }
 
 AtomicOutputFile::~AtomicOutputFile() { Discard(); }
 
 void AtomicOutputFile::OpenTemporary(unsigned Mode) {
-    FileSystem& system = CurrentFileSystem();
+    SystemCalls& system = CurrentSystemCalls();
     Fd_ = system.Open(Folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, Mode);
     if (Fd_ >= 0) return;
     // File systems without unnamed files refuse in one of these ways.
@@ -118,7 +120,7 @@ void AtomicOutputFile::WriteAt(std::uint64_t Offset, const char* Buffer, std::si
     std::size_t done = 0;
     while (done < Count) {
         const ssize_t put =
-            CurrentFileSystem().Pwrite(Fd_, Buffer + done, Count - done, static_cast<off_t>(Offset + done));
+            CurrentSystemCalls().Pwrite(Fd_, Buffer + done, Count - done, static_cast<off_t>(Offset + done));
         if (put < 0) {
             if (errno == EINTR) continue;
             throw FileError::FromErrno("Could not write", Path_, errno);
@@ -130,7 +132,7 @@ void AtomicOutputFile::WriteAt(std::uint64_t Offset, const char* Buffer, std::si
 void AtomicOutputFile::NameTemporary() {
     for (int attempt = 0; TempPath_.empty(); ++attempt) {
         const std::string name = TemporaryName(Folder_);
-        if (CurrentFileSystem().Link(Fd_, name.c_str()) == 0) {
+        if (CurrentSystemCalls().Link(Fd_, name.c_str()) == 0) {
             TempPath_ = name;
         } else if (errno != EEXIST || attempt == 100) {
             DiscardAndThrow(errno);
@@ -138,16 +140,64 @@ void AtomicOutputFile::NameTemporary() {
     }
 }
 
-void AtomicOutputFile::Commit() {
-    FileSystem& system = CurrentFileSystem();
-    if (system.Fsync(Fd_) != 0) DiscardAndThrow(errno);
-    NameTemporary();
-    const int fd = Fd_;
-    Fd_ = -1;
-    if (system.Close(fd) != 0) DiscardAndThrow(errno);
-    if (system.Rename(TempPath_.c_str(), Target_.c_str()) != 0) DiscardAndThrow(errno);
-    TempPath_.clear();
+void AtomicOutputFile::Commit(ReplacePolicy Policy) {
+    if (CurrentSystemCalls().Fsync(Fd_) != 0) DiscardAndThrow(errno);
+    if (TempPath_.empty() && Policy == ReplacePolicy::KeepExisting) {
+        LinkUnnamedIntoPlace();
+    } else {
+        NameTemporary();
+        CloseFile();
+        RenameIntoPlace(Policy);
+    }
     SyncFolder(Folder_);
+}
+
+// Naming the unnamed file is itself the check: the link fails when the name is taken.
+void AtomicOutputFile::LinkUnnamedIntoPlace() {
+    if (CurrentSystemCalls().Link(Fd_, Target_.c_str()) != 0) {
+        if (errno == EEXIST) DiscardAndRefuse();
+        DiscardAndThrow(errno);
+    }
+    // The name is ours now, so a failing close takes it away again.
+    TempPath_ = Target_;
+    CloseFile();
+    TempPath_.clear();
+}
+
+void AtomicOutputFile::RenameIntoPlace(ReplacePolicy Policy) {
+    if (Policy == ReplacePolicy::ReplaceExisting) {
+        if (CurrentSystemCalls().Rename(TempPath_.c_str(), Target_.c_str()) != 0) DiscardAndThrow(errno);
+    } else {
+        RenameWithoutReplacing();
+    }
+    TempPath_.clear();
+}
+
+// Each way fails when the name is taken, down to the last, which only looks
+// just before it renames: file systems that can neither rename without
+// replacing nor give a file a second name leave no better way.
+void AtomicOutputFile::RenameWithoutReplacing() {
+    SystemCalls& system = CurrentSystemCalls();
+    if (system.RenameNoReplace(TempPath_.c_str(), Target_.c_str()) == 0) return;
+    if (errno == EEXIST) DiscardAndRefuse();
+    if (errno != EINVAL && errno != ENOSYS) DiscardAndThrow(errno);
+
+    if (system.LinkPath(TempPath_.c_str(), Target_.c_str()) == 0) {
+        // The file is in place; a hidden name that will not go harms nothing.
+        system.Unlink(TempPath_.c_str());
+        return;
+    }
+    if (errno == EEXIST) DiscardAndRefuse();
+    if (errno != EPERM) DiscardAndThrow(errno);
+
+    struct stat info {};
+    if (::lstat(Target_.c_str(), &info) == 0) DiscardAndRefuse();
+    if (errno != ENOENT) DiscardAndThrow(errno);
+    if (system.Rename(TempPath_.c_str(), Target_.c_str()) != 0) DiscardAndThrow(errno);
+}
+
+void AtomicOutputFile::CloseFile() {
+    if (CurrentSystemCalls().Close(std::exchange(Fd_, -1)) != 0) DiscardAndThrow(errno);
 }
 
 void AtomicOutputFile::DiscardAndThrow(int Errno) {
@@ -155,8 +205,13 @@ void AtomicOutputFile::DiscardAndThrow(int Errno) {
     throw FileError::FromErrno("Could not write", Path_, Errno);
 }
 
+void AtomicOutputFile::DiscardAndRefuse() {
+    Discard();
+    throw OutputExistsError(Path_);
+}
+
 void AtomicOutputFile::Discard() noexcept {
-    FileSystem& system = CurrentFileSystem();
+    SystemCalls& system = CurrentSystemCalls();
     if (Fd_ >= 0) {
         system.Close(Fd_);
         Fd_ = -1;
@@ -166,3 +221,5 @@ void AtomicOutputFile::Discard() noexcept {
         TempPath_.clear();
     }
 }
+
+}  // namespace orvendel

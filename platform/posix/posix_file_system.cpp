@@ -1,0 +1,33 @@
+#include "platform/posix/posix_file_system.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "platform/posix/atomic_output_file.h"
+#include "platform/posix/posix_input_file.h"
+
+namespace orvendel {
+
+std::unique_ptr<ReadableFile> PosixFileSystem::OpenForReading(const std::string& Path) {
+    return std::make_unique<PosixInputFile>(Path);
+}
+
+std::unique_ptr<StagedFile> PosixFileSystem::CreateStaged(const std::string& Path) {
+    return std::make_unique<AtomicOutputFile>(Path);
+}
+
+// Only a name that leads nowhere counts as missing; everything else that
+// stops the file from opening is a reason its user must see.
+PathKind PosixFileSystem::Probe(const std::string& Path) {
+    struct stat info {};
+    if (::stat(Path.c_str(), &info) == 0) return S_ISREG(info.st_mode) ? PathKind::RegularFile : PathKind::Other;
+    return errno == ENOENT || errno == ENOTDIR ? PathKind::Missing : PathKind::Other;
+}
+
+FileSystem& PlatformFileSystem() {
+    static PosixFileSystem system;
+    return system;
+}
+
+}  // namespace orvendel

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/file_system.h"
+
+namespace orvendel {
+
+// Files as a POSIX system keeps them, through the SystemCalls in use.
+class PosixFileSystem : public FileSystem {
+public:
+    std::unique_ptr<ReadableFile> OpenForReading(const std::string& Path) override;
+    std::unique_ptr<StagedFile> CreateStaged(const std::string& Path) override;
+    PathKind Probe(const std::string& Path) override;
+};
+
+}  // namespace orvendel

@@ -1,0 +1,301 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "combine_test_fixture.h"
+
+// The output is written aside and put in place whole, or not at all.
+
+namespace orvendel {
+namespace {
+
+TEST_F(CombineImagesTest, OutputThroughALinkReplacesTheFileItPointsAt) {
+    const fs::path rom1 = Put("rom1.bin", Rom1_);
+    const fs::path rom2 = Put("rom2.bin", Rom2_);
+    const fs::path target = Put("data/target.bin", FillerBytes(3000, 60));
+    fs::permissions(target, fs::perms(0640));
+    const fs::path link = Dir_.Path() / "link.bin";
+    fs::create_symlink("data/target.bin", link);  // relative to the link, not to the working folder
+    const auto before = Snapshot(Dir_.Path());
+
+    RecordingSink sink;
+    const CombineResult result = Combine(rom1, rom2, link, sink, {"S3"});
+    ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+    EXPECT_EQ(fs::read_symlink(link), "data/target.bin");
+    EXPECT_TRUE(ReadFile(target) == Combined(Rom1_, Rom2_));
+    EXPECT_EQ(ModeOf(target), 0640u);
+    auto expected = before;
+    expected["data/target.bin"] = "640 file " + Combined(Rom1_, Rom2_);
+    EXPECT_EQ(Snapshot(Dir_.Path()), expected);
+}
+
+class UmaskGuard {
+public:
+    explicit UmaskGuard(mode_t Mask) : Old_(::umask(Mask)) {}
+    ~UmaskGuard() { ::umask(Old_); }
+
+private:
+    mode_t Old_;
+};
+
+TEST_F(CombineImagesTest, NewOutputFollowsTheUmaskAndAReplacedOneKeepsItsMode) {
+    const fs::path rom1 = Put("rom1.bin", Rom1_);
+    const fs::path rom2 = Put("rom2.bin", Rom2_);
+    for (const mode_t mask : {022u, 077u, 002u, 027u}) {
+        SCOPED_TRACE("umask " + Octal(mask));
+        const fs::path output = Dir_.Path() / ("new" + std::to_string(mask) + ".bin");
+        RecordingSink sink;
+        CombineResult result{CombineOutcome::Failed, {}};
+        {
+            UmaskGuard guard(mask);
+            result = Combine(rom1, rom2, output, sink, {"S3"});
+        }
+        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+        EXPECT_EQ(ModeOf(output), 0666u & ~mask);
+    }
+    for (const unsigned mode : {0600u, 0640u, 0604u, 0755u}) {
+        SCOPED_TRACE("existing mode " + Octal(mode));
+        const fs::path output = Put("existing" + std::to_string(mode) + ".bin", "old");
+        ASSERT_EQ(::chmod(output.c_str(), mode), 0);
+        RecordingSink sink;
+        const CombineResult result = Combine(rom1, rom2, output, sink, {"S3"});
+        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+        EXPECT_EQ(ModeOf(output), mode);
+        EXPECT_TRUE(ReadFile(output) == Combined(Rom1_, Rom2_));
+    }
+}
+
+TEST_F(CombineImagesTest, ALongOutputNameWorks) {
+    const fs::path rom1 = Put("rom1.bin", Rom1_);
+    const fs::path rom2 = Put("rom2.bin", Rom2_);
+    for (const std::size_t length : {std::size_t{248}, std::size_t{251}, std::size_t{255}}) {
+        SCOPED_TRACE("name of " + std::to_string(length) + " bytes");
+        const fs::path output = Dir_.Path() / (std::string(length - 4, 'n') + ".bin");
+        RecordingSink sink;
+        const CombineResult result = Combine(rom1, rom2, output, sink, {"S3"});
+        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+        EXPECT_TRUE(ReadFile(output) == Combined(Rom1_, Rom2_));
+        fs::remove(output);
+    }
+}
+
+TEST_F(CombineImagesTest, ALinkToAFileNotYetThereCreatesItAndKeepsTheLink) {
+    const fs::path rom1 = Put("rom1.bin", Rom1_);
+    const fs::path rom2 = Put("rom2.bin", Rom2_);
+    fs::create_directories(Dir_.Path() / "data");
+    struct Case {
+        const char* Label;
+        std::vector<std::pair<std::string, std::string>> Links;  // link, what it holds; the first is the output
+        std::string Target;                                      // below Dir_
+    };
+    const Case cases[] = {
+        {"one link", {{"new.bin", "data/new.bin"}}, "data/new.bin"},
+        {"a chain", {{"outer.bin", "data/inner.bin"}, {"data/inner.bin", "end.bin"}}, "data/end.bin"},
+        {"an absolute link", {{"abs.bin", (Dir_.Path() / "data/abs-target.bin").string()}}, "data/abs-target.bin"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Label);
+        for (const auto& [link, content] : c.Links) fs::create_symlink(content, Dir_.Path() / link);
+        RecordingSink sink;
+        const CombineResult result = Combine(rom1, rom2, Dir_.Path() / c.Links[0].first, sink, {"S3"});
+        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+        for (const auto& [link, content] : c.Links) {
+            EXPECT_TRUE(fs::is_symlink(fs::symlink_status(Dir_.Path() / link))) << link;
+            EXPECT_EQ(fs::read_symlink(Dir_.Path() / link).string(), content);
+        }
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Dir_.Path() / c.Target)));
+        EXPECT_TRUE(ReadFile(Dir_.Path() / c.Target) == Combined(Rom1_, Rom2_));
+    }
+}
+
+TEST_F(CombineImagesTest, ALinkThatCannotBeFollowedFailsNamingWhy) {
+    const fs::path rom1 = Put("rom1.bin", Rom1_);
+    const fs::path rom2 = Put("rom2.bin", Rom2_);
+    fs::create_symlink("nowhere/out.bin", Dir_.Path() / "missing-folder.bin");
+    fs::create_symlink("loop-b.bin", Dir_.Path() / "loop-a.bin");
+    fs::create_symlink("loop-a.bin", Dir_.Path() / "loop-b.bin");
+    const auto before = Snapshot(Dir_.Path());
+    struct Case {
+        const char* Link;
+        std::string Reason;
+    };
+    const Case cases[] = {
+        {"missing-folder.bin", "\"" + (Dir_.Path() / "nowhere").string() + "\", does not exist"},
+        {"loop-a.bin", std::strerror(ELOOP)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Link);
+        const fs::path link = Dir_.Path() / c.Link;
+        RecordingSink sink;
+        const CombineResult result = Combine(rom1, rom2, link, sink, {"S3"});
+        EXPECT_EQ(result.Outcome, CombineOutcome::Failed);
+        EXPECT_NE(result.Message.find("\"" + link.string() + "\""), std::string::npos) << result.Message;
+        EXPECT_NE(result.Message.find(c.Reason), std::string::npos) << result.Message;
+        EXPECT_EQ(Snapshot(Dir_.Path()), before);
+    }
+}
+
+// Whenever the process is killed before the commit, the folder holds what it
+// held before: the file being written has no name yet.
+TEST_F(CombineImagesTest, KillingTheProcessBeforeTheCommitLeavesNothingBehind) {
+    const fs::path rom1 = Put("rom1.bin", Rom1_);
+    const fs::path rom2 = Put("rom2.bin", Rom2_);
+    const fs::path secondary = Put("secondary.bin", Secondary_);
+    RecordingSink reference;
+    reference.SecondaryPath = secondary.string();
+    ASSERT_EQ(Combine(rom1, rom2, Dir_.Path() / "reference.bin", reference, {"S2"}).Outcome, CombineOutcome::Completed);
+    fs::remove(Dir_.Path() / "reference.bin");
+
+    class KillingSink : public RecordingSink {
+    public:
+        std::size_t KillAt = 0;
+        void SetStage(std::string_view Text) override { Tick(), RecordingSink::SetStage(Text); }
+        void SetTotal(std::uint64_t Total) override { Tick(), RecordingSink::SetTotal(Total); }
+        void SetProgress(std::uint64_t Count) override { Tick(), RecordingSink::SetProgress(Count); }
+        void Pump() override { Tick(), RecordingSink::Pump(); }
+        std::optional<InputFile> AcquireSecondary() override {
+            Tick();
+            return RecordingSink::AcquireSecondary();
+        }
+
+    private:
+        void Tick() {
+            if (Calls.size() >= KillAt) ::kill(::getpid(), SIGKILL);
+        }
+    };
+
+    const fs::path output = Put("combined.bin", FillerBytes(3000, 80));
+    const auto before = Snapshot(Dir_.Path());
+    for (std::size_t i = 0; i < reference.Calls.size(); ++i) {
+        if (reference.Calls[i] == "query") continue;
+        SCOPED_TRACE("killed at call " + std::to_string(i) + ", " + reference.Calls[i]);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            KillingSink sink;
+            sink.SecondaryPath = secondary.string();
+            sink.KillAt = i;
+            Combine(rom1, rom2, output, sink, {"S2"});
+            ::_exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+        EXPECT_EQ(Snapshot(Dir_.Path()), before);
+    }
+}
+
+// The file is on disk before it gets its name, and the name is on disk before
+// the combination is reported complete.
+TEST_F(CombineImagesTest, CommitsInTheOrderThatSurvivesACrash) {
+    const fs::path rom1 = Put("rom1.bin", Rom1_);
+    const fs::path rom2 = Put("rom2.bin", Rom2_);
+    const fs::path output = Put("combined.bin", FillerBytes(3000, 90));
+    RecordingSink sink;
+    sink.SecondaryPath = Put("secondary.bin", Secondary_).string();
+    {
+        FaultySystemCalls system(sink.Calls);
+        const CombineResult result = Combine(rom1, rom2, output, sink, {"S2"});
+        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+    }
+    EXPECT_TRUE(ReadFile(output) == Combined(Rom1_, Rom2_, Secondary_));
+
+    // What follows the last write, without the last reports and reads.
+    std::vector<std::string> commit;
+    for (std::size_t i = static_cast<std::size_t>(LastIndexOf(sink.Calls, "wrote ") + 1); i < sink.Calls.size(); ++i) {
+        const std::string& call = sink.Calls[i];
+        if (!call.starts_with("progress:") && call != "pump" && call != "read") commit.push_back(call);
+    }
+    const std::vector<std::string> expected = {"fsync file",  "link .orvendel-", "close file",  "rename",
+                                               "open folder", "fsync folder",    "close folder"};
+    EXPECT_EQ(Without(commit, "close input"), expected);
+}
+
+TEST_F(CombineImagesTest, AFailingSystemCallLeavesEverythingAsItWas) {
+    // "open file" refuses the unnamed file, so that the named one is used.
+    const std::vector<std::string> cases[] = {
+        {"write file"},
+        {"fsync file"},
+        {"link .orvendel-"},
+        {"close file"},
+        {"rename"},
+        {"read"},
+        {"open file", "write file"},
+        {"open file", "fsync file"},
+        {"open file", "close file"},
+        {"open file", "rename"},
+    };
+    const fs::path rom1 = Put("rom1.bin", Rom1_);
+    const fs::path rom2 = Put("rom2.bin", Rom2_);
+    const fs::path output = Put("combined.bin", FillerBytes(3000, 92));
+    const auto before = Snapshot(Dir_.Path());
+    for (const std::vector<std::string>& failCalls : cases) {
+        const std::string& broken = failCalls.back();
+        SCOPED_TRACE(failCalls.size() > 1 ? broken + " of a named file" : broken);
+        RecordingSink sink;
+        FaultySystemCalls system(sink.Calls);
+        system.FailCalls = failCalls;
+        const CombineResult result = Combine(rom1, rom2, output, sink, {"S3"});
+        ASSERT_TRUE(sink.Has(broken)) << "never called";
+        EXPECT_EQ(result.Outcome, CombineOutcome::Failed);
+        const bool read = broken == "read";
+        EXPECT_EQ(result.Message, "Could not " + std::string(read ? "read" : "write") + " \"" +
+                                      (read ? rom1 : output).string() + "\": " + std::strerror(EIO) + ".");
+        EXPECT_EQ(Snapshot(Dir_.Path()), before);
+    }
+}
+
+// Where the file system has no unnamed files, a short hidden name is used,
+// and removed again when the combination does not complete.
+TEST_F(CombineImagesTest, WithoutUnnamedFilesAShortHiddenNameIsUsed) {
+    const fs::path rom1 = Put("rom1.bin", Rom1_);
+    const fs::path rom2 = Put("rom2.bin", Rom2_);
+    const fs::path output = Dir_.Path() / (std::string(251, 'n') + ".bin");
+    for (const bool complete : {true, false}) {
+        SCOPED_TRACE(complete ? "completes" : "sink stops");
+        const auto before = Snapshot(Dir_.Path());
+        class WatchingSink : public RecordingSink {
+        public:
+            fs::path Folder;
+            bool Stop = false;
+            std::vector<std::string> Seen;
+            void SetProgress(std::uint64_t Count) override {
+                for (const auto& entry : fs::directory_iterator(Folder)) {
+                    const std::string name = entry.path().filename().string();
+                    if (name.starts_with(".")) Seen.push_back(name);
+                }
+                if (Stop) throw SinkStop();
+                RecordingSink::SetProgress(Count);
+            }
+        } sink;
+        sink.Folder = Dir_.Path();
+        sink.Stop = !complete;
+        FaultySystemCalls system(sink.Calls);
+        system.FailCalls = {"open file"};
+        try {
+            const CombineResult result = Combine(rom1, rom2, output, sink, {"S3"});
+            ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+            EXPECT_TRUE(ReadFile(output) == Combined(Rom1_, Rom2_));
+        } catch (const SinkStop&) {
+            EXPECT_FALSE(complete);
+            EXPECT_EQ(Snapshot(Dir_.Path()), before);
+        }
+        ASSERT_FALSE(sink.Seen.empty());
+        EXPECT_EQ(sink.Seen[0].size(), 16u);
+        EXPECT_TRUE(sink.Seen[0].starts_with(".orvendel-")) << sink.Seen[0];
+    }
+}
+
+}  // namespace
+}  // namespace orvendel

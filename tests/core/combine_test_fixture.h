@@ -1,0 +1,253 @@
+#pragma once
+
+// What the writer's tests share: images, a sink that records every call,
+// snapshots of a folder, and system calls that log and fail on request.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "cart_image_builder.h"
+#include "child_process.h"
+#include "core/combined_image_writer.h"
+#include "platform/posix/system_calls.h"
+#include "temp_folder.h"
+
+namespace orvendel {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kRom1Length = 8192;
+constexpr std::size_t kRom2Length = 4096 + 100;
+constexpr std::size_t kSecondaryLength = 8092;  // the three end exactly at 20480
+constexpr std::uint64_t kAnnounced = 262144;
+
+inline std::string Combined(std::string Rom1, const std::string& Rom2, const std::string& Secondary = "") {
+    if (Rom1.size() > 949) Rom1[949] = 0x02;
+    if (Rom1.size() > 1075) Rom1[1075] = 0x2C;
+    return Rom1 + Rom2 + Secondary;
+}
+
+inline void AddToSnapshot(const fs::path& Root, const fs::path& Folder, std::map<std::string, std::string>& Entries) {
+    for (const auto& entry : fs::directory_iterator(Folder)) {
+        const fs::file_status status = entry.symlink_status();
+        std::ostringstream text;
+        text << std::oct << static_cast<unsigned>(status.permissions()) << ' ';
+        if (fs::is_symlink(status)) {
+            text << "link to " << fs::read_symlink(entry.path()).string();
+        } else if (fs::is_directory(status)) {
+            text << "folder";
+            AddToSnapshot(Root, entry.path(), Entries);
+        } else if (fs::is_regular_file(status)) {
+            text << "file " << ReadFile(entry.path());
+        } else {
+            text << "other";
+        }
+        Entries[entry.path().lexically_relative(Root).string()] = text.str();
+    }
+}
+
+// Every file and folder below Root with its mode and bytes, so that any
+// change, leftover or missing entry shows in a comparison. Links are not followed.
+inline std::map<std::string, std::string> Snapshot(const fs::path& Root) {
+    std::map<std::string, std::string> entries;
+    AddToSnapshot(Root, Root, entries);
+    return entries;
+}
+
+inline std::string Octal(unsigned Mode) {
+    std::ostringstream text;
+    text << '0' << std::oct << Mode;
+    return text.str();
+}
+
+inline unsigned ModeOf(const fs::path& Path) {
+    struct stat info {};
+    if (::stat(Path.c_str(), &info) != 0) return ~0u;
+    return info.st_mode & 07777;
+}
+
+struct SinkStop : std::runtime_error {
+    SinkStop() : std::runtime_error("stopped by the sink") {}
+};
+
+class RecordingSink : public ProgressSink {
+public:
+    std::vector<std::string> Calls;
+    std::optional<std::string> SecondaryPath;  // none: the user gives up
+    std::optional<std::size_t> ThrowAtCall;    // index in Calls
+
+    void SetStage(std::string_view Text) override { Record("stage:" + std::string(Text)); }
+    void SetTotal(std::uint64_t Total) override { Record("total:" + std::to_string(Total)); }
+    void SetProgress(std::uint64_t Count) override { Record("progress:" + std::to_string(Count)); }
+    void Pump() override { Record("pump"); }
+    std::optional<InputFile> AcquireSecondary() override {
+        Record("acquire");
+        if (!SecondaryPath) return std::nullopt;
+        return InputFile(*SecondaryPath);
+    }
+
+    // Answers the kind query with Kinds in turn, the last one repeated, and
+    // notes each query among the calls.
+    std::function<CartType()> Query(std::vector<CartType> Kinds) {
+        return [this, Kinds = std::move(Kinds), asked = std::size_t{0}]() mutable {
+            Calls.push_back("query");
+            return Kinds[std::min(asked++, Kinds.size() - 1)];
+        };
+    }
+
+    std::uint64_t Total() const {
+        for (const std::string& call : Calls) {
+            if (call.rfind("total:", 0) == 0) return std::stoull(call.substr(6));
+        }
+        return 0;
+    }
+    std::vector<std::uint64_t> Counts() const {
+        std::vector<std::uint64_t> counts;
+        for (const std::string& call : Calls) {
+            if (call.rfind("progress:", 0) == 0) counts.push_back(std::stoull(call.substr(9)));
+        }
+        return counts;
+    }
+    bool Has(const std::string& Call) const { return std::find(Calls.begin(), Calls.end(), Call) != Calls.end(); }
+
+private:
+    void Record(std::string Call) {
+        if (ThrowAtCall && Calls.size() == *ThrowAtCall) throw SinkStop();
+        Calls.push_back(std::move(Call));
+    }
+};
+
+class CombineImagesTest : public ::testing::Test {
+protected:
+    fs::path Put(const fs::path& Name, const std::string& Bytes) {
+        const fs::path path = Dir_.Path() / Name;
+        fs::create_directories(path.parent_path());
+        WriteFile(path, Bytes);
+        return path;
+    }
+
+    CombineResult Combine(const fs::path& Rom1, const fs::path& Rom2, const fs::path& Output, RecordingSink& Sink,
+                          std::vector<CartType> Kinds) {
+        return CombineImages(Rom1.string(), Rom2.string(), Output.string(), Sink, Sink.Query(std::move(Kinds)));
+    }
+
+    TempFolder Dir_;
+    const std::string Rom1_ = FillerBytes(kRom1Length, 1);
+    const std::string Rom2_ = FillerBytes(kRom2Length, 2);
+    const std::string Secondary_ = FillerBytes(kSecondaryLength, 3);
+};
+
+// Runs a combination in a child process, so that it can lose privileges or
+// meet a file size limit without affecting the test process.
+struct ChildRun {
+    std::string SetupError;  // the child could not prepare itself
+    CombineResult Result{CombineOutcome::Completed, {}};
+};
+
+inline ChildRun RunInChild(const std::function<std::string()>& Prepare, const std::function<CombineResult()>& Run) {
+    const ChildReport report = RunInChildProcess([&]() -> std::string {
+        const std::string error = Prepare();
+        if (!error.empty()) return "X" + error;
+        const CombineResult result = Run();
+        return std::to_string(static_cast<int>(result.Outcome)) + result.Message;
+    });
+    if (!report.Finished || report.Text.empty()) return {report.Text.empty() ? "child sent nothing" : report.Text, {}};
+    if (report.Text[0] == 'X') return {report.Text.substr(1), {}};
+    return {{}, {static_cast<CombineOutcome>(report.Text[0] - '0'), report.Text.substr(1)}};
+}
+
+// The real calls, logged into the sink's calls and broken on request, for
+// the output file ("file"), its folder ("folder") and the inputs ("input").
+class FaultySystemCalls : public SystemCalls {
+public:
+    explicit FaultySystemCalls(std::vector<std::string>& Log) : Log_(Log) { ReplaceSystemCalls(this); }
+    ~FaultySystemCalls() override { ReplaceSystemCalls(nullptr); }
+
+    std::vector<std::string> FailCalls;        // as logged, e.g. "fsync file"
+    std::size_t MaxReadCount = 0;              // each input read returns at most this; 0: no limit
+    std::optional<std::uint64_t> InputEndsAt;  // inputs read as if they ended here
+
+    int Open(const char* Path, int Flags, mode_t Mode) override {
+        const bool tmpfile = (Flags & O_TMPFILE) == O_TMPFILE;
+        const std::string kind = tmpfile ? "file" : (Flags & O_DIRECTORY) ? "folder" : "input";
+        if (Fail("open " + kind)) return -1;
+        const int fd = SystemCalls::Open(Path, Flags, Mode);
+        if (fd >= 0) Kinds_[fd] = kind;
+        return fd;
+    }
+    int MakeTemporary(char* Template, int Flags) override {
+        if (Fail("mkostemp")) return -1;
+        const int fd = SystemCalls::MakeTemporary(Template, Flags);
+        if (fd >= 0) Kinds_[fd] = "file";
+        return fd;
+    }
+    ssize_t Pread(int Fd, void* Buffer, std::size_t Count, off_t Offset) override {
+        if (Fail("read")) return -1;
+        if (MaxReadCount != 0) Count = std::min(Count, MaxReadCount);
+        if (InputEndsAt) {
+            const auto end = static_cast<off_t>(*InputEndsAt);
+            Count = Offset >= end ? 0 : std::min<std::size_t>(Count, static_cast<std::size_t>(end - Offset));
+        }
+        return SystemCalls::Pread(Fd, Buffer, Count, Offset);
+    }
+    ssize_t Pwrite(int Fd, const void* Buffer, std::size_t Count, off_t Offset) override {
+        if (Fail("write " + Kinds_[Fd])) return -1;
+        const ssize_t put = SystemCalls::Pwrite(Fd, Buffer, Count, Offset);
+        if (put > 0) Log_.push_back("wrote " + std::to_string(Offset) + "+" + std::to_string(put));
+        return put;
+    }
+    int Fsync(int Fd) override { return Fail("fsync " + Kinds_[Fd]) ? -1 : SystemCalls::Fsync(Fd); }
+    int Close(int Fd) override {
+        const std::string kind = Kinds_[Fd];
+        Kinds_.erase(Fd);
+        // The descriptor is gone even when close reports an error.
+        const int result = SystemCalls::Close(Fd);
+        return Fail("close " + kind) ? -1 : result;
+    }
+    int Link(int Fd, const char* NewPath) override {
+        return Fail("link " + fs::path(NewPath).filename().string().substr(0, 10)) ? -1
+                                                                                   : SystemCalls::Link(Fd, NewPath);
+    }
+    int Rename(const char* From, const char* To) override {
+        return Fail("rename") ? -1 : SystemCalls::Rename(From, To);
+    }
+
+private:
+    // Logs Call and tells whether it is to fail.
+    bool Fail(const std::string& Call) {
+        Log_.push_back(Call);
+        if (std::find(FailCalls.begin(), FailCalls.end(), Call) == FailCalls.end()) return false;
+        errno = Call == "open file" ? EOPNOTSUPP : EIO;
+        return true;
+    }
+
+    std::vector<std::string>& Log_;
+    std::map<int, std::string> Kinds_;
+};
+
+inline std::vector<std::string> Without(std::vector<std::string> Calls, const std::string& Prefix) {
+    std::erase_if(Calls, [&](const std::string& call) { return call.starts_with(Prefix); });
+    return Calls;
+}
+
+inline std::ptrdiff_t LastIndexOf(const std::vector<std::string>& Calls, const std::string& Prefix) {
+    for (std::size_t i = Calls.size(); i-- > 0;) {
+        if (Calls[i].starts_with(Prefix)) return static_cast<std::ptrdiff_t>(i);
+    }
+    return -1;
+}
+
+}  // namespace orvendel
