@@ -1,11 +1,9 @@
 #include "combine_command.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstdlib>
+#include <filesystem>
 
 #include "combined_image_writer.h"
+#include "core/program_folders.h"
 #include "exit_status.h"
 #include "file_error.h"
 #include "image_argument.h"
@@ -53,13 +51,15 @@ ChosenImage Identify(std::ostream& Err, const std::string& Argument) {
 // Anything at the output path counts, a dangling link included: it would be
 // replaced or written through.
 bool OutputExists(const std::string& Path) {
-    struct stat info {};
-    return ::lstat(Path.c_str(), &info) == 0 || errno != ENOENT;
+    // Paths are UTF-8 on every system, which only the char8_t forms say to std::filesystem.
+    std::error_code ec;
+    return std::filesystem::symlink_status(std::u8string(Path.begin(), Path.end()), ec).type() !=
+           std::filesystem::file_type::not_found;
 }
 
 SecondaryDataLookup LookupFor(const CombineOptions& Options) {
     if (Options.CombineDatPath) return SecondaryDataLookup({*Options.CombineDatPath});
-    return SecondaryDataLookup::ForInstalledProgram(Options.ProgramFolder, std::getenv);
+    return orvendel::PlatformSecondaryDataLookup(Options.ProgramFolder);
 }
 
 std::string NotFoundMessage(const SecondaryDataLookup& Lookup, std::string Message) {

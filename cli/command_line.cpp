@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "combine_command.h"
+#include "core/program_folders.h"
 #include "exit_status.h"
 #include "identify_command.h"
 
@@ -21,14 +22,6 @@ constexpr char kUsage[] =
     "       orvendel-cli combine [--combine-dat FILE] [--overwrite] ROM1 ROM2 OUTPUT\n"
     "Run 'orvendel-cli --help' for more.";
 
-// The folder that holds this executable, where Combine.DAT is looked for first.
-std::string ProgramFolder(const char* Argv0) {
-    std::error_code ec;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) return self.parent_path().string();
-    return std::filesystem::absolute(Argv0, ec).parent_path().string();
-}
-
 }  // namespace
 
 int RunCommandLine(int argc, char** argv) {
@@ -36,6 +29,8 @@ int RunCommandLine(int argc, char** argv) {
                  "orvendel-cli"};
     app.set_version_flag("--version", kVersion);
     app.require_subcommand(1);
+    // Windows paths may start with "/", which CLI11 would take for an option there.
+    app.allow_windows_style_options(false);
 
     std::vector<std::string> images;
     bool json = false;
@@ -78,7 +73,7 @@ int RunCommandLine(int argc, char** argv) {
 
     if (identify->parsed()) return RunIdentify(images, json, std::cout, std::cerr);
     if (*datOption) options.CombineDatPath = combineDat;
-    options.ProgramFolder = ProgramFolder(argv[0]);
+    options.ProgramFolder = orvendel::PlatformProgramFolder(argv[0]);
     options.ProgressBar = ::isatty(STDERR_FILENO) == 1;
     return RunCombine(options, std::cout, std::cerr);
 }

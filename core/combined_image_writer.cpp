@@ -63,6 +63,9 @@ public:
                 throw FileError("Could not use \"" + image.DisplayName() + "\": the file is empty.");
             }
         }
+        // Some systems replace no file that is open, and the output may be one of the inputs.
+        Rom1_.reset();
+        Rom2_.reset();
         Output_->Commit(orvendel::ReplacePolicy::ReplaceExisting);
         return CombineOutcome::Completed;
     }

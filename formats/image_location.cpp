@@ -1,15 +1,12 @@
 #include "image_location.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "archive_reader.h"
+#include "core/file_system.h"
 
 namespace {
 
 bool IsFile(const std::string& Path) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(Path, error);
+    return orvendel::CurrentFileSystem().Probe(Path) == orvendel::PathKind::RegularFile;
 }
 
 }  // namespace

@@ -32,8 +32,11 @@ OpenedImage OpenMember(const ImageLocation& Location) {
     return InFormat(std::move(member), head);
 }
 
+// Paths are UTF-8 on every system, which only the char8_t forms say to std::filesystem.
 std::string FileName(const std::string& Path) {
-    return std::filesystem::path(Path).filename().string();
+    const std::u8string name =
+        std::filesystem::path(std::u8string(Path.begin(), Path.end())).filename().u8string();
+    return {name.begin(), name.end()};
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #   scripts/dev.sh sanitize  build every test with AddressSanitizer and
 #                            UndefinedBehaviorSanitizer (build-sanitize) and run them
 #   scripts/dev.sh fuzz [seconds]  fuzz the header readers (build-fuzz), 60 s by default
+#   scripts/dev.sh windows  cross-build orvendel-cli.exe (build-windows), run its tests
+#                           under wine and make the release zip
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -17,6 +19,9 @@ test_packages=(desktop-file-utils appstream)
 # dpkg-shlibdeps (dpkg-dev) computes the package's dependencies.
 package_packages=(dpkg-dev lintian)
 fuzz_packages=(clang-14 libclang-rt-14-dev)
+# Cross-compilers, wine to run the tests, and what the dependencies' Debian
+# source packages are fetched, checked and unpacked with.
+windows_packages=(mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 curl dpkg-dev)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -64,6 +69,46 @@ package() {
 build_preset() {
   (cd "$root" && cmake --preset "$1" >/dev/null)
   cmake --build "$root/build-$1" --parallel 2 -- --quiet >/dev/null
+}
+
+# The Windows command line, its tests under wine, and the release zip.
+windows() {
+  local folder="$root/build-windows" deps version zip
+  deps=$(bash "$root/scripts/windows_deps.sh")
+  # wine's own state is kept with the dependencies, so it is set up once.
+  export WINEPREFIX="${ORVENDEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/orvendel}/wine" WINEDEBUG=-all
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "Setting up wine in $WINEPREFIX..."
+    wineboot --init >/dev/null 2>&1
+  fi
+  echo "Building orvendel-cli.exe and its tests..."
+  ORVENDEL_WINDOWS_DEPS="$deps" cmake --preset windows >/dev/null
+  cmake --build "$folder" --parallel "$(nproc)" -- --quiet
+  echo "Running the tests under wine..."
+  # One wine server for every test, rather than one started per test.
+  wineserver --persistent=30
+  ctest --test-dir "$folder" --output-on-failure
+  version=$(sed -n 's/^project(Orvendel VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+  zip="$folder/orvendel-cli-$version-windows-x86_64.zip"
+  release_zip "$folder" "$deps" "$zip"
+  echo "$(basename "$zip"): $(stat -c %s "$zip") bytes; orvendel-cli.exe: $(stat -c %s "$folder/orvendel-cli.exe") bytes"
+}
+
+# release_zip BUILD DEPS ZIP: the .exe, the README as text with Windows line
+# ends, and the licences of the program and everything linked into it.
+release_zip() {
+  local stage="$1/release" name
+  name=$(basename "$3" .zip)
+  rm -rf "$stage" "$3"
+  mkdir -p "$stage/$name/licences"
+  cp "$1/orvendel-cli.exe" "$stage/$name/"
+  sed 's/$/\r/' "$root/README.md" >"$stage/$name/README.txt"
+  sed 's/$/\r/' "$root/LICENSE" >"$stage/$name/LICENSE.txt"
+  for licence in "$2"/share/licences/*.txt; do sed 's/$/\r/' "$licence" >"$stage/$name/licences/$(basename "$licence")"; done
+  # The C runtime and the compiler's C++ runtime that mingw-w64 links in.
+  sed 's/$/\r/' /usr/share/doc/mingw-w64-x86-64-dev/copyright >"$stage/$name/licences/mingw-w64.txt"
+  sed 's/$/\r/' /usr/share/doc/gcc-mingw-w64-base/copyright >"$stage/$name/licences/gcc-runtime.txt"
+  (cd "$stage" && cmake -E tar cf "$3" --format=zip "$name")
 }
 
 case "${1:-}" in
@@ -114,8 +159,12 @@ case "${1:-}" in
     "$fuzz_build/tests/fuzz/header_fuzz" -max_total_time="${2:-60}" -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$fuzz_build/" "$fuzz_build/corpus" "$root/tests/fuzz/corpus"
     ;;
+  windows)
+    install_missing "${windows_packages[@]}"
+    windows
+    ;;
   *)
-    echo "usage: $0 run|test|bench|package|sanitize|fuzz" >&2
+    echo "usage: $0 run|test|bench|package|sanitize|fuzz|windows" >&2
     exit 2
     ;;
 esac

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the static libraries the Windows orvendel-cli links, from Debian's own
 # source packages, cross-compiled with mingw-w64: zlib, liblzma (xz-utils),
-# libarchive, mbed TLS, and GoogleTest for the tests.
+# libarchive, mbed TLS, the CLI11 headers, and GoogleTest for the tests.
 #
 #   scripts/windows_deps.sh   prints the prefix that holds include/ and lib/
 #
@@ -123,16 +123,23 @@ build_xz() {
 }
 
 # Only the zip and 7z readers are called, so only they are linked; every
-# outside library but zlib and liblzma is left out.
+# outside library but zlib and liblzma is left out, and only the static
+# library is built.
 build_libarchive() {
-  cmake_build "$work/libarchive" "$work/libarchive-build" - \
+  cmake_build "$work/libarchive" "$work/libarchive-build" archive_static \
     -DENABLE_ZLIB=ON -DENABLE_LZMA=ON -DENABLE_BZip2=OFF -DENABLE_LZ4=OFF -DENABLE_ZSTD=OFF \
     -DENABLE_LZO=OFF -DENABLE_LIBB2=OFF -DENABLE_OPENSSL=OFF -DENABLE_MBEDTLS=OFF -DENABLE_NETTLE=OFF \
     -DENABLE_LIBXML2=OFF -DENABLE_EXPAT=OFF -DENABLE_PCREPOSIX=OFF -DENABLE_PCRE2POSIX=OFF \
     -DENABLE_ICONV=OFF -DENABLE_CNG=ON -DENABLE_TAR=OFF -DENABLE_CPIO=OFF -DENABLE_CAT=OFF \
-    -DENABLE_ACL=OFF -DENABLE_XATTR=OFF -DENABLE_TEST=OFF -DENABLE_INSTALL=ON -DENABLE_WERROR=OFF
-  rm -f "$prefix"/bin/libarchive*.dll "$prefix"/lib/libarchive.dll.a
-  [ -f "$prefix/lib/libarchive.a" ] || mv "$prefix/lib/libarchive_static.a" "$prefix/lib/libarchive.a"
+    -DENABLE_ACL=OFF -DENABLE_XATTR=OFF -DENABLE_TEST=OFF -DENABLE_WERROR=OFF
+  cp "$work/libarchive/libarchive/archive.h" "$work/libarchive/libarchive/archive_entry.h" "$prefix/include/"
+  cp "$work/libarchive-build/libarchive/libarchive_static.a" "$prefix/lib/libarchive.a"
+}
+
+# Headers only; the host's copy would bring the host's C library headers along.
+build_cli11() {
+  cmake_build "$work/cli11" "$work/cli11-build" - -DCLI11_BUILD_TESTS=OFF -DCLI11_BUILD_EXAMPLES=OFF \
+    -DCLI11_BUILD_DOCS=OFF
 }
 
 # Only the hashes are used; the programs and tests are not built.
@@ -154,14 +161,17 @@ collect_licences() {
   cp "$work/xz/debian/copyright" "$licences/xz-utils.txt"
   cp "$work/libarchive/debian/copyright" "$licences/libarchive.txt"
   cp "$work/mbedtls/debian/copyright" "$licences/mbedtls.txt"
+  cp "$work/cli11/debian/copyright" "$licences/cli11.txt"
 }
 
 # Which binary package names each source package, and the compiler, decide the key.
 key_material() {
   local binary
-  for binary in zlib1g-dev liblzma-dev libarchive-dev libmbedtls-dev; do versions_of "$binary" | head -1; done
+  for binary in zlib1g-dev liblzma-dev libarchive-dev libmbedtls-dev libcli11-dev; do
+    versions_of "$binary" | sed -n 1p
+  done
   dpkg-query -W -f='${Version}\n' libgtest-dev
-  "$host-gcc-posix" --version | head -1
+  "$host-gcc-posix" --version | sed -n 1p
   cat "${BASH_SOURCE[0]}" "$toolchain"
 }
 
@@ -180,17 +190,17 @@ rm -rf "$prefix"
 mkdir -p "$prefix"
 
 started=$SECONDS
-for pair in zlib:zlib1g-dev xz:liblzma-dev libarchive:libarchive-dev mbedtls:libmbedtls-dev; do
+for pair in zlib:zlib1g-dev xz:liblzma-dev libarchive:libarchive-dev mbedtls:libmbedtls-dev cli11:libcli11-dev; do
   name=${pair%%:*}
   log "fetching $(unpack "${pair#*:}" "$work/$name")"
 done
 cp -r /usr/src/googletest "$work/googletest"
-for name in zlib xz libarchive mbedtls googletest; do
+for name in zlib xz libarchive mbedtls cli11 googletest; do
   log "building $name"
   "build_$name"
 done
 collect_licences
-key_material | head -5 >"$prefix/versions.txt"
+key_material | sed -n 1,6p >"$prefix/versions.txt"
 touch "$prefix/.complete"
 log "built in $((SECONDS - started)) s into $prefix"
 echo "$prefix"

@@ -73,7 +73,7 @@ void WriteArchive(const std::filesystem::path& Path, ArchiveKind Kind, const std
         const bool compressed = std::any_of(Members.begin(), Members.end(), [](const MemberSpec& m) { return m.Compressed; });
         Check(writer, archive_write_set_options(writer, compressed ? "7zip:compression=lzma1" : "7zip:compression=store"));
     }
-    Check(writer, archive_write_open_filename(writer, Path.c_str()));
+    Check(writer, archive_write_open_filename(writer, Path.string().c_str()));
     for (const MemberSpec& member : Members) {
         if (zip) {
             Check(writer, member.Compressed ? archive_write_zip_set_compression_deflate(writer)
