@@ -101,10 +101,13 @@ release_zip() {
   name=$(basename "$3" .zip)
   rm -rf "$stage" "$3"
   mkdir -p "$stage/$name/licences"
-  cp "$1/orvendel-cli.exe" "$stage/$name/"
+  # Without its symbol table: half the size, nothing a user needs.
+  x86_64-w64-mingw32-strip -o "$stage/$name/orvendel-cli.exe" "$1/orvendel-cli.exe"
   sed 's/$/\r/' "$root/README.md" >"$stage/$name/README.txt"
   sed 's/$/\r/' "$root/LICENSE" >"$stage/$name/LICENSE.txt"
   for licence in "$2"/share/licences/*.txt; do sed 's/$/\r/' "$licence" >"$stage/$name/licences/$(basename "$licence")"; done
+  # mbed TLS is used under the Apache License, which its copyright file only names.
+  sed 's/$/\r/' /usr/share/common-licenses/Apache-2.0 >"$stage/$name/licences/Apache-2.0.txt"
   # The C runtime and the compiler's C++ runtime that mingw-w64 links in.
   sed 's/$/\r/' /usr/share/doc/mingw-w64-x86-64-dev/copyright >"$stage/$name/licences/mingw-w64.txt"
   sed 's/$/\r/' /usr/share/doc/gcc-mingw-w64-base/copyright >"$stage/$name/licences/gcc-runtime.txt"
