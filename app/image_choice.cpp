@@ -20,29 +20,54 @@ ImageChoice Problem(ChoiceStatus Status, const std::string& Text) {
     return choice;
 }
 
-// One read of the plain bytes gives both the header and the digest.
-ImageChoice Accept(const ImageLocation& Location, bool WithDigest) {
-    const OpenedImage image = OpenImage(Location);
+ImageChoice Accept(const ImageCandidate& Candidate) {
     ImageChoice choice;
     choice.Status = ChoiceStatus::Accepted;
-    choice.Image.Location = Location;
-    choice.Image.Format = image.Format;
-    choice.Image.Identity = IdentifyImage(*image.Source, WithDigest);
-    choice.Image.Description = DescribePackedImage(Location, image.Format);
+    choice.Image = {Candidate.Location, Candidate.Format, Candidate.Identity,
+                    DescribePackedImage(Candidate.Location, Candidate.Format)};
     return choice;
+}
+
+// A member that is no image by its content is never a candidate; named, it
+// is opened all the same, and identified for what it is.
+ImageChoice AcceptNamed(const ImageLocation& Location, bool WithDigest) {
+    const OpenedImage image = OpenImage(Location);
+    return Accept({Location, image.Format, image.Source->Length(), IdentifyImage(*image.Source, WithDigest)});
+}
+
+const ImageCandidate* CandidateNamed(const ImageInspection& Inspection, const std::string& Member) {
+    for (const ImageCandidate& candidate : Inspection.Candidates) {
+        if (candidate.Location.Member == Member) return &candidate;
+    }
+    return nullptr;
 }
 
 std::optional<Refusal> RefusalFor(RomSlot Slot, const CartridgeFile& Cart) {
     return Slot == RomSlot::Rom1 ? RefusalAsRom1(Cart) : RefusalAsRom2(Cart);
 }
 
+ImageChoice Refuse(RomSlot Slot, ImageChoice Choice) {
+    if (Choice.Status != ChoiceStatus::Accepted) return Choice;
+    const std::optional<Refusal> refusal = RefusalFor(Slot, Choice.Image.Identity.Cart);
+    if (!refusal) return Choice;
+    ImageChoice refused;
+    refused.Status = ChoiceStatus::Refused;
+    refused.Title = refusal->Title;
+    refused.Text = refusal->Text;
+    return refused;
+}
+
 }  // namespace
 
+// One pass over the file identifies, and hashes, what it offers.
 ImageChoice IdentifyAt(const ImageLocation& Location, bool WithDigest) {
     try {
-        if (!Location.Member.empty()) return Accept(Location, WithDigest);
-        const ImageInspection inspection = InspectImage(Location.Path);
-        if (inspection.Candidates.size() == 1) return Accept(inspection.Candidates.front().Location, WithDigest);
+        const ImageInspection inspection = InspectImage(Location.Path, WithDigest);
+        if (!Location.Member.empty()) {
+            const ImageCandidate* named = CandidateNamed(inspection, Location.Member);
+            return named != nullptr ? Accept(*named) : AcceptNamed(Location, WithDigest);
+        }
+        if (inspection.Candidates.size() == 1) return Accept(inspection.Candidates.front());
         ImageChoice choice;
         choice.Status = ChoiceStatus::NeedsMember;
         choice.Candidates = inspection.Candidates;
@@ -55,15 +80,9 @@ ImageChoice IdentifyAt(const ImageLocation& Location, bool WithDigest) {
 }
 
 ImageChoice ChooseImage(RomSlot Slot, const ImageLocation& Location, bool WithDigest) {
-    ImageChoice choice = IdentifyAt(Location, WithDigest);
-    if (choice.Status != ChoiceStatus::Accepted) return choice;
-    const std::optional<Refusal> refusal = RefusalFor(Slot, choice.Image.Identity.Cart);
-    if (!refusal) return choice;
-    ImageChoice refused;
-    refused.Status = ChoiceStatus::Refused;
-    refused.Title = refusal->Title;
-    refused.Text = refusal->Text;
-    return refused;
+    return Refuse(Slot, IdentifyAt(Location, WithDigest));
 }
+
+ImageChoice ChooseCandidate(RomSlot Slot, const ImageCandidate& Candidate) { return Refuse(Slot, Accept(Candidate)); }
 
 }  // namespace orvendel

@@ -46,4 +46,8 @@ ImageChoice IdentifyAt(const ImageLocation& Location, bool WithDigest = true);
 // The same, refusing an image that may not take Slot.
 ImageChoice ChooseImage(RomSlot Slot, const ImageLocation& Location, bool WithDigest = true);
 
+// One of the candidates a NeedsMember choice offered, as inspection
+// identified it, refused where it may not take Slot; nothing is read again.
+ImageChoice ChooseCandidate(RomSlot Slot, const ImageCandidate& Candidate);
+
 }  // namespace orvendel

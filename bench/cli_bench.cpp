@@ -59,9 +59,9 @@ void ReadWhole(const std::string& Path) {
 
 void Line(std::ostream& Out, const std::string& What, double Measured, const std::string& Against, double Baseline,
           double Ratio, double Target, const std::string& Unit = "") {
-    Out << std::fixed << std::setprecision(2) << "  " << What << ": " << Measured * 1000 << " ms, " << Against
-        << ": " << Baseline * 1000 << " ms, ratio " << Ratio << Unit << " (target <= " << std::setprecision(1)
-        << Target << Unit << ": " << (Ratio <= Target ? "met" : "MISSED") << ")\n";
+    Out << std::fixed << std::setprecision(2) << "  " << What << ": " << Measured * 1000 << " ms, " << Against << ": "
+        << Baseline * 1000 << " ms, ratio " << Ratio << Unit << " (target <= " << std::setprecision(1) << Target << Unit
+        << ": " << (Ratio <= Target ? "met" : "MISSED") << ")\n";
 }
 
 // Drops the file's pages from the cache, so that the next read goes to the disk.
@@ -86,9 +86,11 @@ void MeasureIdentification(std::ostream& Out, const std::string& Path, bool Cold
             if (IdentifyImage(source, WithDigest).Cart.Type != "S3") throw std::runtime_error("S3 not identified");
         });
     };
-    const MedianPair hashing = AlternatingMedians(Runs, [&] { return identify(true); }, [&] { return identify(false); });
-    const double read = AlternatingMedians(Runs, [&] { return timed([&] { ReadWhole(Path); }); },
-                                           [&] { return identify(false); }).Measured;
+    const MedianPair hashing = AlternatingMedians(
+        Runs, [&] { return identify(true); }, [&] { return identify(false); });
+    const double read = AlternatingMedians(
+                            Runs, [&] { return timed([&] { ReadWhole(Path); }); }, [&] { return identify(false); })
+                            .Measured;
     const std::string where = Cold ? "from the disk" : "from the cache";
     Out << std::fixed << std::setprecision(3) << "  identification of a 2 MiB image " << where << ": with hashing "
         << hashing.Measured * 1000 << " ms, without " << hashing.Baseline * 1000 << " ms, ratio "
@@ -110,8 +112,9 @@ void RunCliBenchmarks(std::ostream& Out, const std::string& Folder, int Runs) {
 
     Out << "Command line, median of " << Runs << " runs each, the two measurements alternating:\n";
     const MedianPair combine = AlternatingMedians(
-        Runs,
-        [&] { return SecondsOf([&] { RunProcess({ORVENDEL_CLI, "combine", "--overwrite", sk, s3, output}); }); },
+        Runs, [&] { return SecondsOf([&] {
+                        RunProcess({ORVENDEL_CLI, "combine", "--overwrite", sk, s3, output});
+                    }); },
         [&] {
             return SecondsOf([&] {
                 RunProcess({"sh", "-c", "cat \"$1\" \"$2\" > \"$3.tmp\" && sync \"$3.tmp\" && mv \"$3.tmp\" \"$3\"",

@@ -20,6 +20,7 @@
 #include "cartridge_file.h"
 #include "combined_image_writer.h"
 #include "median_timing.h"
+#include "tests/support/expected_output.h"
 
 namespace corebench {
 
@@ -77,7 +78,8 @@ bool SameBytes(const std::string& PathA, const std::string& PathB) {
         const ssize_t gotA = ::read(a, chunkA.data(), chunkA.size());
         const ssize_t gotB = ::read(b, chunkB.data(), chunkB.size());
         // Regular files give whole chunks until their end, so lengths line up.
-        same = gotA == gotB && gotA >= 0 && std::memcmp(chunkA.data(), chunkB.data(), static_cast<std::size_t>(gotA)) == 0;
+        same =
+            gotA == gotB && gotA >= 0 && std::memcmp(chunkA.data(), chunkB.data(), static_cast<std::size_t>(gotA)) == 0;
         if (gotA <= 0) break;
     }
     if (a >= 0) ::close(a);
@@ -117,8 +119,8 @@ std::optional<InputFile> NullSink::AcquireSecondary() { return InputFile(Seconda
 
 void CombineWithNullSink(const BenchCase& Case, const std::string& Output) {
     NullSink sink(Case.Secondary);
-    const CombineResult result =
-        CombineImages(Case.Rom1, Case.Rom2, Output, sink, [&Case] { return Case.Rom2Type; });
+    const CombineResult result = CombineImages(Case.Rom1, Case.Rom2, Output, sink, [&Case] { return Case.Rom2Type; },
+                                               {orvendel::ReplacePolicy::ReplaceExisting, Case.Rom2Type, {}});
     if (result.Outcome != CombineOutcome::Completed) {
         throw std::runtime_error(Case.Name + ": combination did not complete: " + result.Message);
     }
@@ -135,8 +137,7 @@ void PlainCopy(const BenchCase& Case, const std::string& Output) {
         std::vector<char> bytes = ReadWhole(inputs[i]);
         if (i == 0) {
             // The same two bytes as the writer, so both outputs can be compared.
-            if (bytes.size() > 949) bytes[949] = 0x02;
-            if (bytes.size() > 1075) bytes[1075] = 0x2C;
+            orvendel::PatchRom1(bytes);
         }
         WriteAll(fd, bytes.data(), bytes.size(), temp);
     }
@@ -244,7 +245,8 @@ void PrintFigures(std::ostream& Out, const std::vector<CaseFigures>& Figures) {
     const auto oldFlags = Out.flags();
     const auto oldPrecision = Out.precision();
     Out << std::left << std::setw(28) << "case" << std::right << std::setw(12) << "output" << std::setw(16)
-        << "CombineImages" << std::setw(14) << "plain copy" << std::setw(9) << "ratio" << "  target\n";
+        << "CombineImages" << std::setw(14) << "plain copy" << std::setw(9) << "ratio"
+        << "  target\n";
     Out << std::fixed;
     for (const CaseFigures& f : Figures) {
         Out << std::left << std::setw(28) << f.Name << std::right << std::setprecision(2) << std::setw(8)

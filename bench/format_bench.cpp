@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iomanip>
 #include <stdexcept>
+#include <vector>
 
 #include <mbedtls/sha1.h>
 
@@ -39,16 +40,30 @@ std::string Compressible(std::string Image) {
 
 // What the window does with a chosen file: look inside, open the one image,
 // identify and hash its plain bytes.
-void Identify(const std::string& Path, const CartType& Expected) {
+void Identify(const std::string& Path, const CartType& Expected, const std::string& Member = {}) {
     const ImageInspection inspection = InspectImage(Path);
-    const OpenedImage image = OpenImage(inspection.Candidates.front().Location);
+    ImageLocation location = inspection.Candidates.front().Location;
+    if (!Member.empty()) location.Member = Member;
+    const OpenedImage image = OpenImage(location);
     if (IdentifyImage(*image.Source).Cart.Type != Expected) throw std::runtime_error(Path + " not identified");
+}
+
+// Choosing an image the way inspection now allows: one pass over the file
+// identifies and hashes every image in it, so nothing is unpacked twice.
+void IdentifyInOnePass(const std::string& Path, const std::string& Member, const CartType& Expected) {
+    for (const ImageCandidate& candidate : InspectImage(Path, true).Candidates) {
+        if (candidate.Location.Member != Member) continue;
+        if (candidate.Identity.Cart.Type != Expected || !candidate.Identity.Digest) break;
+        return;
+    }
+    throw std::runtime_error(Path + "#" + Member + " not identified");
 }
 
 void Combine(const ImageLocation& Rom1, const ImageLocation& Rom2, const std::string& Output) {
     corebench::NullSink sink("");
     const CombineResult result =
-        CombineImages(OpenerFor(Rom1), OpenerFor(Rom2), Output, sink, [] { return CartType("S3"); });
+        CombineImages(OpenerFor(Rom1), OpenerFor(Rom2), Output, sink, [] { return CartType("S3"); },
+                      {orvendel::ReplacePolicy::ReplaceExisting, "S3", {}});
     if (result.Outcome != CombineOutcome::Completed) throw std::runtime_error("combination failed: " + result.Message);
 }
 
@@ -86,6 +101,47 @@ void MeasureHashing(std::ostream& Out, const std::string& Bytes, int Runs) {
         << " ms, SHA-1 alone (mbed TLS) " << times.Baseline * 1000 << " ms (for information)\n";
 }
 
+// A member deep in a solid 7z, behind seven other 2 MiB images, and the last
+// of 2000 small members of a zip written as a stream, each against the plain
+// image file alone.
+void RunDeepMemberBenchmarks(std::ostream& Out, const fs::path& Folder, int Runs, const std::string& S3Bytes,
+                             const std::string& S3) {
+    std::vector<MemberSpec> solidMembers;
+    for (int i = 0; i < 7; ++i) {
+        solidMembers.push_back(
+            {"other" + std::to_string(i) + ".bin", Compressible(BuildCartImageOfType("S2", kTwoMiB, 30 + i))});
+    }
+    solidMembers.push_back({"sonic3.bin", S3Bytes});
+    const std::string solid = (Folder / "fmt_solid.7z").string();
+    WriteArchive(solid, ArchiveKind::SevenZip, solidMembers);
+
+    std::vector<MemberSpec> streamedMembers;
+    for (int i = 0; i < 2000; ++i)
+        streamedMembers.push_back({"note" + std::to_string(i) + ".txt", std::string(100, 'a' + i % 26)});
+    streamedMembers.push_back({"sonic3.bin", S3Bytes});
+    const std::string streamed = (Folder / "fmt_streamed.zip").string();
+    WriteArchive(streamed, ArchiveKind::Zip, streamedMembers);
+    HideZipDirectory(streamed);
+    Out << "A solid 7z of eight 2 MiB images (" << fs::file_size(solid) / 1024 << " KiB), the one wanted last; a zip"
+        << " written as a stream of 2000 notes of 100 bytes and then the image (" << fs::file_size(streamed) / 1024
+        << " KiB):\n";
+
+    const auto plain = [&] { return SecondsOf([&] { IdentifyInOnePass(S3, "", "S3"); }); };
+    Line(Out, "identification with hashing of the last image of the solid 7z, in one pass",
+         AlternatingMedians(
+             Runs, [&] { return SecondsOf([&] { IdentifyInOnePass(solid, "sonic3.bin", "S3"); }); }, plain),
+         0);
+    Line(Out, "the same, inspecting and then opening it as a second step",
+         AlternatingMedians(
+             Runs, [&] { return SecondsOf([&] { Identify(solid, "S3", "sonic3.bin"); }); }, plain),
+         0);
+    Line(Out, "identification with hashing of the image after 2000 members of the streamed zip",
+         AlternatingMedians(
+             Runs, [&] { return SecondsOf([&] { IdentifyInOnePass(streamed, "sonic3.bin", "S3"); }); }, plain),
+         0);
+    for (const std::string& path : {solid, streamed}) fs::remove(path);
+}
+
 }  // namespace
 
 void RunFormatBenchmarks(std::ostream& Out, const std::string& Folder, int Runs) {
@@ -108,22 +164,37 @@ void RunFormatBenchmarks(std::ostream& Out, const std::string& Folder, int Runs)
     MeasureHashing(Out, s3Bytes, Runs);
     const auto identify = [](const std::string& Path) { return SecondsOf([&] { Identify(Path, "S3"); }); };
     Line(Out, "identification with hashing of a 2 MiB image from a deflated zip",
-         AlternatingMedians(Runs, [&] { return identify(s3Zip); }, [&] { return identify(s3); }), 0);
+         AlternatingMedians(
+             Runs, [&] { return identify(s3Zip); }, [&] { return identify(s3); }),
+         0);
     Line(Out, "identification with hashing of a 2 MiB image from a 7z (LZMA)",
-         AlternatingMedians(Runs, [&] { return identify(s37z); }, [&] { return identify(s3); }), 0);
+         AlternatingMedians(
+             Runs, [&] { return identify(s37z); }, [&] { return identify(s3); }),
+         0);
 
     const std::string output = (folder / "fmt_out.bin").string(), plainOutput = (folder / "fmt_plain_out.bin").string();
     const MedianPair combine = AlternatingMedians(
-        Runs, [&] { return SecondsOf([&] { Combine({skZip, "s&k.bin"}, {s3Zip, "sonic3.bin"}, output); }); },
-        [&] { return SecondsOf([&] { Combine({sk, {}}, {s3, {}}, plainOutput); }); });
+        Runs, [&] { return SecondsOf([&] {
+                        Combine({skZip, "s&k.bin"}, {s3Zip, "sonic3.bin"}, output);
+                    }); },
+        [&] { return SecondsOf([&] {
+                  Combine({sk, {}}, {s3, {}}, plainOutput);
+              }); });
     if (ReadFile(output) != ReadFile(plainOutput)) throw std::runtime_error("zipped and plain combinations differ");
     Line(Out, "combination S&K + Sonic 3 (2 + 2 MiB) from deflated zips", combine, kCombineTarget);
     const MedianPair combine7z = AlternatingMedians(
-        Runs, [&] { return SecondsOf([&] { Combine({sk7z, "s&k.bin"}, {s37z, "sonic3.bin"}, output); }); },
-        [&] { return SecondsOf([&] { Combine({sk, {}}, {s3, {}}, plainOutput); }); });
+        Runs, [&] { return SecondsOf([&] {
+                        Combine({sk7z, "s&k.bin"}, {s37z, "sonic3.bin"}, output);
+                    }); },
+        [&] { return SecondsOf([&] {
+                  Combine({sk, {}}, {s3, {}}, plainOutput);
+              }); });
     if (ReadFile(output) != ReadFile(plainOutput)) throw std::runtime_error("7z and plain combinations differ");
     Line(Out, "combination S&K + Sonic 3 (2 + 2 MiB) from 7z (LZMA)", combine7z, 0);
-    for (const std::string& path : {output, plainOutput, sk, s3, skZip, s3Zip, sk7z, s37z}) fs::remove(path);
+    for (const std::string& path : {output, plainOutput, skZip, s3Zip, sk7z, s37z}) fs::remove(path);
+
+    RunDeepMemberBenchmarks(Out, folder, Runs, s3Bytes, s3);
+    for (const std::string& path : {sk, s3}) fs::remove(path);
 }
 
 }  // namespace formatbench

@@ -6,8 +6,9 @@
 namespace formatbench {
 
 // Times identification of a 2 MiB image from a deflated zip and from a 7z,
-// and a whole combination from zipped inputs, each against the same plain
-// image files. Scratch files go into Folder.
+// from deep in a solid 7z and from a zip written as a stream, and a whole
+// combination from zipped inputs, each against the same plain image files.
+// Scratch files go into Folder.
 void RunFormatBenchmarks(std::ostream& Out, const std::string& Folder, int Runs);
 
 }  // namespace formatbench

@@ -1,149 +1,115 @@
 #include "combine_command.h"
 
-#include <filesystem>
+#include <optional>
+#include <variant>
 
-#include "combined_image_writer.h"
+#include "app/combination.h"
+#include "app/exit_status.h"
+#include "app/secondary_data_check.h"
+#include "cli/combine_summary.h"
+#include "cli/image_argument.h"
+#include "cli/terminal_progress_sink.h"
+#include "cli/text_escapes.h"
+#include "core/file_system.h"
+#include "core/lock_on_rules.h"
 #include "core/program_folders.h"
-#include "exit_status.h"
-#include "file_error.h"
-#include "image_argument.h"
-#include "image_identity.h"
-#include "image_inspection.h"
-#include "image_opener.h"
-#include "lock_on_rules.h"
-#include "plain_image_file.h"
-#include "secondary_data_lookup.h"
-#include "terminal_progress_sink.h"
 
 namespace {
 
-// A refusal or failure already reported; carries the exit status.
-struct Stop {
-    int Status;
+using namespace orvendel;
+
+// Why the command stops short: the exit status and what to tell the user,
+// escaped for the terminal where it holds names.
+struct Problem {
+    ExitStatus Status;
+    std::string Message;
 };
 
-[[noreturn]] void Fail(std::ostream& Err, int Status, std::string_view Message) {
-    Err << Message << "\n";
-    throw Stop{Status};
-}
-
-struct ChosenImage {
-    ImageLocation Location;
-    CartridgeFile Cart;
-};
-
-// An archive that offers no single image is refused; one that cannot be read
-// is a file error.
-ChosenImage Identify(std::ostream& Err, const std::string& Argument) {
-    try {
-        const ImageLocation location = LocateImage(Argument);
-        const OpenedImage image = OpenImage(location);
-        return {location, IdentifyImage(*image.Source, false).Cart};
-    } catch (const SeveralImagesError& error) {
-        Fail(Err, kExitRefused, error.what());
-    } catch (const NoCartridgeImageError& error) {
-        Fail(Err, kExitRefused, error.what());
-    } catch (const FileError& error) {
-        Fail(Err, kExitFileError, error.what());
-    }
-}
-
-// Anything at the output path counts, a dangling link included: it would be
-// replaced or written through.
-bool OutputExists(const std::string& Path) {
-    // Paths are UTF-8 on every system, which only the char8_t forms say to std::filesystem.
-    std::error_code ec;
-    return std::filesystem::symlink_status(std::u8string(Path.begin(), Path.end()), ec).type() !=
-           std::filesystem::file_type::not_found;
+std::string OutputExistsMessage(const std::string& Path) {
+    return "Will not replace \"" + TerminalText(Path) + "\": it already exists (give --overwrite to replace it).";
 }
 
 SecondaryDataLookup LookupFor(const CombineOptions& Options) {
     if (Options.CombineDatPath) return SecondaryDataLookup({*Options.CombineDatPath});
-    return orvendel::PlatformSecondaryDataLookup(Options.ProgramFolder);
+    return PlatformSecondaryDataLookup(Options.ProgramFolder);
 }
 
-std::string NotFoundMessage(const SecondaryDataLookup& Lookup, std::string Message) {
-    Message += "\nLooked for it at:";
-    for (const std::string& candidate : Lookup.Candidates()) Message += "\n  " + candidate;
-    return Message;
+// Message's own lines stay; the places looked at are escaped one by one.
+std::string NotFoundMessage(const SecondaryDataLookup& Lookup, const std::string& Message) {
+    std::string text = TerminalLines(Message) + "\nLooked for it at:";
+    for (const std::string& candidate : Lookup.Candidates()) text += "\n  " + TerminalText(candidate);
+    return text;
 }
 
-// Some users keep lock-on data of their own, so a file that is not the
-// published one is used all the same, with a warning.
-void WarnUnlessKnownLockOnData(std::ostream& Err, const std::string& Path) {
-    PlainImageFile source(Path);
-    const ImageIdentity identity = IdentifyImage(source);
-    if (identity.Digest && IsKnownLockOnData(identity.Digest->Sha1, identity.Digest->Size)) return;
-    Err << "Warning: \"" << Path << "\" is not the known lock-on data";
-    if (identity.Digest) Err << " (SHA-1 " << identity.Digest->Sha1 << ")";
-    Err << "; combining with it anyway.\n";
-}
-
-// Finds the secondary data file before anything is written.
-void CheckSecondaryData(std::ostream& Err, const SecondaryDataLookup& Lookup) {
-    SecondaryDataAttempt attempt = Lookup.Open();
-    if (!attempt.File) {
-        Fail(Err, attempt.Problem.empty() ? kExitRefused : kExitFileError, NotFoundMessage(Lookup, SecondaryDataMessage(attempt)));
+// Finds the secondary data file before anything is written. One that is not
+// the known lock-on data is used all the same, with a warning.
+std::optional<Problem> CheckSecondaryDataFirst(std::ostream& Err, const SecondaryDataLookup& Lookup, bool Quiet) {
+    const SecondaryDataCheck check = CheckSecondaryData(Lookup);
+    if (!check.Found)
+        return Problem{check.Unusable ? kExitFileError : kExitRefused, NotFoundMessage(Lookup, check.Message)};
+    if (!check.Warning.empty() && !Quiet) {
+        Err << "Warning: " << TerminalText(check.Warning) << "; combining with it anyway.\n";
     }
-    try {
-        WarnUnlessKnownLockOnData(Err, attempt.File->Path());
-    } catch (const FileError& error) {
-        Fail(Err, kExitFileError, error.what());
-    }
+    return std::nullopt;
 }
 
-void PrintResult(std::ostream& Out, std::ostream& Err, LockOnOutcome Outcome, const std::string& Path) {
-    Out << LockOnOutcomeTitle(Outcome) << "\n" << "Output: " << Path << "\n";
-    try {
-        PlainImageFile source(Path);
-        const ImageIdentity identity = IdentifyImage(source);
-        std::string summary = DigestSummary(identity);
-        // Only a match is worth a line here: a new combination is rarely listed.
-        if (identity.Digest && identity.Known == nullptr) summary.erase(summary.rfind('\n'));
-        Out << summary << "\n";
-    } catch (const FileError& error) {
-        Fail(Err, kExitFileError, error.what());
-    }
-}
-
-int Combine(const CombineOptions& Options, std::ostream& Out, std::ostream& Err) {
-    if (!Options.Overwrite && OutputExists(Options.OutputPath)) {
-        Fail(Err, kExitRefused,
-             "Will not replace \"" + Options.OutputPath + "\": it already exists (give --overwrite to replace it).");
-    }
-    const ChosenImage rom1 = Identify(Err, Options.Rom1Path);
-    if (const auto refusal = RefusalAsRom1(rom1.Cart)) Fail(Err, kExitRefused, refusal->Text);
-    const ChosenImage rom2 = Identify(Err, Options.Rom2Path);
-    if (const auto refusal = RefusalAsRom2(rom2.Cart)) Fail(Err, kExitRefused, refusal->Text);
-    const CartType rom2Type = rom2.Cart.Type;
-
-    const SecondaryDataLookup lookup = LookupFor(Options);
-    if (NeedsSecondaryData(rom2Type)) CheckSecondaryData(Err, lookup);
-
-    TerminalProgressSink sink(Err, Options.ProgressBar, lookup);
-    // Archive members are unpacked again as they are copied; the output is plain.
-    const CombineResult result = CombineImages(OpenerFor(rom1.Location), OpenerFor(rom2.Location), Options.OutputPath,
-                                               sink, [&rom2Type] { return rom2Type; });
-    sink.Finish();
-    switch (result.Outcome) {
+std::optional<Problem> ProblemOf(const SecondaryDataLookup& Lookup, const CombineReport& Report) {
+    switch (Report.Outcome) {
         case CombineOutcome::Completed:
-            break;
+            return std::nullopt;
         case CombineOutcome::Abandoned:
             // The file was there a moment ago and has gone since.
-            Fail(Err, kExitRefused, NotFoundMessage(lookup, sink.SecondaryProblem()));
+            return Problem{kExitRefused, NotFoundMessage(Lookup, Report.Message)};
         case CombineOutcome::Failed:
-            Fail(Err, kExitFileError, result.Message);
+            return Problem{kExitFileError, TerminalText(Report.Message)};
+        case CombineOutcome::OutputExists:
+            // It appeared while this run wrote.
+            return Problem{kExitRefused, OutputExistsMessage(Report.OutputPath)};
     }
-    PrintResult(Out, Err, PredictLockOnOutcome(rom2Type), Options.OutputPath);
-    return kExitSuccess;
+    return std::nullopt;
+}
+
+std::optional<Problem> ProblemOf(const std::string& Argument, const ImageChoice& Choice) {
+    if (Choice.Status == ChoiceStatus::Accepted) return std::nullopt;
+    return Problem{ExitStatusOf(Choice.Status), ChoiceProblemText(Argument, Choice)};
+}
+
+// Everything up to the finished combination; its summary, or why not.
+std::variant<CombineReport, Problem> Run(const CombineOptions& Options, std::ostream& Err) {
+    // A courtesy before the work: the writer's commit is what makes sure. Any
+    // other thing at the path is left to the writer, which names the reason.
+    if (!Options.Overwrite && CurrentFileSystem().Probe(Options.OutputPath) == PathKind::RegularFile) {
+        return Problem{kExitRefused, OutputExistsMessage(Options.OutputPath)};
+    }
+    // Identified from the header alone: hashing waits for the copy.
+    const ImageChoice rom1 = ChooseArgument(Options.Rom1Path, RomSlot::Rom1, false);
+    if (auto problem = ProblemOf(Options.Rom1Path, rom1)) return *problem;
+    const ImageChoice rom2 = ChooseArgument(Options.Rom2Path, RomSlot::Rom2, false);
+    if (auto problem = ProblemOf(Options.Rom2Path, rom2)) return *problem;
+    const CombineRequest request{rom1.Image, rom2.Image, Options.OutputPath,
+                                 Options.Overwrite ? ReplacePolicy::ReplaceExisting : ReplacePolicy::KeepExisting};
+
+    const SecondaryDataLookup lookup = LookupFor(Options);
+    const bool quiet = Options.Report == ReportStyle::Quiet;
+    if (NeedsSecondaryData(request.Rom2.Identity.Cart.Type)) {
+        if (auto problem = CheckSecondaryDataFirst(Err, lookup, quiet)) return *problem;
+    }
+    TerminalProgressSink progress(Err, Options.ProgressBar && !quiet);
+    CombineReport report = orvendel::Combine(request, lookup, progress);
+    progress.Finish();
+    if (auto problem = ProblemOf(lookup, report)) return *problem;
+    return report;
 }
 
 }  // namespace
 
 int RunCombine(const CombineOptions& Options, std::ostream& Out, std::ostream& Err) {
-    try {
-        return Combine(Options, Out, Err);
-    } catch (const Stop& stop) {
-        return stop.Status;
+    const auto outcome = Run(Options, Err);
+    if (const auto* problem = std::get_if<Problem>(&outcome)) {
+        Err << problem->Message << "\n";
+        return problem->Status;
     }
+    const auto& report = std::get<CombineReport>(outcome);
+    PrintCombineSummary(Out, {report.ResultTitle, Options.OutputPath, report.Written}, Options.Report);
+    return kExitSuccess;
 }

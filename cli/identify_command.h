@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "cli/report_style.h"
+
 // orvendel-cli identify: each image's cartridge, digest and known dump, as
-// text blocks or, with Json, one JSON array. Returns the exit status.
-int RunIdentify(const std::vector<std::string>& Images, bool Json, std::ostream& Out, std::ostream& Err);
+// text blocks, one JSON array, or (Quiet) nothing but errors. Returns the
+// exit status.
+int RunIdentify(const std::vector<std::string>& Images, orvendel::ReportStyle Style, std::ostream& Out,
+                std::ostream& Err);

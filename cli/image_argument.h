@@ -1,19 +1,20 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
-#include "file_error.h"
-#include "image_location.h"
+#include "app/image_choice.h"
+#include "app/rom_slot.h"
 
-// An archive of several cartridge images named without one of them: the
-// user must say which. The message lists them as ARCHIVE#MEMBER.
-class SeveralImagesError : public FileError {
-public:
-    using FileError::FileError;
-};
+namespace orvendel {
 
-// Where the image a command-line argument names lies: "ARCHIVE#MEMBER", an
-// archive that holds one cartridge image, or a plain or SMD file.
-// Throws SeveralImagesError, NoCartridgeImageError (an archive without
-// images) and FileError (a file or archive that cannot be read).
-ImageLocation LocateImage(const std::string& Argument);
+// The image a command-line argument names: "ARCHIVE#MEMBER", an archive that
+// holds one cartridge image, or a plain or SMD file. With a Slot, an image
+// that may not take it is refused.
+ImageChoice ChooseArgument(const std::string& Argument, std::optional<RomSlot> Slot, bool WithDigest);
+
+// What to tell the user of a choice that was not accepted, escaped for the
+// terminal. An archive of several images lists them as ARCHIVE#MEMBER.
+std::string ChoiceProblemText(const std::string& Argument, const ImageChoice& Choice);
+
+}  // namespace orvendel

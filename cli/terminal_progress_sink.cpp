@@ -6,8 +6,7 @@ namespace {
 constexpr int kBarWidth = 40;
 }
 
-TerminalProgressSink::TerminalProgressSink(std::ostream& Out, bool DrawBar, const SecondaryDataLookup& Lookup)
-    : Out_(Out), DrawBar_(DrawBar), Lookup_(Lookup) {}
+TerminalProgressSink::TerminalProgressSink(std::ostream& Out, bool DrawBar) : Out_(Out), DrawBar_(DrawBar) {}
 
 void TerminalProgressSink::SetStage(std::string_view) {}
 
@@ -32,11 +31,4 @@ void TerminalProgressSink::Draw(std::uint64_t Count) {
 void TerminalProgressSink::Finish() {
     if (ShownPercent_ >= 0) Out_ << "\n" << std::flush;
     ShownPercent_ = -1;
-}
-
-std::optional<InputFile> TerminalProgressSink::AcquireSecondary() {
-    return AcquireSecondaryData(Lookup_, [this](const std::string& Message) {
-        SecondaryProblem_ = Message;
-        return false;
-    });
 }

@@ -4,34 +4,29 @@
 #include <ostream>
 #include <string>
 
-#include "progress_sink.h"
-#include "secondary_data_lookup.h"
+#include "app/combine_ports.h"
 
 // Reports a combination on a terminal: a progress bar, drawn only when Out is
-// a terminal, and the secondary data file taken from the lookup without
-// asking, since there is nobody to ask.
-class TerminalProgressSink : public ProgressSink {
+// a terminal. A secondary data file that cannot be had is given up at once,
+// since there is nobody to ask.
+class TerminalProgressSink : public orvendel::CombinePorts {
 public:
-    TerminalProgressSink(std::ostream& Out, bool DrawBar, const SecondaryDataLookup& Lookup);
+    TerminalProgressSink(std::ostream& Out, bool DrawBar);
 
     void SetStage(std::string_view Text) override;
     void SetTotal(std::uint64_t Total) override;
     void SetProgress(std::uint64_t Count) override;
     void Pump() override {}
-    std::optional<InputFile> AcquireSecondary() override;
+    bool RetrySecondaryData(const std::string&) override { return false; }
 
     // Ends the bar's line, if one was drawn.
     void Finish();
-    // Why the secondary data file could not be had; empty when it was.
-    const std::string& SecondaryProblem() const { return SecondaryProblem_; }
 
 private:
     void Draw(std::uint64_t Count);
 
     std::ostream& Out_;
     bool DrawBar_;
-    const SecondaryDataLookup& Lookup_;
     std::uint64_t Total_ = 0;
     int ShownPercent_ = -1;
-    std::string SecondaryProblem_;
 };

@@ -1,6 +1,6 @@
 #include "cart_identification.h"
 
-#include <array>
+#include "core/cart_catalogue.h"
 
 namespace {
 
@@ -12,43 +12,7 @@ constexpr std::size_t kSerialLength = 14;
 // The header holds the name twice: domestic (48 bytes) then overseas.
 constexpr std::size_t kDomesticNameLength = 48;
 
-using namespace std::string_view_literals;
-
-constexpr std::string_view kNameS1 = "SONIC THE               HEDGEHOG";
-constexpr std::string_view kNameS2 = "SONIC THE             HEDGEHOG 2";
-constexpr std::string_view kNameS3 = "SONIC THE             HEDGEHOG 3";
-constexpr std::string_view kNameSpinball = "SONIC SPINBALL";
-constexpr std::string_view kNameCrackers = "SONIC STUDIUM";
-constexpr std::string_view kNameSK = "SONIC & KNUCKLES";
-
-struct TitleRule {
-    std::string_view Name;
-    std::string_view Code;
-};
-
-struct PrefixRow {
-    std::string_view Prefix;
-    std::array<TitleRule, 2> Rules;  // unused rules have an empty name
-};
-
-// The first row whose prefix matches decides; a title that none of its rules
-// expects gives "?" without looking further.
-constexpr std::array kPrefixRows{
-    PrefixRow{"GM 00001009-", {{{kNameS1, "S1"}, {kNameS2, "S2B"}}}},
-    PrefixRow{"GM 00004049-", {{{kNameS1, "S1"}, {kNameS2, "S2B"}}}},
-    PrefixRow{"GM 00001051-", {{{kNameS2, "S2"}}}},
-    PrefixRow{"GM MK-1079 -", {{{kNameS3, "S3"}}}},
-    PrefixRow{"GN NK-1\x01" "3\x01 -"sv, {{{kNameSpinball, "SB"}}}},
-    PrefixRow{"GM T-????? -", {{{kNameSpinball, "SSB"}}}},
-    PrefixRow{"GM XXXXXXXX-", {{{kNameCrackers, "SCR"}}}},
-    PrefixRow{"GM MK-1563 -", {{{kNameSK, "SK"}}}},
-};
-
-constexpr char kUnknown[] = "?";
-
-char ToUpperAscii(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
+char ToUpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::string ToUpperAscii(std::string text) {
     for (char& c : text) c = ToUpperAscii(c);
@@ -62,13 +26,12 @@ std::string TrimSpaces(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
-// The title a row expects: the name padded to the domestic field, then the
+// The title a signature expects: the name padded to the domestic field, then the
 // name again, as a header holding it in both fields reads after trimming.
 bool IsExpectedTitle(std::string_view Title, std::string_view Name) {
     if (Title.size() != kDomesticNameLength + Name.size()) return false;
     const auto padding = Title.substr(Name.size(), kDomesticNameLength - Name.size());
-    return Title.substr(0, Name.size()) == Name &&
-           padding.find_first_not_of(' ') == std::string_view::npos &&
+    return Title.substr(0, Name.size()) == Name && padding.find_first_not_of(' ') == std::string_view::npos &&
            Title.substr(kDomesticNameLength) == Name;
 }
 
@@ -103,12 +66,13 @@ std::string GetTitle(std::istream& FileNum) {
 CartType TypeOfCart(std::string_view SN, std::string_view Title) {
     if (SN.size() < 2) return {};
     const std::string_view prefix = SN.substr(0, SN.size() - 2);
-    for (const PrefixRow& row : kPrefixRows) {
-        if (row.Prefix != prefix) continue;
-        for (const TitleRule& rule : row.Rules) {
-            if (!rule.Name.empty() && IsExpectedTitle(Title, rule.Name)) return CartType(rule.Code);
+    for (const orvendel::CartKind& kind : orvendel::CartKinds()) {
+        for (const orvendel::HeaderSignature& signature : kind.Signatures) {
+            if (!signature.SerialPrefix.empty() && signature.SerialPrefix == prefix &&
+                IsExpectedTitle(Title, signature.Name)) {
+                return CartType(kind.Code);
+            }
         }
-        break;
     }
-    return kUnknown;
+    return CartType(orvendel::UnknownKind().Code);
 }

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-// Cart type code: "S1", "S2", "S2B", "S3", "SK", "SCR", "SB", "SSB" or "?".
-// The empty code means no code at all.
+// A kind's code from the cartridge catalogue ("S1", "SK", ...), "?" for a
+// cartridge of no known kind, and the empty code for no code at all.
 using CartType = std::string;
 
 // The two identifying fields of a cartridge header, as the readers return them.
@@ -20,6 +20,7 @@ struct CartHeader {
 std::string GetSerialNumber(std::istream& FileNum);
 std::string GetTitle(std::istream& FileNum);
 
-// Classifies a header. Returns "?" for anything unknown and "" only when SN
-// is shorter than two characters (the serial number could not be read).
+// Classifies a header by the catalogue's signatures. Returns "?" for anything
+// unknown and "" only when SN is shorter than two characters (the serial
+// number could not be read).
 CartType TypeOfCart(std::string_view SN, std::string_view Title);

@@ -1,9 +1,13 @@
 #include "combined_image_writer.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <string>
 
+#include "core/cartridge_file.h"
 #include "core/file_system.h"
+#include "core/lock_on_rules.h"
 #include "file_error.h"
 #include "plain_image_file.h"
 
@@ -23,8 +27,7 @@ constexpr Stage kSecondaryStage{"Reading secondary ROM...", "Writing secondary R
 // Reports every multiple of the step among the 1-based output positions
 // First..Last; the count rises across stages, so the test is on the overall position.
 void ReportProgress(ProgressSink& Sink, std::uint64_t First, std::uint64_t Last) {
-    for (std::uint64_t i = (First + kProgressStep - 1) / kProgressStep * kProgressStep; i <= Last;
-         i += kProgressStep) {
+    for (std::uint64_t i = (First + kProgressStep - 1) / kProgressStep * kProgressStep; i <= Last; i += kProgressStep) {
         Sink.SetProgress(i);
         Sink.Pump();
     }
@@ -33,17 +36,25 @@ void ReportProgress(ProgressSink& Sink, std::uint64_t First, std::uint64_t Last)
 FileError ChangedWhileRead(const ImageSource& Source) {
     const char* reason =
         Source.Length() == 0 ? "its size cannot be known in advance" : "it changed while it was being read";
-    return FileError("Could not read \"" + Source.DisplayName() + "\": " + reason + ".");
+    return FileError("Could not read", Source.DisplayName(), reason);
 }
+
+FileError ChangedSinceChosen(const ImageSource& Source) {
+    return FileError("Could not use", Source.DisplayName(), "it changed since it was chosen; select it again");
+}
+
+// Whether the cartridge just copied may still take the place it was chosen for.
+using CartCheck = std::function<bool(const CartridgeFile& Cart)>;
 
 class Combination {
 public:
     Combination(const ImageOpener& OpenRom1, const ImageOpener& OpenRom2, const std::string& OutputPath,
-                ProgressSink& Sink)
+                ProgressSink& Sink, const orvendel::CombineSettings& Settings)
         : Rom1_(OpenRom1()),
           Rom2_(OpenRom2()),
           Output_(orvendel::CurrentFileSystem().CreateStaged(OutputPath)),
           Sink_(Sink),
+          Settings_(Settings),
           Chunk_(std::make_unique_for_overwrite<char[]>(kCopyChunkSize)) {}
 
     CombineOutcome Run(const std::function<CartType()>& QueryRom2Type) {
@@ -53,49 +64,66 @@ public:
         Sink_.Pump();
         Sink_.SetStage(kRom1Stage.WritingText);
         Sink_.Pump();
-        Copy(*Rom1_, true);
-        RunStage(kRom2Stage, *Rom2_);
+        Copy(*Rom1_, true, Rom1Check());
+        RunStage(kRom2Stage, *Rom2_, Rom2Check());
         if (QueryRom2Type() == kSecondaryType) {
             std::optional<InputFile> file = Sink_.AcquireSecondary();
             if (!file) return CombineOutcome::Abandoned;
             PlainImageFile image(std::move(*file));
-            if (RunStage(kSecondaryStage, image) == 0) {
-                throw FileError("Could not use \"" + image.DisplayName() + "\": the file is empty.");
+            if (RunStage(kSecondaryStage, image, nullptr) == 0) {
+                throw FileError("Could not use", image.DisplayName(), "the file is empty");
             }
         }
         // Some systems replace no file that is open, and the output may be one of the inputs.
         Rom1_.reset();
         Rom2_.reset();
-        Output_->Commit(orvendel::ReplacePolicy::ReplaceExisting);
+        Output_->Commit(Settings_.Replace);
         return CombineOutcome::Completed;
     }
 
 private:
-    std::uint64_t RunStage(const Stage& StageTexts, ImageSource& Source) {
+    CartCheck Rom1Check() const {
+        if (!Settings_.ChosenRom2Type) return nullptr;
+        return [](const CartridgeFile& Cart) { return !RefusalAsRom1(Cart); };
+    }
+
+    CartCheck Rom2Check() const {
+        if (!Settings_.ChosenRom2Type) return nullptr;
+        return [&Chosen = *Settings_.ChosenRom2Type](const CartridgeFile& Cart) {
+            return Cart.Type == Chosen && !RefusalAsRom2(Cart);
+        };
+    }
+
+    std::uint64_t RunStage(const Stage& StageTexts, ImageSource& Source, const CartCheck& Check) {
         Sink_.SetStage(StageTexts.ReadingText);
         Sink_.Pump();
         Sink_.SetStage(StageTexts.WritingText);
         Sink_.Pump();
-        return Copy(Source, false);
+        return Copy(Source, false, Check);
     }
 
     // Copies Source to its real end, one chunk at a time, and refuses a source
-    // that holds more or fewer bytes than it announced.
-    std::uint64_t Copy(ImageSource& Source, bool Substitute) {
+    // that holds more or fewer bytes than it announced, or whose header, as
+    // copied, fails Check.
+    std::uint64_t Copy(ImageSource& Source, bool Substitute, const CartCheck& Check) {
         std::uint64_t copied = 0;
+        std::string head;
         while (const std::size_t got = Source.Read(Chunk_.get(), kCopyChunkSize)) {
             if (got > Source.Length() - copied) throw ChangedWhileRead(Source);
+            if (head.size() < kCartHeaderEnd) head.append(Chunk_.get(), std::min(got, kCartHeaderEnd - head.size()));
             if (Substitute) SubstitutePatchBytes(Chunk_.get(), copied, got);
             AppendToOutput(got);
             copied += got;
         }
         if (copied != Source.Length()) throw ChangedWhileRead(Source);
+        if (Check && !Check(IdentifyCartridgeHeader(head, copied))) throw ChangedSinceChosen(Source);
         return copied;
     }
 
     // Counts are reported only once the bytes up to them are in the file.
     void AppendToOutput(std::size_t Count) {
         Output_->WriteAt(Written_, Chunk_.get(), Count);
+        if (Settings_.OnWritten) Settings_.OnWritten(Chunk_.get(), Count);
         ReportProgress(Sink_, Written_ + 1, Written_ + Count);
         Written_ += Count;
     }
@@ -104,6 +132,7 @@ private:
     std::unique_ptr<ImageSource> Rom2_;
     std::unique_ptr<orvendel::StagedFile> Output_;
     ProgressSink& Sink_;
+    const orvendel::CombineSettings& Settings_;
     std::unique_ptr<char[]> Chunk_;
     std::uint64_t Written_ = 0;
 };
@@ -119,17 +148,21 @@ void SubstitutePatchBytes(char* Chunk, std::uint64_t ChunkOffset, std::size_t Co
 }
 
 CombineResult CombineImages(const ImageOpener& OpenRom1, const ImageOpener& OpenRom2, const std::string& OutputPath,
-                            ProgressSink& Sink, const std::function<CartType()>& QueryRom2Type) {
+                            ProgressSink& Sink, const std::function<CartType()>& QueryRom2Type,
+                            const orvendel::CombineSettings& Settings) {
     try {
-        Combination combination(OpenRom1, OpenRom2, OutputPath, Sink);
+        Combination combination(OpenRom1, OpenRom2, OutputPath, Sink, Settings);
         return {combination.Run(QueryRom2Type), {}};
+    } catch (const orvendel::OutputExistsError& error) {
+        return {CombineOutcome::OutputExists, error.what()};
     } catch (const FileError& error) {
         return {CombineOutcome::Failed, error.what()};
     }
 }
 
-CombineResult CombineImages(const std::string& Rom1Path, const std::string& Rom2Path,
-                            const std::string& OutputPath, ProgressSink& Sink,
-                            const std::function<CartType()>& QueryRom2Type) {
-    return CombineImages(PlainImageOpener(Rom1Path), PlainImageOpener(Rom2Path), OutputPath, Sink, QueryRom2Type);
+CombineResult CombineImages(const std::string& Rom1Path, const std::string& Rom2Path, const std::string& OutputPath,
+                            ProgressSink& Sink, const std::function<CartType()>& QueryRom2Type,
+                            const orvendel::CombineSettings& Settings) {
+    return CombineImages(PlainImageOpener(Rom1Path), PlainImageOpener(Rom2Path), OutputPath, Sink, QueryRom2Type,
+                         Settings);
 }

@@ -3,9 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "cart_identification.h"
+#include "core/file_system.h"
 #include "image_source.h"
 #include "progress_sink.h"
 
@@ -27,24 +29,46 @@ inline constexpr std::size_t kCopyChunkSize = std::size_t{1} << 20;
 // ROM 1 from offset ChunkOffset, and touches nothing past them.
 void SubstitutePatchBytes(char* Chunk, std::uint64_t ChunkOffset, std::size_t Count);
 
-enum class CombineOutcome { Completed, Abandoned, Failed };
+// OutputExists: a file stood at the output path when the output was to be
+// put in place, and replacing it was not allowed; it was left as it is.
+enum class CombineOutcome { Completed, Abandoned, Failed, OutputExists };
 
 struct CombineResult {
     CombineOutcome Outcome;
     std::string Message;  // why it failed; empty otherwise
 };
 
+namespace orvendel {
+
+// Gets every byte put into the output, in order, once it is written.
+using WrittenBytesObserver = std::function<void(const char* Bytes, std::size_t Count)>;
+
+// How a combination treats what it finds.
+struct CombineSettings {
+    // ReplaceExisting only where the user allowed it.
+    ReplacePolicy Replace = ReplacePolicy::KeepExisting;
+    // The ROM 2 kind the front end identified and predicted the outcome for.
+    // When set, the bytes copied are identified again: ROM 1 must still be
+    // Sonic & Knuckles within the lock-on limit, and ROM 2 still of this kind
+    // and acceptable, or the combination fails naming the file.
+    std::optional<CartType> ChosenRom2Type;
+    WrittenBytesObserver OnWritten;
+};
+
+}  // namespace orvendel
+
 // Writes ROM 1 (patched), ROM 2 and, when QueryRom2Type gives "S2" after the
 // ROM 2 stage, the secondary data file obtained from the sink, to OutputPath.
 // QueryRom2Type is asked twice: for the announced total, then for the
 // secondary stage. The output is built in a temporary file beside OutputPath
-// and replaces it only when everything succeeded; on Abandoned or Failed,
+// and put in place only when everything succeeded; on any other outcome,
 // whatever stood at OutputPath is left exactly as it was. An input that
 // holds more or fewer bytes than its announced length fails the combination.
 CombineResult CombineImages(const ImageOpener& OpenRom1, const ImageOpener& OpenRom2, const std::string& OutputPath,
-                            ProgressSink& Sink, const std::function<CartType()>& QueryRom2Type);
+                            ProgressSink& Sink, const std::function<CartType()>& QueryRom2Type,
+                            const orvendel::CombineSettings& Settings);
 
 // The same for two plain image files.
-CombineResult CombineImages(const std::string& Rom1Path, const std::string& Rom2Path,
-                            const std::string& OutputPath, ProgressSink& Sink,
-                            const std::function<CartType()>& QueryRom2Type);
+CombineResult CombineImages(const std::string& Rom1Path, const std::string& Rom2Path, const std::string& OutputPath,
+                            ProgressSink& Sink, const std::function<CartType()>& QueryRom2Type,
+                            const orvendel::CombineSettings& Settings);

@@ -2,24 +2,33 @@
 
 #include <cstring>
 
-FileError FileError::FromErrno(const std::string& Action, const std::string& Path, int Errno) {
-    return FileError(Action + " \"" + Path + "\": " + std::strerror(Errno) + ".");
-}
-
-namespace orvendel {
-
 namespace {
 
 // Built in steps: GCC 12 warns wrongly about overlap in a single sum.
-std::string AlreadyExists(const std::string& Path) {
-    std::string message = "Will not replace \"";
+std::string Message(const std::string& Action, const std::string& Path, const std::string& Reason) {
+    std::string message = Action;
+    message += " \"";
     message += Path;
-    message += "\": it already exists.";
+    message += "\": ";
+    message += Reason;
+    // A reason that ends in a list of lines has no full stop of its own.
+    if (Reason.find('\n') == std::string::npos && (Reason.empty() || Reason.back() != '.')) message += '.';
     return message;
+}
+
+std::string WithoutFullStop(std::string Reason) {
+    if (!Reason.empty() && Reason.back() == '.') Reason.pop_back();
+    return Reason;
 }
 
 }  // namespace
 
-OutputExistsError::OutputExistsError(const std::string& Path) : FileError(AlreadyExists(Path)), Path_(Path) {}
+FileError::FileError(const std::string& Action, const std::string& Path, const std::string& Reason)
+    : std::runtime_error(Message(Action, Path, Reason)),
+      Action_(Action),
+      Path_(Path),
+      Reason_(WithoutFullStop(Reason)) {}
 
-}  // namespace orvendel
+FileError FileError::FromErrno(const std::string& Action, const std::string& Path, int Errno) {
+    return FileError(Action, Path, std::strerror(Errno));
+}

@@ -3,14 +3,25 @@
 #include <stdexcept>
 #include <string>
 
-// A file operation that failed, with a message for the user that names the
-// file and the system's reason.
+// A file operation that failed: what was being done, to which file, and why.
+// Every message has the one shape "<Action> "<Path>": <Reason>.".
 class FileError : public std::runtime_error {
 public:
-    explicit FileError(const std::string& Message) : std::runtime_error(Message) {}
+    // Reason without its final full stop; one that ends in a list of lines
+    // gets none.
+    FileError(const std::string& Action, const std::string& Path, const std::string& Reason);
 
-    // "<Action> "<Path>": <strerror(Errno)>."
+    // The system's reason for Errno.
     static FileError FromErrno(const std::string& Action, const std::string& Path, int Errno);
+
+    const std::string& Action() const { return Action_; }
+    const std::string& Path() const { return Path_; }
+    const std::string& Reason() const { return Reason_; }
+
+private:
+    std::string Action_;
+    std::string Path_;
+    std::string Reason_;
 };
 
 namespace orvendel {
@@ -19,11 +30,7 @@ namespace orvendel {
 // file was left as it is.
 class OutputExistsError : public FileError {
 public:
-    explicit OutputExistsError(const std::string& Path);
-    const std::string& Path() const { return Path_; }
-
-private:
-    std::string Path_;
+    explicit OutputExistsError(const std::string& Path) : FileError("Will not replace", Path, "it already exists") {}
 };
 
 }  // namespace orvendel

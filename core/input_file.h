@@ -22,10 +22,6 @@ public:
     // Throws FileError on an I/O error.
     std::size_t ReadAt(std::uint64_t Offset, char* Buffer, std::size_t Count) const;
 
-    // Reads exactly Count bytes at Offset; a file that ends early is an error,
-    // since it changed after it was opened.
-    void ReadExactly(std::uint64_t Offset, char* Buffer, std::size_t Count) const;
-
 private:
     std::string Path_;
     std::unique_ptr<orvendel::ReadableFile> File_;

@@ -6,14 +6,13 @@
 
 #include "cart_identification.h"
 #include "cartridge_file.h"
+#include "core/cart_catalogue.h"
 
 // What may be combined with what, what each cartridge is called and what the
-// combination becomes. Every front end decides through these, so the window
-// and the command line always agree.
+// combination becomes, as the cartridge catalogue has it. Every front end
+// decides through these, so the window and the command line always agree.
 
 inline constexpr std::string_view kSonicAndKnucklesType = "SK";
-// The one ROM 2 kind that needs the secondary data file appended.
-inline constexpr std::string_view kSecondaryDataType = "S2";
 // A Sonic & Knuckles image longer than its own cartridge is already combined.
 inline constexpr std::uint64_t kSonicAndKnucklesLength = 2097152;
 
@@ -36,8 +35,7 @@ bool NeedsSecondaryData(std::string_view Rom2Type);
 // "Unknown ROM Image" for "?" and the empty code.
 std::string_view CartDisplayName(std::string_view Type);
 
-// What Sonic & Knuckles locked on to a ROM 2 of a given kind becomes.
-enum class LockOnOutcome { FullBonusStageGame, KnucklesInSonic2, Sonic3AndKnuckles, SingleBonusStage };
+using orvendel::LockOnOutcome;
 
 // For any non-empty ROM 2 code.
 LockOnOutcome PredictLockOnOutcome(std::string_view Rom2Type);

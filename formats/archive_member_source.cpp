@@ -13,25 +13,20 @@ const std::string kTooLarge = "it unpacks to more than 64 MiB, larger than any c
 
 }  // namespace
 
-std::uint64_t MeasureMember(const std::string& Path, const std::string& Member) {
-    ArchiveReader reader(Path);
-    reader.FindMember(Member);
-    std::vector<char> buffer(64 * 1024);
-    std::uint64_t length = 0;
-    while (const std::size_t got = reader.ReadData(buffer.data(), buffer.size())) {
-        length += got;
-        if (length > kMaxMemberLength) break;
-    }
-    return length;
-}
-
 ArchiveMemberSource::ArchiveMemberSource(const std::string& Path, const std::string& Member)
     : Reader_(Path), DisplayName_(MemberDisplayName(Path, Member)) {
-    const ArchiveMember member = Reader_.FindMember(Member);
-    // Where the archive does not record the length, the member is unpacked
-    // once to count it, then again from the start to be read.
-    Length_ = member.Size ? *member.Size : MeasureMember(Path, Member);
+    // A listing first: it finds the member's size where the archive does not
+    // record it, and refuses a name that several members share.
+    const std::vector<ArchiveMember> members = ArchiveReader::ListMembers(Path);
+    const ArchiveMember& chosen = ArchiveReader::ChooseMember(members, Path, Member);
+    Length_ = chosen.Size.value_or(0);
     if (Length_ > kMaxMemberLength) Refuse(kTooLarge);
+
+    std::optional<ArchiveMember> current;
+    do {
+        current = Reader_.NextMember();
+    } while (current && current->Position < chosen.Position);
+    if (!current || current->Name != Member) Refuse("the archive changed while it was being read.");
 
     Head_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(Length_, kImageHeadLength)));
     std::size_t filled = 0;
@@ -53,20 +48,19 @@ std::size_t ArchiveMemberSource::Read(char* Buffer, std::size_t Count) {
 }
 
 std::size_t ArchiveMemberSource::ReadMember(char* Buffer, std::size_t Count) {
+    // One byte more than recorded, or the end, is asked for at the end, so the
+    // reader can tell a member that unpacks to more or fewer bytes.
     if (Position_ == Length_) {
-        // The recorded length is what the rest of the program relies on, so a
-        // member that goes on is refused rather than cut short.
         char extra = 0;
-        if (Reader_.ReadData(&extra, 1) != 0) Refuse("it unpacks to more bytes than the archive records.");
+        Reader_.ReadData(&extra, 1);
         return 0;
     }
     const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(Count, Length_ - Position_));
     const std::size_t got = Reader_.ReadData(Buffer, wanted);
-    if (got == 0) Refuse("it unpacks to fewer bytes than the archive records.");
     Position_ += got;
     return got;
 }
 
 void ArchiveMemberSource::Refuse(const std::string& Reason) const {
-    throw FileError("Could not read \"" + DisplayName_ + "\": " + Reason);
+    throw FileError("Could not read", DisplayName_, Reason);
 }

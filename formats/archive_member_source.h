@@ -12,11 +12,14 @@
 inline constexpr std::uint64_t kMaxMemberLength = 64ull * 1024 * 1024;
 
 // The bytes of one archive member, unpacked while they are read. The member
-// must unpack to exactly the length the archive records for it.
+// must unpack to exactly the length the archive records for it, and no other
+// regular member may share its name.
 class ArchiveMemberSource : public ImageSource {
 public:
     // Opens the archive at Path and unpacks Member's first bytes (see Head).
-    // Throws FileError naming the member and the archive.
+    // Where the archive does not record the member's size, it is unpacked
+    // once more to measure it. Throws FileError naming the member and the
+    // archive.
     ArchiveMemberSource(const std::string& Path, const std::string& Member);
 
     const std::string& DisplayName() const override { return DisplayName_; }
@@ -38,8 +41,3 @@ private:
     std::string Head_;
     std::size_t HeadPosition_ = 0;
 };
-
-// Unpacks Member of the archive at Path to find its length, for archives
-// that do not record it. Stops past kMaxMemberLength, so that any larger
-// member measures kMaxMemberLength + something.
-std::uint64_t MeasureMember(const std::string& Path, const std::string& Member);

@@ -19,16 +19,24 @@ static_assert(std::is_same_v<std::ptrdiff_t, la_ssize_t>);
 
 using namespace std::string_view_literals;
 
+struct ArchiveSignature {
+    std::string_view Bytes;
+    std::string_view Format;
+};
+
 // Only formats whose signature is known here are opened as archives, so a
 // cartridge image is never mistaken for one by a looser guess.
 constexpr std::array kSignatures{
-    "PK\x03\x04"sv,                     // zip
-    "PK\x05\x06"sv,                     // empty zip
-    "7z\xBC\xAF\x27\x1C"sv,             // 7z
+    ArchiveSignature{"PK\x03\x04"sv, "zip"},
+    ArchiveSignature{"PK\x05\x06"sv, "zip"},  // empty
+    ArchiveSignature{"7z\xBC\xAF\x27\x1C"sv, "7z"},
 };
 
+// libarchive ends some reasons with a line feed.
 std::string Sentence(const char* Reason) {
-    std::string text = (Reason != nullptr && *Reason != '\0') ? Reason : "the archive is damaged";
+    std::string text = Reason != nullptr ? Reason : "";
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+    if (text.empty()) text = "the archive is damaged";
     if (text.back() != '.') text += '.';
     return text;
 }
@@ -64,9 +72,9 @@ std::string MemberDisplayName(const std::string& ArchivePath, const std::string&
     return ArchivePath + "#" + Member;
 }
 
-ArchiveReader::ArchiveReader(const std::string& Path)
-    : Path_(Path), File_(Path), Block_(kReadBlockSize), Archive_(archive_read_new()) {
-    if (Archive_ == nullptr) throw FileError("Could not read \"" + Path + "\": there is not enough memory.");
+ArchiveReader::ArchiveReader(const std::string& Path, Use Purpose)
+    : Path_(Path), Purpose_(Purpose), File_(Path), Block_(kReadBlockSize), Archive_(archive_read_new()) {
+    if (Archive_ == nullptr) throw FileError("Could not read", Path, "there is not enough memory");
     archive_read_support_format_zip(Archive_);
     archive_read_support_format_7zip(Archive_);
     archive_read_set_read_callback(Archive_, &ArchiveReader::ReadBlock);
@@ -83,14 +91,23 @@ ArchiveReader::ArchiveReader(const std::string& Path)
     }
 }
 
-ArchiveReader::~ArchiveReader() {
-    archive_read_free(Archive_);
-}
+ArchiveReader::~ArchiveReader() { archive_read_free(Archive_); }
 
 std::optional<ArchiveMember> ArchiveReader::NextMember() {
+    // libarchive 3.6 loses its place in a 7z block when it skips a member
+    // whose size is a multiple of 64 KiB and then reads a later one
+    // ("Truncated 7-Zip file body"). Unpacking the member instead costs
+    // nothing more: a skip within a block unpacks it as well.
+    const bool sevenZip = (archive_format(Archive_) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_7ZIP;
+    if (Purpose_ == Use::Reading && sevenZip && !MemberEnded_) DiscardData();
+
     archive_entry* entry = nullptr;
     const int result = archive_read_next_header(Archive_, &entry);
-    if (result == ARCHIVE_EOF) return std::nullopt;
+    if (result == ARCHIVE_EOF) {
+        Member_.reset();
+        Entry_ = nullptr;
+        return std::nullopt;
+    }
     if (result != ARCHIVE_OK && result != ARCHIVE_WARN) Fail(Path_);
 
     ArchiveMember member;
@@ -99,20 +116,32 @@ std::optional<ArchiveMember> ArchiveReader::NextMember() {
     if (archive_entry_size_is_set(entry) && archive_entry_size(entry) >= 0) {
         member.Size = static_cast<std::uint64_t>(archive_entry_size(entry));
     }
-    Member_ = member.Name;
+    member.Position = NextPosition_++;
+    Entry_ = entry;
+    Member_ = member;
+    MemberUnpacked_ = 0;
+    MemberEnded_ = false;
     return member;
 }
 
-ArchiveMember ArchiveReader::FindMember(const std::string& Name) {
-    while (auto member = NextMember()) {
-        if (member->Name == Name && member->Regular) return *member;
-    }
-    throw FileError("Could not read \"" + MemberDisplayName(Path_, Name) + "\": the archive holds no file of that name.");
-}
-
 std::size_t ArchiveReader::ReadData(char* Buffer, std::size_t Count) {
+    if (Count == 0 || !Member_ || MemberEnded_) return 0;
     const la_ssize_t got = archive_read_data(Archive_, Buffer, Count);
-    if (got < 0) Fail(MemberDisplayName(Path_, Member_));
+    if (got < 0) FailInMember();
+    if (got == 0) {
+        MemberEnded_ = true;
+        if (Member_->Size && MemberUnpacked_ < *Member_->Size) {
+            RefuseMember("it is damaged: it unpacks to fewer bytes than the archive records.");
+        }
+        return 0;
+    }
+    MemberUnpacked_ += static_cast<std::uint64_t>(got);
+    CountUnpacked(static_cast<std::size_t>(got));
+    // The recorded size is what the rest of the program relies on, so a
+    // member that goes on is refused rather than cut short.
+    if (Member_->Size && MemberUnpacked_ > *Member_->Size) {
+        RefuseMember("it unpacks to more bytes than the archive records.");
+    }
     return static_cast<std::size_t>(got);
 }
 
@@ -126,11 +155,48 @@ std::size_t ArchiveReader::ReadDataFully(char* Buffer, std::size_t Count) {
     return filled;
 }
 
-bool ArchiveReader::HasArchiveSignature(std::string_view Head) {
-    for (std::string_view signature : kSignatures) {
-        if (Head.substr(0, signature.size()) == signature) return true;
+std::uint64_t ArchiveReader::DiscardData() {
+    std::vector<char> scratch(kReadBlockSize);
+    while (ReadData(scratch.data(), scratch.size()) != 0) {
     }
-    return false;
+    return MemberUnpacked_;
+}
+
+std::vector<ArchiveMember> ArchiveReader::ListMembers(const std::string& Path) {
+    ArchiveReader reader(Path, Use::Listing);
+    std::vector<ArchiveMember> members;
+    while (auto member = reader.NextMember()) {
+        if (member->Regular && !member->Size) member->Size = reader.DiscardData();
+        members.push_back(*member);
+    }
+    return members;
+}
+
+const ArchiveMember& ArchiveReader::ChooseMember(const std::vector<ArchiveMember>& Members, const std::string& Path,
+                                                 const std::string& Name) {
+    std::vector<const ArchiveMember*> named;
+    for (const ArchiveMember& member : Members) {
+        if (member.Regular && member.Name == Name) named.push_back(&member);
+    }
+    const std::string member = MemberDisplayName(Path, Name);
+    if (named.empty()) throw FileError("Could not read", member, "the archive holds no file of that name");
+    if (named.size() == 1) return *named.front();
+    std::string reason =
+        "the archive holds " + std::to_string(named.size()) + " files of that name, so it is unclear which is meant:";
+    for (const ArchiveMember* candidate : named) {
+        reason += "\n  file " + std::to_string(candidate->Position + 1) + " of the archive";
+        if (candidate->Size) reason += ", " + std::to_string(*candidate->Size) + " bytes";
+    }
+    throw FileError("Could not read", member, reason);
+}
+
+bool ArchiveReader::HasArchiveSignature(std::string_view Head) { return !ArchiveFormat(Head).empty(); }
+
+std::string_view ArchiveReader::ArchiveFormat(std::string_view Head) {
+    for (const ArchiveSignature& signature : kSignatures) {
+        if (Head.substr(0, signature.Bytes.size()) == signature.Bytes) return signature.Format;
+    }
+    return {};
 }
 
 std::ptrdiff_t ArchiveReader::ReadBlock(::archive* Archive, void* Client, const void** Block) {
@@ -142,7 +208,7 @@ std::ptrdiff_t ArchiveReader::ReadBlock(::archive* Archive, void* Client, const 
         return static_cast<std::ptrdiff_t>(got);
     } catch (const FileError& error) {
         // No exception may pass through libarchive's C frames.
-        self.ReadFailure_ = error.what();
+        self.ReadFailure_ = error;
         archive_set_error(Archive, EIO, "%s", error.what());
         return ARCHIVE_FATAL;
     }
@@ -165,7 +231,25 @@ std::int64_t ArchiveReader::Skip(::archive*, void* Client, std::int64_t Request)
     return Request;
 }
 
+void ArchiveReader::CountUnpacked(std::size_t Count) {
+    Unpacked_ += Count;
+    if (Unpacked_ > kMaxArchiveUnpackedLength) {
+        throw FileError("Could not read", Path_,
+                        "it unpacks to more than 512 MiB, more than is read from any one archive");
+    }
+}
+
 void ArchiveReader::Fail(const std::string& Name) const {
-    if (!ReadFailure_.empty()) throw FileError(ReadFailure_);
-    throw FileError("Could not read \"" + Name + "\": " + Sentence(archive_error_string(Archive_)));
+    if (ReadFailure_) throw *ReadFailure_;
+    throw FileError("Could not read", Name, Sentence(archive_error_string(Archive_)));
+}
+
+void ArchiveReader::FailInMember() const {
+    // A member that cannot be unpacked without its password is not damaged.
+    if (ReadFailure_ || archive_entry_is_encrypted(Entry_)) Fail(MemberDisplayName(Path_, Member_->Name));
+    RefuseMember("it is damaged: " + Sentence(archive_error_string(Archive_)));
+}
+
+void ArchiveReader::RefuseMember(const std::string& Reason) const {
+    throw FileError("Could not read", MemberDisplayName(Path_, Member_->Name), Reason);
 }

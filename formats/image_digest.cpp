@@ -56,3 +56,15 @@ ImageDigest ImageDigester::Finish() {
     if (mbedtls_sha1_finish_ret(Sha1_.get(), sha1) != 0) throw std::runtime_error("mbed TLS cannot compute SHA-1");
     return {Size_, static_cast<std::uint32_t>(Crc32_), Hex(sha1, sizeof sha1)};
 }
+
+ImageDigest DigestOfFile(const InputFile& File) {
+    constexpr std::size_t kChunk = 64 * 1024;
+    ImageDigester digester;
+    const auto chunk = std::make_unique_for_overwrite<char[]>(kChunk);
+    std::uint64_t offset = 0;
+    while (const std::size_t got = File.ReadAt(offset, chunk.get(), kChunk)) {
+        digester.Update(chunk.get(), got);
+        offset += got;
+    }
+    return digester.Finish();
+}

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "core/input_file.h"
+
 struct mbedtls_sha1_context;
 
 // The figures a known-dump list compares: size, CRC32 and SHA-1.
@@ -34,3 +36,6 @@ private:
     unsigned long Crc32_ = 0;
     std::uint64_t Size_ = 0;
 };
+
+// The digest of File's bytes from its start, read in pieces. Throws FileError.
+ImageDigest DigestOfFile(const InputFile& File);

@@ -50,9 +50,7 @@ void DeinterleaveSmdBlock(const char* Block, char* Plain) {
     }
 }
 
-std::string_view FormatName(ImageFormat Format) {
-    return Format == ImageFormat::Smd ? "SMD interleaved" : "plain";
-}
+std::string_view FormatName(ImageFormat Format) { return Format == ImageFormat::Smd ? "SMD interleaved" : "plain"; }
 
 std::size_t ReadFully(ImageSource& Source, char* Buffer, std::size_t Count) {
     std::size_t filled = 0;

@@ -12,14 +12,20 @@ constexpr std::size_t kChunkSize = 256 * 1024;
 
 }  // namespace
 
-ImageIdentity IdentifyImage(ImageSource& Source, bool WithDigest) {
+ImageIdentity IdentityOf(std::string_view PlainHead, std::uint64_t Length, std::optional<ImageDigest> Digest) {
     ImageIdentity identity;
+    identity.Cart = IdentifyCartridgeHeader(PlainHead, Length);
+    if (Digest) identity.Known = FindKnownDump(Digest->Sha1, Digest->Size);
+    identity.Digest = std::move(Digest);
+    return identity;
+}
+
+ImageIdentity IdentifyImage(ImageSource& Source, bool WithDigest) {
     const std::uint64_t announced = Source.Length();
     if (!WithDigest || announced > kDigestSizeLimit) {
         std::string head(kCartHeaderEnd, '\0');
         head.resize(ReadFully(Source, head.data(), head.size()));
-        identity.Cart = IdentifyCartridgeHeader(head, announced);
-        return identity;
+        return IdentityOf(head, announced, std::nullopt);
     }
 
     ImageDigester digester;
@@ -33,12 +39,10 @@ ImageIdentity IdentifyImage(ImageSource& Source, bool WithDigest) {
     }
     ImageDigest digest = digester.Finish();
     if (digest.Size != announced) {
-        throw FileError("Could not read \"" + Source.DisplayName() + "\": it changed while it was being read.");
+        throw FileError("Could not read", Source.DisplayName(), "it changed while it was being read");
     }
-    identity.Cart = IdentifyCartridgeHeader(head, digest.Size);
-    identity.Known = FindKnownDump(digest.Sha1, digest.Size);
-    identity.Digest = std::move(digest);
-    return identity;
+    const std::uint64_t length = digest.Size;
+    return IdentityOf(head, length, std::move(digest));
 }
 
 std::string DigestSummary(const ImageIdentity& Identity) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "cartridge_file.h"
 #include "image_digest.h"
@@ -25,6 +26,10 @@ struct ImageIdentity {
 // "Known dump: NAME" or "Not in the list of known dumps" (or why it was not
 // hashed), separated by line feeds.
 std::string DigestSummary(const ImageIdentity& Identity);
+
+// The identity of an image of Length plain bytes that start with PlainHead
+// (up to kCartHeaderEnd of them), and, when it was hashed, its digest.
+ImageIdentity IdentityOf(std::string_view PlainHead, std::uint64_t Length, std::optional<ImageDigest> Digest);
 
 // Reads Source once, front to back, in chunks: the first bytes identify the
 // cartridge and every byte goes into the digest. Without WithDigest only the

@@ -6,6 +6,7 @@
 
 #include "file_error.h"
 #include "image_format.h"
+#include "image_identity.h"
 #include "image_location.h"
 
 // An image the user may choose.
@@ -13,6 +14,9 @@ struct ImageCandidate {
     ImageLocation Location;
     ImageFormat Format = ImageFormat::Plain;
     std::uint64_t Length = 0;  // of its plain form
+    // Its cartridge, from its header; with the digest and known dump when the
+    // inspection was asked to hash (and the image is small enough to be).
+    ImageIdentity Identity;
 };
 
 // What a chosen file offers.
@@ -32,8 +36,17 @@ public:
     using FileError::FileError;
 };
 
-// Looks into the file at Path, unpacking at most the first bytes of each
-// member. Throws FileError naming the file when it cannot be read or an
-// archive is damaged, and NoCartridgeImageError when an archive holds no
-// cartridge image.
-ImageInspection InspectImage(const std::string& Path);
+// Looks into the file at Path in one pass, front to back, and identifies what
+// it offers, so that choosing an image needs no second reading of it.
+//
+// A file that is no archive is read whole when WithDigest, otherwise only its
+// first bytes. In an archive, every cartridge image is unpacked to its end,
+// so that its length is the true one, and hashed on the way when WithDigest;
+// other members are left after their first bytes (7z members are unpacked
+// all the same, as libarchive 3.6 cannot skip within a 7z block safely).
+//
+// Throws FileError naming the file when it cannot be read or an archive is
+// damaged or unpacks to more than kMaxArchiveUnpackedLength, naming the
+// member when an image is damaged or shares its name with another member,
+// and NoCartridgeImageError when an archive holds no cartridge image.
+ImageInspection InspectImage(const std::string& Path, bool WithDigest = false);

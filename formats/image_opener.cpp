@@ -21,7 +21,7 @@ OpenedImage OpenFile(const std::string& Path) {
     std::string head(kImageHeadLength, '\0');
     head.resize(file.ReadAt(0, head.data(), head.size()));
     if (ArchiveReader::HasArchiveSignature(head)) {
-        throw FileError("Could not use \"" + Path + "\": it is an archive; choose one of its members.");
+        throw FileError("Could not use", Path, "it is an archive; choose one of its members");
     }
     return InFormat(std::make_unique<PlainImageFile>(std::move(file)), head);
 }
@@ -34,8 +34,7 @@ OpenedImage OpenMember(const ImageLocation& Location) {
 
 // Paths are UTF-8 on every system, which only the char8_t forms say to std::filesystem.
 std::string FileName(const std::string& Path) {
-    const std::u8string name =
-        std::filesystem::path(std::u8string(Path.begin(), Path.end())).filename().u8string();
+    const std::u8string name = std::filesystem::path(std::u8string(Path.begin(), Path.end())).filename().u8string();
     return {name.begin(), name.end()};
 }
 
@@ -50,9 +49,8 @@ ImageOpener OpenerFor(const ImageLocation& Location) {
 }
 
 std::string DescribeImage(const ImageLocation& Location, ImageFormat Format) {
-    std::string text = Location.Member.empty()
-                           ? FileName(Location.Path)
-                           : FileName(Location.Member) + " in " + FileName(Location.Path);
+    std::string text = Location.Member.empty() ? FileName(Location.Path)
+                                               : FileName(Location.Member) + " in " + FileName(Location.Path);
     if (Format == ImageFormat::Smd) text += ", " + std::string(FormatName(Format));
     return text;
 }

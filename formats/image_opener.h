@@ -15,7 +15,10 @@ struct OpenedImage {
 
 // Opens the image at Location: a plain or SMD file, or an archive member in
 // either format. An archive without a member named is refused, as its own
-// bytes are no image. Throws FileError naming the image and the reason.
+// bytes are no image, and so is a member name that several members share.
+// An image already found by InspectImage needs opening only to be copied:
+// the inspection identified it. Throws FileError naming the image and the
+// reason.
 OpenedImage OpenImage(const ImageLocation& Location);
 
 // Opens the image at Location afresh, unpacking again, each time it is called.

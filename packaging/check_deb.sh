@@ -27,7 +27,7 @@ fi
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for library in libqt6widgets6 libc6 libmbedcrypto7; do
+for library in libqt6widgets6 libc6 libmbedcrypto7 qt6-qpa-plugins; do
   if ! grep -q "$library" <<<"$depends"; then
     echo "The package does not depend on $library: were its dependencies computed?" >&2
     exit 1

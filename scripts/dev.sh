@@ -6,9 +6,14 @@
 #   scripts/dev.sh package  build the Debian package build/orvendel_*.deb and check it
 #   scripts/dev.sh sanitize  build every test with AddressSanitizer and
 #                            UndefinedBehaviorSanitizer (build-sanitize) and run them
-#   scripts/dev.sh fuzz [seconds]  fuzz the header readers (build-fuzz), 60 s by default
+#   scripts/dev.sh fuzz [seconds]  fuzz the header readers, then the image and
+#                                  archive path (build-fuzz), sharing 60 s by default
 #   scripts/dev.sh windows  cross-build orvendel-cli.exe (build-windows), run its tests
 #                           under wine and make the release zip
+#   scripts/dev.sh format   check that every C++ file is formatted as .clang-format says
+#   scripts/dev.sh deps     install what is missing for building and testing, nothing more
+# Installing waits for the package manager while another program (often an
+# automatic update) holds its lock: ORVENDEL_LOCK_WAIT seconds, 300 by default.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -22,9 +27,33 @@ fuzz_packages=(clang-14 libclang-rt-14-dev)
 # Cross-compilers, wine to run the tests, and what the dependencies' Debian
 # source packages are fetched, checked and unpacked with.
 windows_packages=(mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 curl dpkg-dev)
+format_packages=(clang-format-14)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+lock_wait=${ORVENDEL_LOCK_WAIT:-300}
+
+# apt_get ARG...: apt-get as root; while another program holds the package
+# manager's lock, tries again every 2 seconds for up to lock_wait seconds.
+apt_get() {
+  local waited=0 status output
+  while :; do
+    status=0
+    output=$(as_root env DEBIAN_FRONTEND=noninteractive apt-get "$@" 2>&1) || status=$?
+    if [ "$status" -eq 0 ]; then return 0; fi
+    if ! grep -qE 'Could not get lock|Unable to acquire the dpkg frontend lock|Unable to lock' <<<"$output" ||
+      [ "$waited" -ge "$lock_wait" ]; then
+      printf '%s\n' "$output" >&2
+      return "$status"
+    fi
+    if [ "$waited" -eq 0 ]; then
+      echo "Another program is using the package manager; waiting up to $lock_wait seconds for it to finish..."
+    fi
+    sleep 2
+    waited=$((waited + 2))
+  done
 }
 
 # install_missing [EXTRA_PACKAGE...]: the common packages and the extra ones.
@@ -35,8 +64,8 @@ install_missing() {
   done
   [ ${#missing[@]} -eq 0 ] && return
   echo "Installing: ${missing[*]}"
-  as_root apt-get update -qq
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  apt_get update -qq
+  apt_get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 # build [--target NAME...]: everything unless targets are named; the
@@ -156,18 +185,35 @@ case "${1:-}" in
     cmake -S "$root" -B "$fuzz_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
       -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all" \
       -DORVENDEL_WITH_UI=OFF -DORVENDEL_WITH_TESTS=OFF -DORVENDEL_WITH_FUZZ=ON >/dev/null
-    cmake --build "$fuzz_build" --target header_fuzz -- --quiet >/dev/null
-    # New inputs go to the build folder; the committed seeds stay as they are.
-    mkdir -p "$fuzz_build/corpus"
-    "$fuzz_build/tests/fuzz/header_fuzz" -max_total_time="${2:-60}" -timeout=10 -rss_limit_mb=2048 \
-      -print_final_stats=1 -artifact_prefix="$fuzz_build/" "$fuzz_build/corpus" "$root/tests/fuzz/corpus"
+    cmake --build "$fuzz_build" --target header_fuzz archive_fuzz -- --quiet >/dev/null
+    # The targets share the time given. New inputs go to the build folder;
+    # the committed seeds stay as they are.
+    seconds=$(( ${2:-60} / 2 ))
+    [ "$seconds" -ge 1 ] || seconds=1
+    for target in header:corpus archive:archive_corpus; do
+      name=${target%%:*}_fuzz
+      seeds="$root/tests/fuzz/${target#*:}"
+      mkdir -p "$fuzz_build/$name-corpus"
+      echo "Fuzzing with $name for $seconds s..."
+      "$fuzz_build/tests/fuzz/$name" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=32768 \
+        -print_final_stats=1 -artifact_prefix="$fuzz_build/$name-" "$fuzz_build/$name-corpus" "$seeds"
+    done
+    ;;
+  format)
+    # The house style (.clang-format): every C++ file as clang-format 14 writes it.
+    install_missing "${format_packages[@]}"
+    (cd "$root" && git ls-files '*.cpp' '*.h' | xargs clang-format-14 --dry-run --Werror)
+    echo "Every C++ file is formatted."
+    ;;
+  deps)
+    install_missing "${test_packages[@]}"
     ;;
   windows)
     install_missing "${windows_packages[@]}"
     windows
     ;;
   *)
-    echo "usage: $0 run|test|bench|package|sanitize|fuzz|windows" >&2
+    echo "usage: $0 run|test|bench|package|sanitize|fuzz|format|deps|windows" >&2
     exit 2
     ;;
 esac

@@ -5,11 +5,13 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/rom_slot.h"
+
 class QWidget;
 
-enum class MessageIcon { Critical, Information };
-enum class MessageButtons { Ok, RetryCancel };
-enum class MessageAnswer { Ok, Retry, Cancel };
+enum class MessageIcon { Critical, Information, Question };
+enum class MessageButtons { Ok, RetryCancel, YesNo };
+enum class MessageAnswer { Ok, Retry, Cancel, Yes, No };
 
 // Everything modal the main window shows: the file dialogs and the message
 // boxes. Handlers talk only to this, so tests can answer in their place.
@@ -17,15 +19,23 @@ class DialogService {
 public:
     virtual ~DialogService() = default;
 
-    // The chosen existing file, or nothing when the user cancelled.
-    virtual std::optional<QString> ChooseOpenFile(QWidget* Parent, const QString& CurrentPath) = 0;
+    // The chosen existing file for Slot, or nothing when the user cancelled.
+    // The dialog starts at CurrentPath, or where an image was last taken.
+    virtual std::optional<QString> ChooseOpenFile(QWidget* Parent, orvendel::RomSlot Slot,
+                                                  const QString& CurrentPath) = 0;
     // The member of the archive at ArchivePath the user picks from Members,
     // or nothing when cancelled.
     virtual std::optional<QString> ChooseArchiveMember(QWidget* Parent, const QString& ArchivePath,
                                                        const QStringList& Members) = 0;
-    // The chosen file to write (overwriting confirmed), or nothing when cancelled.
-    virtual std::optional<QString> ChooseSaveFile(QWidget* Parent, const QString& CurrentPath) = 0;
+    // The chosen file to write (overwriting confirmed), or nothing when
+    // cancelled. Without a CurrentPath the dialog proposes SuggestedName.
+    virtual std::optional<QString> ChooseSaveFile(QWidget* Parent, const QString& CurrentPath,
+                                                  const QString& SuggestedName) = 0;
+    // An image Slot took, however it was chosen: the dialogs start near it,
+    // also in later runs.
+    virtual void RememberImage(orvendel::RomSlot Slot, const QString& Path) = 0;
 
-    virtual MessageAnswer ShowMessage(QWidget* Parent, MessageIcon Icon, const QString& Title,
-                                      const QString& Text, MessageButtons Buttons) = 0;
+    // Details, when given, are shown below Text, and can be selected and copied.
+    virtual MessageAnswer ShowMessage(QWidget* Parent, MessageIcon Icon, const QString& Title, const QString& Text,
+                                      MessageButtons Buttons, const QString& Details = {}) = 0;
 };

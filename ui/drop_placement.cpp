@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "app/loose_file_placement.h"
+#include "app/secondary_data_install.h"
 
 namespace {
 
@@ -35,6 +36,8 @@ DropPlacement::DropPlacement(QWidget* Window, QWidget* Rom1Frame, QWidget* Rom2F
     }
 }
 
+void DropPlacement::TakeSecondaryData(DataHandler Take) { TakeData_ = std::move(Take); }
+
 std::vector<RomSlot> DropPlacement::SlotsForLooseFiles(const QStringList& Paths) {
     std::vector<std::string> paths;
     for (const QString& path : Paths) paths.push_back(QFile::encodeName(path).toStdString());
@@ -54,10 +57,16 @@ void DropPlacement::PlaceLooseFiles(const QStringList& Paths) { Open({Paths, Slo
 
 // A frame takes one file, as its open dialog does: the first.
 DropPlacement::Placement DropPlacement::PlacementFor(QObject* Watched, const QMimeData* Data) const {
-    Placement where{LocalFiles(Data), {}};
+    const bool onFrame = Watched == Rom1Frame_ || Watched == Rom2Frame_;
+    QStringList files = LocalFiles(Data);
+    if (onFrame) files = files.mid(0, 1);
+    Placement where;
+    for (const QString& file : files) {
+        const bool data = TakeData_ && orvendel::IsSecondaryDataCandidate(QFile::encodeName(file).toStdString());
+        (data ? where.SecondaryData : where.Files) << file;
+    }
     if (where.Files.isEmpty()) return where;
-    if (Watched == Rom1Frame_ || Watched == Rom2Frame_) {
-        where.Files = where.Files.mid(0, 1);
+    if (onFrame) {
         where.Slots = {Watched == Rom1Frame_ ? RomSlot::Rom1 : RomSlot::Rom2};
     } else {
         where.Slots = SlotsForLooseFiles(where.Files);
@@ -67,7 +76,7 @@ DropPlacement::Placement DropPlacement::PlacementFor(QObject* Watched, const QMi
 
 // Files are copied from, never moved: a source told of a move may delete them.
 bool DropPlacement::Accept(QDropEvent* Event, const Placement& Where) {
-    if (Where.Slots.empty() || !(Event->possibleActions() & Qt::CopyAction)) {
+    if (Where.Empty() || !(Event->possibleActions() & Qt::CopyAction)) {
         Event->ignore();
         return false;
     }
@@ -99,7 +108,8 @@ bool DropPlacement::eventFilter(QObject* Watched, QEvent* Event) {
             // Opening may show messages: they wait until the drag's source has
             // been told the drop is done.
             if (Accept(drop, where)) {
-                QMetaObject::invokeMethod(this, [this, where] { Open(where); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this, where] { Open(where); }, Qt::QueuedConnection);
             }
             return true;
         }
@@ -120,4 +130,5 @@ void DropPlacement::Highlight(const std::vector<RomSlot>& Slots) {
 
 void DropPlacement::Open(const Placement& Where) {
     for (std::size_t i = 0; i < Where.Slots.size(); ++i) Open_(Where.Slots[i], Where.Files[static_cast<qsizetype>(i)]);
+    for (const QString& file : Where.SecondaryData) TakeData_(file);
 }

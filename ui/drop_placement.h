@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QObject>
+#include <QString>
 #include <QStringList>
 
 #include "app/rom_slot.h"
@@ -12,12 +13,18 @@ class QDropEvent;
 class QMimeData;
 class QWidget;
 
+// Added to the message that the secondary data file was not found.
+inline const QString kSecondaryDataDropHint =
+    QStringLiteral("You can also drop the file onto the main window to install it.");
+
 using RomSlot = orvendel::RomSlot;
 
 // Files dragged onto the window. One dropped on a cartridge's frame goes to
 // that frame; files dropped anywhere else are placed by SlotsForLooseFiles.
 // While a drag is over the window, the frames that would take its files are
-// highlighted. Anything that is not a local file is ignored.
+// highlighted. Anything that is not a local file is ignored. Once TakeSecondaryData
+// is given a handler, a file meant as the secondary data file goes there instead,
+// wherever it is dropped.
 class DropPlacement : public QObject {
     Q_OBJECT
 
@@ -25,6 +32,9 @@ public:
     // Open takes each file as if it had been chosen in that slot's open dialog.
     using Opener = std::function<void(RomSlot Slot, const QString& Path)>;
     DropPlacement(QWidget* Window, QWidget* Rom1Frame, QWidget* Rom2Frame, Opener Open);
+
+    using DataHandler = std::function<void(const QString& Path)>;
+    void TakeSecondaryData(DataHandler Take);
 
     // Opens each file where a drop elsewhere on the window would put it.
     void PlaceLooseFiles(const QStringList& Paths);
@@ -41,6 +51,8 @@ private:
     struct Placement {
         QStringList Files;
         std::vector<RomSlot> Slots;  // one for each file taken
+        QStringList SecondaryData;   // files for the secondary data handler
+        bool Empty() const { return Slots.empty() && SecondaryData.isEmpty(); }
     };
     Placement PlacementFor(QObject* Watched, const QMimeData* Data) const;
     static bool Accept(QDropEvent* Event, const Placement& Where);
@@ -50,6 +62,7 @@ private:
     QWidget* Rom1Frame_;
     QWidget* Rom2Frame_;
     Opener Open_;
+    DataHandler TakeData_;
     // What the drag now over the window would do; worked out once as it enters.
     Placement Pending_;
 };

@@ -26,8 +26,7 @@ void ShrinkFontToFit(QLabel* Label) {
     Label->setFont(font);
 }
 
-QLabel* MakeLabel(QWidget* Parent, const char* Name, const QString& Text, const QRect& Place,
-                  Qt::Alignment Alignment) {
+QLabel* MakeLabel(QWidget* Parent, const char* Name, const QString& Text, const QRect& Place, Qt::Alignment Alignment) {
     auto* label = new QLabel(Text, Parent);
     label->setObjectName(QString::fromLatin1(Name));
     label->setTextFormat(Qt::PlainText);

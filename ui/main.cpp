@@ -31,7 +31,6 @@ int main(int argc, char* argv[]) {
     window.show();
     // Placed once the window is up, so that any message stands over it.
     QMetaObject::invokeMethod(
-        &window, [&window, &request] { window.PlaceImages(request.Images); },
-        Qt::QueuedConnection);
+        &window, [&window, &request] { window.PlaceImages(request.Images); }, Qt::QueuedConnection);
     return app.exec();
 }

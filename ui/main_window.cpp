@@ -13,23 +13,37 @@
 #include <QPushButton>
 
 #include "access_key_proxy.h"
+#include "app/output_file_name.h"
+#include "app/secondary_data_install.h"
+#include "app/written_output.h"
 #include "cart_presentation.h"
 #include "combined_image_writer.h"
+#include "core_text.h"
 #include "dialog_service.h"
 #include "drop_placement.h"
 #include "file_error.h"
+#include "fixed_layout.h"
 #include "image_opener.h"
+#include "known_dumps.h"
 #include "picture_box.h"
 #include "progress_window.h"
 #include "progress_window_sink.h"
-#include "fixed_layout.h"
+#include "start_up.h"
 #include "wait_cursor.h"
 
 using orvendel::AcceptedImage;
 using orvendel::ChoiceStatus;
 using orvendel::ChooseImage;
+using orvendel::CombineReport;
+using orvendel::CombineRequest;
+using orvendel::DescribeWrittenOutput;
 using orvendel::ImageChoice;
+using orvendel::InspectSecondaryData;
+using orvendel::InstallSecondaryData;
+using orvendel::OutputFileName;
+using orvendel::ReplacePolicy;
 using orvendel::RomSlot;
+using orvendel::SecondaryDataOffer;
 
 namespace {
 
@@ -54,9 +68,7 @@ const QString kAboutText = QStringLiteral(
     "Now even faster at combining ROMs!");
 
 // Positions are those of the original layout in twips, 15 to a pixel.
-QRect Twips(int Left, int Top, int Width, int Height) {
-    return QRect(Left / 15, Top / 15, Width / 15, Height / 15);
-}
+QRect Twips(int Left, int Top, int Width, int Height) { return QRect(Left / 15, Top / 15, Width / 15, Height / 15); }
 
 template <typename Widget>
 Widget* Place(Widget* Control, const char* Name, const QRect& Geometry) {
@@ -67,8 +79,6 @@ Widget* Place(Widget* Control, const char* Name, const QRect& Geometry) {
 
 std::string LocalPath(const QString& Path) { return QFile::encodeName(Path).toStdString(); }
 
-QString Utf8(std::string_view Text) { return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())); }
-
 // Header bytes are characters one for one.
 QString SerialText(const CartridgeFile& Cart) {
     return QString::fromLatin1(Cart.SerialNumber.data(), static_cast<qsizetype>(Cart.SerialNumber.size()));
@@ -78,8 +88,7 @@ QString SerialText(const CartridgeFile& Cart) {
 
 MainWindow::MainWindow(DialogService& Dialogs, const QString& ProgramFolder, QWidget* Parent)
     : QWidget(Parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint),
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       Dialogs_(Dialogs),
       SecondaryData_(SecondaryDataLookup::ForInstalledProgram(LocalPath(ProgramFolder), std::getenv)) {
     setObjectName(QStringLiteral("frmMain"));
@@ -98,6 +107,7 @@ MainWindow::MainWindow(DialogService& Dialogs, const QString& ProgramFolder, QWi
     Drops_ = new DropPlacement(this, Rom1_.Frame, Rom2_.Frame, [this](RomSlot Slot, const QString& Path) {
         Slot == RomSlot::Rom1 ? OpenRom1(Path) : OpenRom2(Path);
     });
+    Drops_->TakeSecondaryData([this](const QString& Path) { OfferSecondaryData(Path); });
 
     connect(Rom1_.Select, &QPushButton::clicked, this, &MainWindow::onRom1SelectClicked);
     connect(Rom2_.Select, &QPushButton::clicked, this, &MainWindow::onRom2SelectClicked);
@@ -105,19 +115,32 @@ MainWindow::MainWindow(DialogService& Dialogs, const QString& ProgramFolder, QWi
     connect(Output_.Combine, &QPushButton::clicked, this, &MainWindow::onCombineClicked);
     connect(Output_.About, &QPushButton::clicked, this, &MainWindow::onAboutClicked);
 
-    for (PictureBox* box : {Rom1_.Image, Rom2_.Image, Output_.Image}) ShowPicture(box, kUnknownPicture);
+    ShowPlaceholders();
 }
 
-MainWindow::CartFrame MainWindow::CreateCartFrame(const CartFrameNames& Names, const QString& Caption,
-                                                  int Left) {
+// The boxes are named at once; the placeholder picture is decoded once the
+// window is up, where it costs the window's first sight nothing.
+void MainWindow::ShowPlaceholders() {
+    for (PictureBox* box : {Rom1_.Image, Rom2_.Image, Output_.Image}) {
+        box->SetPicture(kUnknownPicture, {});
+        box->setAccessibleDescription(PictureDescription(kUnknownPicture));
+    }
+    StartUp::AfterFirstPaint(this, [this] {
+        for (PictureBox* box : {Rom1_.Image, Rom2_.Image, Output_.Image}) {
+            if (!box->HasPixmap()) ShowPicture(box, box->PictureName());
+        }
+    });
+}
+
+MainWindow::CartFrame MainWindow::CreateCartFrame(const CartFrameNames& Names, const QString& Caption, int Left) {
     CartFrame cart;
     cart.Frame = Place(new QGroupBox(Caption, this), Names.Frame, Twips(Left, 0, 3495, 3735));
     cart.Image = Place(new PictureBox(cart.Frame), Names.Image, Twips(120, 240, 3195, 2235));
     cart.Title = MakeLabel(cart.Frame, Names.Title, kNoneTitle, Twips(120, 2520, 3195, 255), Qt::AlignHCenter);
     ShrinkFontToFit(
         MakeLabel(cart.Frame, Names.SerialCaption, QStringLiteral("Serial Number:"), Twips(120, 2760, 1095, 255)));
-    cart.Select = Place(new QPushButton(QStringLiteral("Select ROM..."), cart.Frame), Names.Select,
-                        Twips(120, 3000, 3255, 615));
+    cart.Select =
+        Place(new QPushButton(QStringLiteral("Select ROM..."), cart.Frame), Names.Select, Twips(120, 3000, 3255, 615));
     cart.Serial = MakeLabel(cart.Frame, Names.Serial, kBlankSerial, Twips(1200, 2760, 2175, 255), Qt::AlignRight);
     // An ampersand in a serial number marks an access key, as on a caption;
     // the text stays plain, so header bytes are never read as markup.
@@ -132,8 +155,8 @@ void MainWindow::CreateOutputFrame() {
                           Twips(120, 240, 6855, 375));
     Output_.Image = Place(new PictureBox(frame), "imgRom3", Twips(120, 720, 3195, 2235));
     Output_.Title = MakeLabel(frame, "lblROM3Title", kNoneTitle, Twips(120, 3000, 3195, 255), Qt::AlignHCenter);
-    Output_.Combine = Place(new QPushButton(QStringLiteral("Combine ROM..."), frame), "cmdCombine",
-                            Twips(4440, 1440, 1815, 495));
+    Output_.Combine =
+        Place(new QPushButton(QStringLiteral("Combine ROM..."), frame), "cmdCombine", Twips(4440, 1440, 1815, 495));
     Output_.Combine->setEnabled(false);
     Output_.About = Place(new QPushButton(QStringLiteral("About"), frame), "cmdAbout", Twips(4440, 1920, 1815, 495));
 }
@@ -183,50 +206,51 @@ std::optional<AcceptedImage> MainWindow::ChooseFor(RomSlot Slot, const QString& 
                                                    std::string& Member) {
     ImageChoice choice = ChooseImage(Slot, {LocalPath(Path), {}});
     if (choice.Status == ChoiceStatus::NeedsMember) {
-        const std::optional<ImageLocation> member = ChooseMember(Path, choice.Candidates);
-        if (!member) return std::nullopt;
-        choice = ChooseImage(Slot, *member);
+        const std::optional<std::size_t> picked = ChooseMember(Path, choice.Candidates);
+        if (!picked) return std::nullopt;
+        choice = orvendel::ChooseCandidate(Slot, choice.Candidates[*picked]);
     }
     if (choice.Status == ChoiceStatus::Accepted) {
+        Dialogs_.RememberImage(Slot, Path);
         DialogPath = Path;
         Member = choice.Image.Location.Member;
         return choice.Image;
     }
-    ShowError(Utf8(choice.Title), Utf8(choice.Text));
+    ShowError(CoreText(choice.Title), CoreText(choice.Text));
     DialogPath.clear();
     Member.clear();
     return std::nullopt;
 }
 
-// The member of an archive of several images the user picks; nothing when
-// the list is cancelled.
-std::optional<ImageLocation> MainWindow::ChooseMember(const QString& Path,
-                                                      const std::vector<ImageCandidate>& Candidates) {
+// Which of an archive's images the user picks; nothing when the list is
+// cancelled, or when the pick is not one of them (nothing then changes, as
+// after a cancel).
+std::optional<std::size_t> MainWindow::ChooseMember(const QString& Path,
+                                                    const std::vector<ImageCandidate>& Candidates) {
     QStringList members;
-    for (const ImageCandidate& candidate : Candidates) members << Utf8(candidate.Location.Member);
+    for (const ImageCandidate& candidate : Candidates) members << CoreText(candidate.Location.Member);
     const std::optional<QString> member = Dialogs_.ChooseArchiveMember(this, Path, members);
     if (!member) return std::nullopt;
     const qsizetype index = members.indexOf(*member);
-    // A member the list did not offer is looked for by name, and refused as
-    // any missing member is.
-    if (index < 0) return ImageLocation{LocalPath(Path), member->toStdString()};
-    return Candidates[static_cast<std::size_t>(index)].Location;
+    if (index < 0) return std::nullopt;
+    return static_cast<std::size_t>(index);
 }
 
 void MainWindow::onRom1SelectClicked() {
-    const std::optional<QString> chosen = Dialogs_.ChooseOpenFile(this, State_.Rom1Path);
+    const std::optional<QString> chosen = Dialogs_.ChooseOpenFile(this, RomSlot::Rom1, State_.Rom1Path);
     if (chosen) OpenRom1(*chosen);
 }
 
 void MainWindow::onRom2SelectClicked() {
-    const std::optional<QString> chosen = Dialogs_.ChooseOpenFile(this, State_.Rom2Path);
+    const std::optional<QString> chosen = Dialogs_.ChooseOpenFile(this, RomSlot::Rom2, State_.Rom2Path);
     if (chosen) OpenRom2(*chosen);
 }
 
 void MainWindow::OpenRom1(const QString& Path) {
     const std::optional<AcceptedImage> chosen = ChooseFor(RomSlot::Rom1, Path, State_.Rom1Path, State_.Rom1Member);
     if (!chosen) return;
-    Rom1_.Title->setText(Utf8(CartDisplayName(kSonicAndKnucklesType)));
+    Rom1Image_ = chosen;
+    Rom1_.Title->setText(CoreText(CartDisplayName(kSonicAndKnucklesType)));
     Rom1_.Serial->setText(SerialText(chosen->Identity.Cart));
     ShowDigest(Rom1_, *chosen);
     ShowPicture(Rom1_.Image, kSkPicture);
@@ -236,6 +260,7 @@ void MainWindow::OpenRom1(const QString& Path) {
 void MainWindow::OpenRom2(const QString& Path) {
     const std::optional<AcceptedImage> chosen = ChooseFor(RomSlot::Rom2, Path, State_.Rom2Path, State_.Rom2Member);
     if (!chosen) return;
+    Rom2Image_ = chosen;
     const CartridgeFile& cart = chosen->Identity.Cart;
     const CartPresentation shown = PresentRom2(cart.Type);
     Rom2_.Serial->setText(SerialText(cart));
@@ -252,7 +277,7 @@ void MainWindow::OpenRom2(const QString& Path) {
 void MainWindow::ShowDigest(const CartFrame& Cart, const AcceptedImage& Chosen) {
     std::string text = DigestSummary(Chosen.Identity);
     if (!Chosen.Description.empty()) text = Chosen.Description + "\n" + text;
-    const QString summary = QString::fromUtf8(text);
+    const QString summary = CoreText(text);
     Cart.Title->setToolTip(summary);
     Cart.Image->setToolTip(summary);
 }
@@ -276,43 +301,55 @@ void MainWindow::onResultClicked() {
 
 void MainWindow::onCombineClicked() {
     if (!ChosenFilesStillKnown()) return;
-    const std::optional<QString> chosen = Dialogs_.ChooseSaveFile(this, State_.OutputPath);
+    const std::optional<QString> chosen = Dialogs_.ChooseSaveFile(this, State_.OutputPath, SuggestedOutputName());
     if (!chosen) return;
     State_.OutputPath = *chosen;
+    const std::string outputPath = LocalPath(State_.OutputPath);
+    // The save dialog asks before it returns a file that exists, so only a
+    // file there now may be replaced; one that appears later is kept.
+    const bool replaceConfirmed = orvendel::CurrentFileSystem().Probe(outputPath) != orvendel::PathKind::Missing;
     // Choosing another ROM 2 while this runs must not change what is combined.
-    const CombineJob job{{LocalPath(State_.Rom1Path), State_.Rom1Member},
-                         {LocalPath(State_.Rom2Path), State_.Rom2Member},
-                         LocalPath(State_.OutputPath),
-                         State_.Rom2Type};
+    const CombineRequest request{*Rom1Image_, *Rom2Image_, outputPath,
+                                 replaceConfirmed ? ReplacePolicy::ReplaceExisting : ReplacePolicy::KeepExisting};
 
-    CombineResult result;
+    CombineReport report;
     {
         const WaitCursor busy;
         State_.CombineBusy = true;
         Output_.Combine->setEnabled(false);
         try {
-            result = RunCombination(job);
+            report = RunCombination(request);
         } catch (const CombinationInterrupted&) {
             QCoreApplication::quit();
             return;
         }
     }
+    ShowOutcome(report);
+    State_.CombineBusy = false;
+    Output_.Combine->setEnabled(true);
+}
 
-    switch (result.Outcome) {
+void MainWindow::ShowOutcome(const CombineReport& Report) {
+    switch (Report.Outcome) {
         case CombineOutcome::Completed:
             Dialogs_.ShowMessage(this, MessageIcon::Information, QStringLiteral("Finished!"),
-                                 QStringLiteral("Combination complete!"), MessageButtons::Ok);
+                                 QStringLiteral("Combination complete!"), MessageButtons::Ok,
+                                 CoreText(DescribeWrittenOutput(Report)));
             break;
         case CombineOutcome::Abandoned:
             // Only the writer's temporary file was written, and it is gone:
             // whatever stood at the output path is kept.
             break;
         case CombineOutcome::Failed:
-            ShowError(QStringLiteral("Error"), QString::fromLocal8Bit(result.Message));
+            ShowError(QStringLiteral("Error"), CoreText(Report.Message));
+            break;
+        case CombineOutcome::OutputExists:
+            ShowError(QStringLiteral("Error"),
+                      QStringLiteral("Will not replace \"%1\": it appeared while the ROMs were being combined, "
+                                     "so it was left as it is.")
+                          .arg(CoreText(Report.OutputPath)));
             break;
     }
-    State_.CombineBusy = false;
-    Output_.Combine->setEnabled(true);
 }
 
 // A refused choice clears its dialog's path while the frame keeps showing the
@@ -331,17 +368,56 @@ bool MainWindow::ChosenFilesStillKnown() {
 
 // Runs the writer with the progress window shown; the window is gone when
 // this returns.
-CombineResult MainWindow::RunCombination(const CombineJob& Job) {
+CombineReport MainWindow::RunCombination(const CombineRequest& Request) {
     // The window manager treats it as this window's dialog.
     ProgressWindow progress(this);
     progress.show();
     progress.SetStage(QStringLiteral("Initializing..."));
     QCoreApplication::processEvents();
 
-    ProgressWindowSink sink(progress, Dialogs_, this, SecondaryData_, [this] { return Closing_; });
-    // Archive members are unpacked again as they are copied.
-    return CombineImages(OpenerFor(Job.Rom1), OpenerFor(Job.Rom2), Job.OutputPath, sink,
-                         [&Job] { return Job.Rom2Type; });
+    ProgressWindowSink sink(progress, Dialogs_, this, [this] { return Closing_; });
+    // A file dropped on the window goes to the folder the not-found message
+    // names; without one, or for a file there that cannot be used, a drop is no help.
+    if (!SecondaryData_.PutFolder().empty()) {
+        SecondaryDataAttempt notFound;
+        notFound.PutFolder = SecondaryData_.PutFolder();
+        sink.AddNote(SecondaryDataMessage(notFound), kSecondaryDataDropHint);
+    }
+    return orvendel::Combine(Request, SecondaryData_, sink);
+}
+
+// The predicted result's name, as a file name.
+QString MainWindow::SuggestedOutputName() const {
+    return CoreText(OutputFileName(LockOnOutcomeTitle(PredictLockOnOutcome(State_.Rom2Type))));
+}
+
+// A file dropped as the secondary data file is copied to the user's data
+// folder once the user agrees; one that is not the known lock-on data is
+// named with its SHA-1 first.
+void MainWindow::OfferSecondaryData(const QString& Path) {
+    const std::string folder = SecondaryData_.PutFolder();
+    if (folder.empty()) {
+        ShowError(QStringLiteral("Error"), CoreText(orvendel::NoDataFolderError(LocalPath(Path)).what()));
+        return;
+    }
+    const QString target = CoreText(folder) + CoreText(kSecondaryDataFileName);
+    try {
+        const SecondaryDataOffer offer = InspectSecondaryData(LocalPath(Path));
+        const QString question =
+            offer.Known
+                ? QStringLiteral("\"%1\" holds the known lock-on data.\n\nCopy it to %2?").arg(Path, target)
+                : QStringLiteral("\"%1\" is not the known lock-on data.\nSHA-1: %2\n\nCopy it to %3 all the same?")
+                      .arg(Path, CoreText(offer.Digest.Sha1), target);
+        if (Dialogs_.ShowMessage(this, MessageIcon::Question, QStringLiteral("Install Combine.DAT?"), question,
+                                 MessageButtons::YesNo) != MessageAnswer::Yes) {
+            return;
+        }
+        const std::string written = InstallSecondaryData(offer.Path, folder);
+        Dialogs_.ShowMessage(this, MessageIcon::Information, QStringLiteral("Combine.DAT installed"),
+                             QStringLiteral("Copied to %1").arg(CoreText(written)), MessageButtons::Ok);
+    } catch (const FileError& error) {
+        ShowError(QStringLiteral("Error"), CoreText(error.what()));
+    }
 }
 
 void MainWindow::onAboutClicked() {

@@ -5,12 +5,13 @@
 #include <QString>
 #include <QWidget>
 
+#include "app/combination.h"
 #include "app/image_choice.h"
 #include "cartridge_file.h"
-#include "image_identity.h"
-#include "image_inspection.h"
 #include "combined_image_writer.h"
 #include "form_state.h"
+#include "image_identity.h"
+#include "image_inspection.h"
 #include "lock_on_rules.h"
 #include "picture_set.h"
 #include "secondary_data_lookup.h"
@@ -86,25 +87,25 @@ private:
     void SetFocusOrder();
     void SetAccessibleTexts();
     void ShowPicture(PictureBox* Box, const QString& Name);
+    void ShowPlaceholders();
 
     std::optional<orvendel::AcceptedImage> ChooseFor(orvendel::RomSlot Slot, const QString& Path, QString& DialogPath,
                                                      std::string& Member);
-    std::optional<ImageLocation> ChooseMember(const QString& Path, const std::vector<ImageCandidate>& Candidates);
+    std::optional<std::size_t> ChooseMember(const QString& Path, const std::vector<ImageCandidate>& Candidates);
     static void ShowDigest(const CartFrame& Cart, const orvendel::AcceptedImage& Chosen);
     void ShowError(const QString& Title, const QString& Text);
-    // What a combination works on, fixed when it starts.
-    struct CombineJob {
-        ImageLocation Rom1;
-        ImageLocation Rom2;
-        std::string OutputPath;
-        CartType Rom2Type;
-    };
     bool ChosenFilesStillKnown();
-    CombineResult RunCombination(const CombineJob& Job);
+    orvendel::CombineReport RunCombination(const orvendel::CombineRequest& Request);
+    void ShowOutcome(const orvendel::CombineReport& Report);
+    QString SuggestedOutputName() const;
+    void OfferSecondaryData(const QString& Path);
 
     DialogService& Dialogs_;
     SecondaryDataLookup SecondaryData_;
     FormState State_;
+    // The images the frames show, as they were accepted.
+    std::optional<orvendel::AcceptedImage> Rom1Image_;
+    std::optional<orvendel::AcceptedImage> Rom2Image_;
     PictureSet Pictures_;
     bool Closing_ = false;
     DropPlacement* Drops_ = nullptr;

@@ -16,6 +16,8 @@ public:
     // The size, in device pixels, that pictures are stretched to.
     QSize PictureSize() const;
     const QString& PictureName() const { return PictureName_; }
+    // False while the named picture is not handed over yet.
+    bool HasPixmap() const { return !Picture_.isNull(); }
 
 protected:
     void paintEvent(QPaintEvent* Event) override;

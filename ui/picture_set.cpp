@@ -1,14 +1,16 @@
 #include "picture_set.h"
 
-#include <algorithm>
+#include "core_text.h"
+
 #include <array>
 
+#include <QImageReader>
 #include <QPainter>
+
+#include "core/cart_catalogue.h"
 
 namespace {
 
-constexpr std::array kPictureNames{"imgS1",  "imgS2",  "imgS2B", "imgS3",  "imgSK",  "imgSCR",
-                                   "imgSB",  "imgS1K", "imgS2K", "imgS3K", "imgSKB", "imgUnknown"};
 // Larger sizes cost milliseconds at every start: the window system is sent each one.
 constexpr std::array kIconSizes{32, 64};
 
@@ -24,16 +26,27 @@ static void RegisterResources() {
     (void)registered;
 }
 
+// Read as Format and nothing else: left to detect the format, or even told
+// it, the reader loads every image plugin installed to ask each one whether it
+// can read the file, which costs the window's start milliseconds.
+static QPixmap ReadStored(const QString& Path, const char* Format) {
+    QImageReader reader(Path, Format);
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
 QStringList PictureSet::Names() {
     QStringList names;
-    for (const char* name : kPictureNames) names << QString::fromLatin1(name);
+    for (std::string_view name : orvendel::CataloguePictures()) {
+        names << CoreText(name);
+    }
     return names;
 }
 
 QIcon PictureSet::ProgramIcon() {
     RegisterResources();
     QIcon icon;
-    for (int size : kIconSizes) icon.addFile(QStringLiteral(":/icons/icon_%1.png").arg(size), QSize(size, size));
+    for (int size : kIconSizes) icon.addPixmap(ReadStored(QStringLiteral(":/icons/icon_%1.png").arg(size), "PNG"));
     return icon;
 }
 
@@ -42,8 +55,7 @@ const QPixmap& PictureSet::Picture(const QString& Name) const {
     if (found == Decoded_.end()) {
         RegisterResources();
         QPixmap pixmap;
-        const bool stored = std::find(kPictureNames.begin(), kPictureNames.end(), Name) != kPictureNames.end();
-        if (stored) pixmap.load(QStringLiteral(":/pictures/%1.gif").arg(Name), "GIF");
+        if (Names().contains(Name)) pixmap = ReadStored(QStringLiteral(":/pictures/%1.gif").arg(Name), "GIF");
         found = Decoded_.insert(Name, pixmap);
     }
     return found.value();

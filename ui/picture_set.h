@@ -6,9 +6,10 @@
 #include <QString>
 #include <QStringList>
 
-// The stored pictures, each 320 by 224, named after the cartridge or result
-// they stand for ("imgSK", "imgS3K", "imgUnknown", ...). Each is decoded the
-// first time it is asked for, so start-up pays only for the one it shows.
+// The stored pictures, each 320 by 224, that the cartridge catalogue names for
+// its kinds and outcomes ("imgSK", "imgS3K", "imgUnknown", ...). Each is
+// decoded the first time it is asked for, so start-up pays only for the one
+// it shows.
 class PictureSet {
 public:
     static QStringList Names();

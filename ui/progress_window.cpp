@@ -6,8 +6,7 @@
 #include "fixed_layout.h"
 
 ProgressWindow::ProgressWindow(QWidget* Parent)
-    : QWidget(Parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::MSWindowsFixedSizeDialogHint) {
+    : QWidget(Parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("frmCombining"));
     setWindowTitle(QStringLiteral("Combining ROMS..."));
     setFixedSize(313, 33);

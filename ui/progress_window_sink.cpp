@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "core_text.h"
 #include "dialog_service.h"
 #include "progress_window.h"
 
@@ -14,12 +15,8 @@ const QString kMissingTitle = QStringLiteral("Error!");
 }  // namespace
 
 ProgressWindowSink::ProgressWindowSink(ProgressWindow& Window, DialogService& Dialogs, QWidget* DialogParent,
-                                       const SecondaryDataLookup& Lookup, std::function<bool()> Closing)
-    : Window_(Window),
-      Dialogs_(Dialogs),
-      DialogParent_(DialogParent),
-      Lookup_(Lookup),
-      Closing_(std::move(Closing)) {}
+                                       std::function<bool()> Closing)
+    : Window_(Window), Dialogs_(Dialogs), DialogParent_(DialogParent), Closing_(std::move(Closing)) {}
 
 void ProgressWindowSink::SetStage(std::string_view Text) {
     ShowPendingProgress();
@@ -46,16 +43,21 @@ void ProgressWindowSink::Pump() {
     if (Closing_()) throw CombinationInterrupted{};
 }
 
-std::optional<InputFile> ProgressWindowSink::AcquireSecondary() {
+// The progress window stays hidden while the message is up, and shows the
+// last count when the user retries.
+bool ProgressWindowSink::RetrySecondaryData(const std::string& Message) {
     ShowPendingProgress();
+    Window_.hide();
+    QString text = CoreText(Message);
+    if (!NoteFor_.empty() && Message == NoteFor_) text += QLatin1Char('\n') + Note_;
+    const MessageAnswer answer =
+        Dialogs_.ShowMessage(DialogParent_, MessageIcon::Critical, kMissingTitle, text, MessageButtons::RetryCancel);
+    if (answer != MessageAnswer::Retry) return false;
     Window_.show();
-    return AcquireSecondaryData(Lookup_, [this](const std::string& Message) {
-        Window_.hide();
-        const MessageAnswer answer =
-            Dialogs_.ShowMessage(DialogParent_, MessageIcon::Critical, kMissingTitle, QString::fromLocal8Bit(Message),
-                                 MessageButtons::RetryCancel);
-        if (answer != MessageAnswer::Retry) return false;
-        Window_.show();
-        return true;
-    });
+    return true;
+}
+
+void ProgressWindowSink::AddNote(const std::string& Message, const QString& Note) {
+    NoteFor_ = Message;
+    Note_ = Note;
 }

@@ -2,12 +2,12 @@
 
 #include <exception>
 #include <functional>
+#include <string>
 
 #include <QElapsedTimer>
 #include <QString>
 
-#include "progress_sink.h"
-#include "secondary_data_lookup.h"
+#include "app/combine_ports.h"
 
 class DialogService;
 class ProgressWindow;
@@ -19,18 +19,21 @@ public:
     const char* what() const noexcept override { return "the program is closing"; }
 };
 
-// Shows the writer's reports in the progress window and finds the secondary
-// data file, asking the user to retry while it cannot be opened.
-class ProgressWindowSink : public ProgressSink {
+// Shows the writer's reports in the progress window and asks the user to
+// retry while the secondary data file cannot be opened.
+class ProgressWindowSink : public orvendel::CombinePorts {
 public:
     ProgressWindowSink(ProgressWindow& Window, DialogService& Dialogs, QWidget* DialogParent,
-                       const SecondaryDataLookup& Lookup, std::function<bool()> Closing);
+                       std::function<bool()> Closing);
 
     void SetStage(std::string_view Text) override;
     void SetTotal(std::uint64_t Total) override;
     void SetProgress(std::uint64_t Count) override;
     void Pump() override;
-    std::optional<InputFile> AcquireSecondary() override;
+    bool RetrySecondaryData(const std::string& Message) override;
+
+    // Adds Note as a line of its own when the message is exactly Message.
+    void AddNote(const std::string& Message, const QString& Note);
 
 private:
     void ShowPendingProgress();
@@ -38,8 +41,9 @@ private:
     ProgressWindow& Window_;
     DialogService& Dialogs_;
     QWidget* DialogParent_;
-    const SecondaryDataLookup& Lookup_;
     std::function<bool()> Closing_;
+    std::string NoteFor_;
+    QString Note_;
     // Counts arrive far faster than a screen can show them; only the latest
     // one is shown, at most once a frame.
     QElapsedTimer SinceShown_;

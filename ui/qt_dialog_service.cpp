@@ -2,39 +2,145 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QVBoxLayout>
+
+#include "app_identity.h"
+
+using orvendel::RomSlot;
 
 namespace {
 
 const QString kRomFilter = QStringLiteral("Binary ROM files (*.bin)");
-// The first entry stays the default; the others only widen the choice. The
-// output is always a plain image, so its dialog offers the first alone.
+// The first entry is the default for a new user; the others only widen the
+// choice. The output is always a plain image, so its dialog offers the first alone.
 const QStringList kOpenFilters{kRomFilter,
                                QStringLiteral("Cartridge images and archives (*.bin *.md *.gen *.smd *.zip *.7z)"),
                                QStringLiteral("All files (*)")};
 
-std::optional<QString> RunFileDialog(QWidget* Parent, const QString& CurrentPath, QFileDialog::AcceptMode Mode) {
+// Where each dialog last took a file, where any image was last taken, and the
+// file type last picked in an open dialog.
+const QString kRom1FolderKey = QStringLiteral("Dialogs/Rom1Folder");
+const QString kRom2FolderKey = QStringLiteral("Dialogs/Rom2Folder");
+const QString kOutputFolderKey = QStringLiteral("Dialogs/OutputFolder");
+const QString kImageFolderKey = QStringLiteral("Dialogs/ImageFolder");
+const QString kOpenFilterKey = QStringLiteral("Dialogs/OpenFilter");
+
+const QString& SlotFolderKey(RomSlot Slot) { return Slot == RomSlot::Rom1 ? kRom1FolderKey : kRom2FolderKey; }
+
+struct FileDialogRequest {
+    QFileDialog::AcceptMode Mode = QFileDialog::AcceptOpen;
+    QStringList Filters;
+    QString Filter;  // the one selected at first
+    // Where the dialog starts: the current path when there is one, else the
+    // folder, with the suggested name in it.
+    QString CurrentPath;
+    QString Folder;
+    QString SuggestedName;
+};
+
+struct FileDialogAnswer {
+    QString File;
+    QString Filter;
+};
+
+std::optional<FileDialogAnswer> RunFileDialog(QWidget* Parent, const FileDialogRequest& Request) {
     QFileDialog dialog(Parent);
-    dialog.setAcceptMode(Mode);
+    dialog.setAcceptMode(Request.Mode);
     // Open: the file must exist. Save: any name; overwriting is confirmed by default.
-    dialog.setFileMode(Mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dialog.setNameFilters(Mode == QFileDialog::AcceptOpen ? kOpenFilters : QStringList{kRomFilter});
-    dialog.selectNameFilter(kRomFilter);
-    if (!CurrentPath.isEmpty()) dialog.selectFile(CurrentPath);
+    dialog.setFileMode(Request.Mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setNameFilters(Request.Filters);
+    dialog.selectNameFilter(Request.Filter);
+    if (!Request.CurrentPath.isEmpty()) {
+        dialog.selectFile(Request.CurrentPath);
+    } else {
+        // Without a folder kept, the working folder, as for a program started from a terminal.
+        dialog.setDirectory(Request.Folder.isEmpty() ? QDir::currentPath() : Request.Folder);
+        if (!Request.SuggestedName.isEmpty()) dialog.selectFile(dialog.directory().filePath(Request.SuggestedName));
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    return FileDialogAnswer{dialog.selectedFiles().constFirst(), dialog.selectedNameFilter()};
+}
+
+QMessageBox::Icon BoxIcon(MessageIcon Icon) {
+    switch (Icon) {
+        case MessageIcon::Critical:
+            return QMessageBox::Critical;
+        case MessageIcon::Question:
+            return QMessageBox::Question;
+        case MessageIcon::Information:
+            break;
+    }
+    return QMessageBox::Information;
+}
+
+QMessageBox::StandardButtons BoxButtons(MessageButtons Buttons) {
+    switch (Buttons) {
+        case MessageButtons::RetryCancel:
+            return QMessageBox::Retry | QMessageBox::Cancel;
+        case MessageButtons::YesNo:
+            return QMessageBox::Yes | QMessageBox::No;
+        case MessageButtons::Ok:
+            break;
+    }
+    return QMessageBox::Ok;
 }
 
 }  // namespace
 
-std::optional<QString> QtDialogService::ChooseOpenFile(QWidget* Parent, const QString& CurrentPath) {
-    return RunFileDialog(Parent, CurrentPath, QFileDialog::AcceptOpen);
+QtDialogService::QtDialogService() = default;
+QtDialogService::~QtDialogService() = default;
+
+QSettings& QtDialogService::Settings() {
+    if (!Settings_) {
+        // As the data folder is named: lower case.
+        const QString name = QString::fromLatin1(kApplicationName).toLower();
+        Settings_ = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, name, name);
+    }
+    return *Settings_;
+}
+
+// A remembered folder that has gone since counts as none.
+QString QtDialogService::StartFolder(const QString& OwnKey) {
+    for (const QString& key : {OwnKey, kImageFolderKey}) {
+        const QString folder = Settings().value(key).toString();
+        if (!folder.isEmpty() && QFileInfo(folder).isDir()) return folder;
+    }
+    return {};
+}
+
+void QtDialogService::RememberFolder(const QString& Key, const QString& Path) {
+    Settings().setValue(Key, QFileInfo(Path).absolutePath());
+}
+
+void QtDialogService::RememberImage(RomSlot Slot, const QString& Path) {
+    RememberFolder(SlotFolderKey(Slot), Path);
+    RememberFolder(kImageFolderKey, Path);
+    Settings().sync();
+}
+
+std::optional<QString> QtDialogService::ChooseOpenFile(QWidget* Parent, RomSlot Slot, const QString& CurrentPath) {
+    QString filter = Settings().value(kOpenFilterKey).toString();
+    if (!kOpenFilters.contains(filter)) filter = kRomFilter;
+    const std::optional<FileDialogAnswer> answer =
+        RunFileDialog(Parent, {QFileDialog::AcceptOpen,
+                               kOpenFilters,
+                               filter,
+                               CurrentPath,
+                               CurrentPath.isEmpty() ? StartFolder(SlotFolderKey(Slot)) : QString(),
+                               {}});
+    if (!answer) return std::nullopt;
+    // The folder is kept once the image is taken; the filter at once.
+    Settings().setValue(kOpenFilterKey, answer->Filter);
+    Settings().sync();
+    return answer->File;
 }
 
 // A small list of the archive's images; the first is selected, a double
@@ -64,19 +170,43 @@ std::optional<QString> QtDialogService::ChooseArchiveMember(QWidget* Parent, con
     return list->currentItem()->text();
 }
 
-std::optional<QString> QtDialogService::ChooseSaveFile(QWidget* Parent, const QString& CurrentPath) {
-    return RunFileDialog(Parent, CurrentPath, QFileDialog::AcceptSave);
+std::optional<QString> QtDialogService::ChooseSaveFile(QWidget* Parent, const QString& CurrentPath,
+                                                       const QString& SuggestedName) {
+    const std::optional<FileDialogAnswer> answer =
+        RunFileDialog(Parent, {QFileDialog::AcceptSave,
+                               {kRomFilter},
+                               kRomFilter,
+                               CurrentPath,
+                               CurrentPath.isEmpty() ? StartFolder(kOutputFolderKey) : QString(),
+                               SuggestedName});
+    if (!answer) return std::nullopt;
+    RememberFolder(kOutputFolderKey, answer->File);
+    Settings().sync();
+    return answer->File;
 }
 
-MessageAnswer QtDialogService::ShowMessage(QWidget* Parent, MessageIcon Icon, const QString& Title,
-                                           const QString& Text, MessageButtons Buttons) {
-    QMessageBox box(Icon == MessageIcon::Critical ? QMessageBox::Critical : QMessageBox::Information, Title, Text,
-                    Buttons == MessageButtons::RetryCancel ? QMessageBox::Retry | QMessageBox::Cancel
-                                                           : QMessageBox::Ok,
-                    Parent);
+MessageAnswer QtDialogService::ShowMessage(QWidget* Parent, MessageIcon Icon, const QString& Title, const QString& Text,
+                                           MessageButtons Buttons, const QString& Details) {
+    QMessageBox box(BoxIcon(Icon), Title, Text, BoxButtons(Buttons), Parent);
     box.setTextFormat(Qt::PlainText);
+    if (!Details.isEmpty()) {
+        box.setInformativeText(Details);
+        // Paths and digests are there to be copied; read as markup otherwise,
+        // a path may hold "<".
+        if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+            label->setTextFormat(Qt::PlainText);
+            label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        }
+    }
     const int pressed = box.exec();
-    if (Buttons == MessageButtons::Ok) return MessageAnswer::Ok;
-    // Escape or the close box count as Cancel.
-    return pressed == QMessageBox::Retry ? MessageAnswer::Retry : MessageAnswer::Cancel;
+    // Escape or the close box count as Cancel, or No.
+    switch (Buttons) {
+        case MessageButtons::Ok:
+            return MessageAnswer::Ok;
+        case MessageButtons::RetryCancel:
+            return pressed == QMessageBox::Retry ? MessageAnswer::Retry : MessageAnswer::Cancel;
+        case MessageButtons::YesNo:
+            return pressed == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
+    }
+    return MessageAnswer::Cancel;
 }

@@ -1,14 +1,33 @@
 #pragma once
 
+#include <memory>
+
 #include "dialog_service.h"
 
-// The dialogs and message boxes of the real program.
+class QSettings;
+
+// The dialogs and message boxes of the real program. Where each file dialog
+// last took a file, and the file type last picked, are kept in the user's
+// configuration folder.
 class QtDialogService : public DialogService {
 public:
-    std::optional<QString> ChooseOpenFile(QWidget* Parent, const QString& CurrentPath) override;
+    QtDialogService();
+    ~QtDialogService() override;
+
+    std::optional<QString> ChooseOpenFile(QWidget* Parent, orvendel::RomSlot Slot, const QString& CurrentPath) override;
     std::optional<QString> ChooseArchiveMember(QWidget* Parent, const QString& ArchivePath,
                                                const QStringList& Members) override;
-    std::optional<QString> ChooseSaveFile(QWidget* Parent, const QString& CurrentPath) override;
+    std::optional<QString> ChooseSaveFile(QWidget* Parent, const QString& CurrentPath,
+                                          const QString& SuggestedName) override;
+    void RememberImage(orvendel::RomSlot Slot, const QString& Path) override;
     MessageAnswer ShowMessage(QWidget* Parent, MessageIcon Icon, const QString& Title, const QString& Text,
-                              MessageButtons Buttons) override;
+                              MessageButtons Buttons, const QString& Details = {}) override;
+
+private:
+    // Opened when first needed, not while the window starts.
+    QSettings& Settings();
+    QString StartFolder(const QString& OwnKey);
+    void RememberFolder(const QString& Key, const QString& Path);
+
+    std::unique_ptr<QSettings> Settings_;
 };

@@ -5,7 +5,10 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QTimer>
+#include <QWidget>
 
 #include "app_identity.h"
 
@@ -42,6 +45,28 @@ const QString kChoosePlatform = QStringLiteral(
 
 QtMessageHandler previousHandler = nullptr;
 
+// Watches a window until its first paint, then hands Work to the event loop
+// and goes.
+class FirstPaintWatcher : public QObject {
+public:
+    FirstPaintWatcher(QWidget* Window, std::function<void()> Work) : QObject(Window), Work_(std::move(Work)) {
+        Window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Event->type() == QEvent::Paint && Watched == parent()) {
+            Watched->removeEventFilter(this);
+            QTimer::singleShot(0, parent(), std::move(Work_));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> Work_;
+};
+
 // Qt's warnings before the fatal message name the reason; they pass through.
 void ExitOnFatalMessage(QtMsgType Type, const QMessageLogContext& Context, const QString& Message) {
     if (Type != QtFatalMsg) {
@@ -70,17 +95,14 @@ StartUp::Request StartUp::Parse(const QStringList& Arguments) {
     return request;
 }
 
-QString StartUp::HelpText() {
-    return Parser().Line.helpText();
-}
+QString StartUp::HelpText() { return Parser().Line.helpText(); }
 
 QString StartUp::VersionText() {
-    return QStringLiteral("%1 %2\n").arg(QString::fromLatin1(kApplicationName), QString::fromLatin1(kApplicationVersion));
+    return QStringLiteral("%1 %2\n").arg(QString::fromLatin1(kApplicationName),
+                                         QString::fromLatin1(kApplicationVersion));
 }
 
-QString StartUp::UsageLine() {
-    return QStringLiteral("Usage: orvendel [--help] [--version] [IMAGE...]\n");
-}
+QString StartUp::UsageLine() { return QStringLiteral("Usage: orvendel [--help] [--version] [IMAGE...]\n"); }
 
 std::optional<int> StartUp::AnswerWithoutWindow(int Argc, char* Argv[]) {
     // A core application is enough for the parser and needs no display; it is
@@ -112,9 +134,7 @@ QString StartUp::NoDisplayLine() {
            kChoosePlatform;
 }
 
-void StartUp::CatchPlatformFailure() {
-    previousHandler = qInstallMessageHandler(ExitOnFatalMessage);
-}
+void StartUp::CatchPlatformFailure() { previousHandler = qInstallMessageHandler(ExitOnFatalMessage); }
 
 void StartUp::ReleasePlatformFailure() {
     qInstallMessageHandler(previousHandler);
@@ -122,7 +142,12 @@ void StartUp::ReleasePlatformFailure() {
 }
 
 QString StartUp::PlatformFailedLine() {
-    return QStringLiteral("orvendel: needs a graphical desktop, but could not open the one named by DISPLAY, "
-                          "WAYLAND_DISPLAY or QT_QPA_PLATFORM; ") +
+    return QStringLiteral(
+               "orvendel: needs a graphical desktop, but could not open the one named by DISPLAY, "
+               "WAYLAND_DISPLAY or QT_QPA_PLATFORM; ") +
            kChoosePlatform;
+}
+
+void StartUp::AfterFirstPaint(QWidget* Window, std::function<void()> Work) {
+    new FirstPaintWatcher(Window, std::move(Work));
 }

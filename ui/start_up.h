@@ -1,10 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+
+class QWidget;
 
 // What happens before the window exists: the program's identity, the command
 // line, and whether there is a desktop to show a window on.
@@ -42,4 +45,9 @@ public:
     static void CatchPlatformFailure();
     static void ReleasePlatformFailure();
     static QString PlatformFailedLine();
+
+    // Runs Work once Window has been painted for the first time, on the next
+    // turn of the event loop: what the first sight of the window can do
+    // without waits until it is up.
+    static void AfterFirstPaint(QWidget* Window, std::function<void()> Work);
 };

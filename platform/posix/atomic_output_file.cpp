@@ -59,7 +59,7 @@ mode_t CheckDestination(const std::string& Path, const std::string& Target) {
         throw FileError::FromErrno("Could not write", Path, errno);
     }
     if (!S_ISREG(info.st_mode)) {
-        throw FileError("Could not write \"" + Path + "\": it is not a regular file, so it was left as it is.");
+        throw FileError("Could not write", Path, "it is not a regular file, so it was left as it is");
     }
     if (::access(Target.c_str(), W_OK) != 0) throw FileError::FromErrno("Could not write", Path, errno);
     return info.st_mode & 07777;
@@ -68,8 +68,8 @@ mode_t CheckDestination(const std::string& Path, const std::string& Target) {
 void CheckLinkTargetFolder(const std::string& Path, const std::string& Target, const std::string& Folder) {
     struct stat info {};
     if (Target != Path && ::stat(Folder.c_str(), &info) != 0 && errno == ENOENT) {
-        throw FileError("Could not write \"" + Path + "\": the folder of the file it links to, \"" + Folder +
-                        "\", does not exist.");
+        throw FileError("Could not write", Path,
+                        "the folder of the file it links to, \"" + Folder + "\", does not exist");
     }
 }
 

@@ -23,7 +23,7 @@ PosixInputFile::PosixInputFile(const std::string& Path) : Path_(Path) {
     }
     if (!S_ISREG(info.st_mode)) {
         system.Close(Fd_);
-        throw FileError("Could not open \"" + Path + "\": it is not a regular file.");
+        throw FileError("Could not open", Path, "it is not a regular file");
     }
     Length_ = static_cast<std::uint64_t>(info.st_size);
 }

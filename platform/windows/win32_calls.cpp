@@ -14,7 +14,7 @@ OVERLAPPED At(std::uint64_t Offset) {
 class SystemCalls : public Win32Calls {
 public:
     HANDLE Open(const std::wstring& Path, DWORD Access, DWORD Share, DWORD Disposition,
-                      DWORD FlagsAndAttributes) override {
+                DWORD FlagsAndAttributes) override {
         return ::CreateFileW(Path.c_str(), Access, Share, nullptr, Disposition, FlagsAndAttributes, nullptr);
     }
     BOOL Information(HANDLE File, BY_HANDLE_FILE_INFORMATION* Info) override {

@@ -16,7 +16,7 @@ public:
 
     // CreateFileW without security attributes or template.
     virtual HANDLE Open(const std::wstring& Path, DWORD Access, DWORD Share, DWORD Disposition,
-                              DWORD FlagsAndAttributes) = 0;
+                        DWORD FlagsAndAttributes) = 0;
     virtual BOOL Information(HANDLE File, BY_HANDLE_FILE_INFORMATION* Info) = 0;
     virtual DWORD Type(HANDLE File) = 0;
     // ReadFile and WriteFile at Offset, through an OVERLAPPED on a synchronous handle.

@@ -19,9 +19,9 @@ constexpr DWORD kLargestRead = 1u << 30;
 std::unique_ptr<WindowsReadableFile> WindowsReadableFile::Open(const std::string& Path) {
     Win32Calls& calls = CurrentWin32Calls();
     // Folders open only with backup semantics; they are refused below with the same words as devices.
-    const HANDLE handle = calls.Open(SystemPath(Path), GENERIC_READ,
-                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING,
-                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS);
+    const HANDLE handle =
+        calls.Open(SystemPath(Path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS);
     if (handle == INVALID_HANDLE_VALUE) throw Win32FileError("Could not open", Path, ::GetLastError());
     BY_HANDLE_FILE_INFORMATION info{};
     const bool isDisk = calls.Type(handle) == FILE_TYPE_DISK;
@@ -32,7 +32,7 @@ std::unique_ptr<WindowsReadableFile> WindowsReadableFile::Open(const std::string
     }
     if (!isDisk || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         calls.Close(handle);
-        throw FileError("Could not open \"" + Path + "\": it is not a regular file.");
+        throw FileError("Could not open", Path, "it is not a regular file");
     }
     const std::uint64_t length = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
     return std::unique_ptr<WindowsReadableFile>(new WindowsReadableFile(Path, handle, length));

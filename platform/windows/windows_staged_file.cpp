@@ -41,7 +41,7 @@ void CheckDestination(const std::string& Path, const std::wstring& Target) {
         throw Win32FileError("Could not write", Path, error);
     }
     if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
-        throw FileError("Could not write \"" + Path + "\": it is not a regular file, so it was left as it is.");
+        throw FileError("Could not write", Path, "it is not a regular file, so it was left as it is");
     }
     // Windows will not replace a read-only file; refused before anything is written.
     if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) throw Win32FileError("Could not write", Path, ERROR_ACCESS_DENIED);
@@ -62,14 +62,14 @@ std::unique_ptr<WindowsStagedFile> WindowsStagedFile::Create(const std::string& 
     for (int attempt = 0;; ++attempt) {
         std::wstring staged = StagedName(target);
         // Readers may look at it while it is written; no one may write or remove it.
-        const HANDLE handle =
-            calls.Open(staged, GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW, FILE_ATTRIBUTE_NORMAL);
+        const HANDLE handle = calls.Open(staged, GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW, FILE_ATTRIBUTE_NORMAL);
         if (handle != INVALID_HANDLE_VALUE) {
             return std::unique_ptr<WindowsStagedFile>(
                 new WindowsStagedFile(Path, std::move(target), std::move(staged), handle));
         }
         const DWORD error = ::GetLastError();
-        if (error != ERROR_FILE_EXISTS || attempt == kNameAttempts) throw Win32FileError("Could not write", Path, error);
+        if (error != ERROR_FILE_EXISTS || attempt == kNameAttempts)
+            throw Win32FileError("Could not write", Path, error);
     }
 }
 

@@ -1,8 +1,8 @@
 // Drives orvendel-cli as a user would: a command line in, an exit status,
 // standard output, standard error and files out.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -15,6 +15,8 @@
 #include <map>
 #include <optional>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -23,6 +25,7 @@
 #include "cart_image_builder.h"
 #include "image_fixtures.h"
 #include "temp_folder.h"
+#include "tests/support/expected_output.h"
 
 extern char** environ;
 
@@ -142,10 +145,8 @@ public:
     const fs::path& Folder = Dir_.Path();
 };
 
-std::string Combined(std::string Rom1, const std::string& Rom2, const std::string& Secondary = "") {
-    Rom1[949] = 0x02;
-    Rom1[1075] = 0x2C;
-    return Rom1 + Rom2 + Secondary;
+std::string Combined(const std::string& Rom1, const std::string& Rom2, const std::string& Secondary = "") {
+    return orvendel::ExpectedCombinedImage(Rom1, Rom2, Secondary);
 }
 
 struct Case {
@@ -157,11 +158,16 @@ struct Case {
     std::function<void(const Workspace&)> Prepare = nullptr;
     // What "out.bin" holds afterwards; nullopt: it does not exist.
     std::function<std::optional<std::string>(const Workspace&)> Output = nullptr;
+    // Looks at what else the command did.
+    std::function<void(const Workspace&)> Check = nullptr;
 };
 
-std::string Escaped(const std::string& Text) { return std::regex_replace(Text, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)"); }
+std::string Escaped(const std::string& Text) {
+    return std::regex_replace(Text, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
+}
 
-const std::string kUsagePattern = "orvendel-cli: [^\n]+\nUsage: orvendel-cli identify \\[--json\\] IMAGE\\.\\.\\.\n(.|\n)*";
+const std::string kUsageLines = "Usage: orvendel-cli identify \\[--json \\| --quiet\\] IMAGE\\.\\.\\.\n(.|\n)*";
+const std::string kUsagePattern = "orvendel-cli: [^\n]+\n" + kUsageLines;
 const std::string kHex8 = "[0-9a-f]{8}", kHex40 = "[0-9a-f]{40}";
 
 void RunCases(const std::vector<Case>& Cases) {
@@ -194,25 +200,40 @@ void RunCases(const std::vector<Case>& Cases) {
         auto unchanged = before;
         unchanged.erase("out.bin");
         EXPECT_EQ(after, unchanged);
+        if (c.Check) c.Check(space);
     }
 }
 
 TEST(OrvendelCli, UsageHelpAndVersion) {
     RunCases({
         {"no subcommand", {}, 2, "", kUsagePattern},
-        {"unknown subcommand", {"split", "a"}, 2, "", kUsagePattern},
+        {"unknown subcommand",
+         {"split", "a"},
+         2,
+         "",
+         "orvendel-cli: Unknown subcommand \"split\"; the subcommands are identify, combine, install-data\n" +
+             kUsageLines},
         {"unknown option", {"identify", "--yaml", "{}/sk.bin"}, 2, "", kUsagePattern},
         {"identify without images", {"identify"}, 2, "", kUsagePattern},
         {"combine with two paths", {"combine", "{}/sk.bin", "{}/s3.bin"}, 2, "", kUsagePattern},
         {"combine with four paths", {"combine", "{}/sk.bin", "{}/s3.bin", "{}/a", "{}/b"}, 2, "", kUsagePattern},
-        {"--combine-dat without its file", {"combine", "{}/sk.bin", "{}/s3.bin", "{}/out.bin", "--combine-dat"},
-         2, "", kUsagePattern},
+        {"--combine-dat without its file",
+         {"combine", "{}/sk.bin", "{}/s3.bin", "{}/out.bin", "--combine-dat"},
+         2,
+         "",
+         kUsagePattern},
         {"program --help", {"--help"}, 0, "(.|\n)*identify(.|\n)*combine(.|\n)*", ""},
         {"identify --help", {"identify", "--help"}, 0, "(.|\n)*IMAGE(.|\n)*--json(.|\n)*", ""},
-        {"combine --help", {"combine", "--help"}, 0, "(.|\n)*OUTPUT(.|\n)*--combine-dat FILE(.|\n)*--overwrite(.|\n)*", ""},
+        {"combine --help",
+         {"combine", "--help"},
+         0,
+         "(.|\n)*OUTPUT(.|\n)*--combine-dat FILE(.|\n)*--overwrite(.|\n)*",
+         ""},
         {"program --version", {"--version"}, 0, "orvendel-cli [0-9.]+\n", ""},
+        {"program -v", {"-v"}, 0, "orvendel-cli [0-9.]+\n", ""},
         {"identify --version", {"identify", "--version"}, 0, "orvendel-cli [0-9.]+\n", ""},
         {"combine --version", {"combine", "--version"}, 0, "orvendel-cli [0-9.]+\n", ""},
+        {"combine -v", {"combine", "-v"}, 0, "orvendel-cli [0-9.]+\n", ""},
     });
 }
 
@@ -223,30 +244,42 @@ TEST(OrvendelCli, Identify) {
         Space.Write("empty.bin", "");
         Space.Write("quote\".bin", "abc");
     };
-    const std::string skBlock = "File: {}/sk.bin\nType: SK\nName: Sonic & Knuckles\nSerial: GM MK-1563 -00\n"
-                                "Title: SONIC & KNUCKLES {32}SONIC & KNUCKLES\nSize: 8192 bytes\nCRC32: " + kHex8 +
-                                "\nSHA-1: " + kHex40 + "\nNot in the list of known dumps\n";
+    const std::string skBlock =
+        "File: {}/sk.bin\nType: SK\nName: Sonic & Knuckles\nSerial: GM MK-1563 -00\n"
+        "Title: SONIC & KNUCKLES {32}SONIC & KNUCKLES\nSize: 8192 bytes\nCRC32: " +
+        kHex8 + "\nSHA-1: " + kHex40 + "\nNot in the list of known dumps\n";
     const std::string abcBlock =
         "File: {}/abc.bin\nType: \\?\nName: Unknown ROM Image\nSerial: (\\\\x00){14}\nTitle: (\\\\x00){96}\n"
-        "Size: 3 bytes\nCRC32: 352441c2\nSHA-1: a9993e364706816aba3e25717850c26c9cd0d89d\nNot in the list of known dumps\n";
+        "Size: 3 bytes\nCRC32: 352441c2\nSHA-1: a9993e364706816aba3e25717850c26c9cd0d89d\nNot in the list of known "
+        "dumps\n";
     RunCases({
         {"text blocks", {"identify", "{}/sk.bin", "{}/abc.bin"}, 0, skBlock + "\n" + abcBlock, "", prepare},
         {"a missing image among others",
-         {"identify", "{}/abc.bin", "{}/missing.bin"}, 1, abcBlock,
-         "Could not open \"{}/missing.bin\": No such file or directory\\.\n", prepare},
+         {"identify", "{}/abc.bin", "{}/missing.bin"},
+         1,
+         abcBlock,
+         "Could not open \"{}/missing.bin\": No such file or directory\\.\n",
+         prepare},
         {"json",
-         {"identify", "--json", "{}/empty.bin", "{}/missing.bin", "{}/quote\".bin"}, 1,
+         {"identify", "--json", "{}/empty.bin", "{}/missing.bin", "{}/quote\".bin"},
+         1,
          "\\[\n"
          "  \\{\"path\": \"{}/empty.bin\", \"type\": \"\\?\", \"name\": \"Unknown ROM Image\", "
          "\"serial\": \"(\\\\u0000){14}\", \"title\": \"(\\\\u0000){96}\", \"size\": 0, \"crc32\": \"00000000\", "
-         "\"sha1\": \"da39a3ee5e6b4b0d3255bfef95601890afd80709\", \"known\": null\\},\n"
+         "\"sha1\": \"da39a3ee5e6b4b0d3255bfef95601890afd80709\", \"known\": null, \"format\": \"plain\", "
+         "\"member\": null\\},\n"
          "  \\{\"path\": \"{}/missing.bin\", \"error\": \"Could not open \\\\\"{}/missing.bin\\\\\": No such file or "
          "directory\\.\"\\},\n"
          "  \\{\"path\": \"{}/quote\\\\\"\\.bin\", \"type\": \"\\?\", (.)*\"size\": 3, \"crc32\": \"352441c2\", "
-         "\"sha1\": \"a9993e364706816aba3e25717850c26c9cd0d89d\", \"known\": null\\}\n"
+         "\"sha1\": \"a9993e364706816aba3e25717850c26c9cd0d89d\", \"known\": null, \"format\": \"plain\", "
+         "\"member\": null\\}\n"
          "\\]\n",
-         "Could not open \"{}/missing.bin\": No such file or directory\\.\n", prepare},
-        {"a folder", {"identify", "--json", "{}"}, 1, "\\[\n  \\{\"path\": \"{}\", \"error\": [^\n]*\\}\n\\]\n",
+         "Could not open \"{}/missing.bin\": No such file or directory\\.\n",
+         prepare},
+        {"a folder",
+         {"identify", "--json", "{}"},
+         1,
+         "\\[\n  \\{\"path\": \"{}\", \"error\": [^\n]*\\}\n\\]\n",
          "Could not open \"{}\": it is not a regular file\\.\n"},
     });
 }
@@ -260,15 +293,15 @@ std::optional<std::string> Sonic2Output(const Workspace& Space) {
 std::optional<std::string> OldOutput(const Workspace&) { return "bytes the user had before"; }
 void PutOldOutput(const Workspace& Space) { Space.Write("out.bin", "bytes the user had before"); }
 
-const std::string kSonic3Success = "Sonic 3 & Knuckles\nOutput: {}/out.bin\nSize: 12388 bytes\nCRC32: " + kHex8 +
-                                   "\nSHA-1: " + kHex40 + "\n";
-const std::string kSonic2Success = "Knuckles in Sonic 2\nOutput: {}/out.bin\nSize: 17388 bytes\nCRC32: " + kHex8 +
-                                   "\nSHA-1: " + kHex40 + "\n";
+const std::string kSonic3Success =
+    "Sonic 3 & Knuckles\nOutput: {}/out.bin\nSize: 12388 bytes\nCRC32: " + kHex8 + "\nSHA-1: " + kHex40 + "\n";
+const std::string kSonic2Success =
+    "Knuckles in Sonic 2\nOutput: {}/out.bin\nSize: 17388 bytes\nCRC32: " + kHex8 + "\nSHA-1: " + kHex40 + "\n";
 const std::string kLookedEverywhere =
     "Looked for it at:\n  {}/Combine\\.DAT\n  {}/home/orvendel/Combine\\.DAT\n  {}/sys1/orvendel/Combine\\.DAT\n"
     "  {}/sys2/orvendel/Combine\\.DAT\n";
-const std::string kDatWarning = "Warning: \"{}/[^\"]+\" is not the known lock-on data \\(SHA-1 " + kHex40 +
-                                "\\); combining with it anyway\\.\n";
+const std::string kDatWarning =
+    "Warning: \"{}/[^\"]+\" is not the known lock-on data \\(SHA-1 " + kHex40 + "\\); combining with it anyway\\.\n";
 
 TEST(OrvendelCli, Combine) {
     const std::vector<std::string> sonic3{"combine", "{}/sk.bin", "{}/s3.bin", "{}/out.bin"};
@@ -278,17 +311,16 @@ TEST(OrvendelCli, Combine) {
         return Args;
     };
     RunCases({
-        {"Sonic 3, no bar when standard error is not a terminal", sonic3, 0, kSonic3Success, "", nullptr,
-         Sonic3Output},
+        {"Sonic 3, no bar when standard error is not a terminal", sonic3, 0, kSonic3Success, "", nullptr, Sonic3Output},
         {"existing output kept without --overwrite", sonic3, 1, "",
-         "Will not replace \"{}/out.bin\": it already exists \\(give --overwrite to replace it\\)\\.\n",
-         PutOldOutput, OldOutput},
+         "Will not replace \"{}/out.bin\": it already exists \\(give --overwrite to replace it\\)\\.\n", PutOldOutput,
+         OldOutput},
         {"existing output replaced with --overwrite", with(sonic3, {"--overwrite"}), 0, kSonic3Success, "",
          PutOldOutput, Sonic3Output},
         {"Sonic 2 with Combine.DAT beside the program", sonic2, 0, kSonic2Success, kDatWarning,
          [](const Workspace& Space) { Space.Write("Combine.DAT", Space.Read("dat.bin")); }, Sonic2Output},
-        {"Sonic 2 with --combine-dat", with(sonic2, {"--combine-dat", "{}/dat.bin"}), 0, kSonic2Success,
-         kDatWarning, nullptr, Sonic2Output},
+        {"Sonic 2 with --combine-dat", with(sonic2, {"--combine-dat", "{}/dat.bin"}), 0, kSonic2Success, kDatWarning,
+         nullptr, Sonic2Output},
         {"Sonic 2 with Combine.DAT in a system data folder", sonic2, 0, kSonic2Success, kDatWarning,
          [](const Workspace& Space) {
              fs::create_directories(Space.Folder / "sys2" / "orvendel");
@@ -302,23 +334,90 @@ TEST(OrvendelCli, Combine) {
         {"Combine.DAT that is a folder", sonic2, 3, "",
          Escaped(kNotFound) + "Could not open \"{}/Combine\\.DAT\": it is not a regular file\\.\n" + kLookedEverywhere,
          [](const Workspace& Space) { fs::create_directory(Space.Folder / "Combine.DAT"); }},
-        {"ROM 1 not Sonic & Knuckles", {"combine", "{}/s3.bin", "{}/s2.bin", "{}/out.bin"}, 1, "",
+        {"ROM 1 not Sonic & Knuckles",
+         {"combine", "{}/s3.bin", "{}/s2.bin", "{}/out.bin"},
+         1,
+         "",
          "You must have ROM 1 as Sonic & Knuckles\\.\n"},
-        {"ROM 1 already combined", {"combine", "{}/sk-combined.bin", "{}/s3.bin", "{}/out.bin"}, 1, "",
+        {"ROM 1 already combined",
+         {"combine", "{}/sk-combined.bin", "{}/s3.bin", "{}/out.bin"},
+         1,
+         "",
          "You can not combine a ROM that is already locked on\\.\n"},
-        {"ROM 2 already combined", {"combine", "{}/sk.bin", "{}/sk-combined.bin", "{}/out.bin"}, 1, "",
+        {"ROM 2 already combined",
+         {"combine", "{}/sk.bin", "{}/sk-combined.bin", "{}/out.bin"},
+         1,
+         "",
          "You can not combine a ROM that is already locked on\\.\n"},
-        {"Sonic & Knuckles of 2 MiB as ROM 2", {"combine", "{}/sk.bin", "{}/sk-2mib.bin", "{}/out.bin"}, 0,
+        {"Sonic & Knuckles of 2 MiB as ROM 2",
+         {"combine", "{}/sk.bin", "{}/sk-2mib.bin", "{}/out.bin"},
+         0,
          "Single Bonus Stage\nOutput: {}/out\\.bin\nSize: 2105344 bytes\nCRC32: " + kHex8 + "\nSHA-1: " + kHex40 + "\n",
-         "", nullptr,
+         "",
+         nullptr,
          [](const Workspace& Space) -> std::optional<std::string> {
              return Combined(Space.Read("sk.bin"), Space.Read("sk-2mib.bin"));
          }},
-        {"missing ROM 2 keeps the old output", with({"combine", "{}/sk.bin", "{}/none.bin", "{}/out.bin"},
-                                                   {"--overwrite"}),
-         3, "", "Could not open \"{}/none\\.bin\": No such file or directory\\.\n", PutOldOutput, OldOutput},
-        {"output folder missing", {"combine", "{}/sk.bin", "{}/s3.bin", "{}/no/out.bin"}, 3, "",
+        {"missing ROM 2 keeps the old output",
+         with({"combine", "{}/sk.bin", "{}/none.bin", "{}/out.bin"}, {"--overwrite"}), 3, "",
+         "Could not open \"{}/none\\.bin\": No such file or directory\\.\n", PutOldOutput, OldOutput},
+        {"output folder missing",
+         {"combine", "{}/sk.bin", "{}/s3.bin", "{}/no/out.bin"},
+         3,
+         "",
          "[^\n]*\"{}/no/out\\.bin\"[^\n]*\n"},
+    });
+}
+
+// The lock-on data copied into the user's data folder ("home", made first so
+// that the folder's listing stays as it was). The known data cannot be shipped
+// with the tests, so every file here is installed with a warning.
+TEST(OrvendelCli, InstallData) {
+    const auto makeHome = [](const Workspace& Space) { fs::create_directory(Space.Folder / "home"); };
+    const auto installed = [](const Workspace& Space) {
+        EXPECT_EQ(ReadFile(Space.Folder / "home" / "orvendel" / "Combine.DAT"), Space.Read("dat.bin"));
+    };
+    const auto nothingInstalled = [](const Workspace& Space) {
+        EXPECT_FALSE(fs::exists(Space.Folder / "home" / "orvendel" / "Combine.DAT"));
+    };
+    const std::string warning =
+        "Warning: \"{}/dat\\.bin\" is not the known lock-on data \\(SHA-1 " + kHex40 + "\\); installing it anyway\\.\n";
+    RunCases({
+        {"any file, with a warning",
+         {"install-data", "{}/dat.bin"},
+         0,
+         "Copied to {}/home/orvendel/Combine\\.DAT\n",
+         warning,
+         makeHome,
+         nullptr,
+         installed},
+        {"over an earlier copy",
+         {"install-data", "{}/dat.bin"},
+         0,
+         "Copied to {}/home/orvendel/Combine\\.DAT\n",
+         warning,
+         [&](const Workspace& Space) {
+             makeHome(Space);
+             fs::create_directory(Space.Folder / "home" / "orvendel");
+             WriteFile(Space.Folder / "home" / "orvendel" / "Combine.DAT", "an earlier copy");
+         },
+         nullptr,
+         installed},
+        {"a missing file",
+         {"install-data", "{}/none.dat"},
+         3,
+         "",
+         "Could not open \"{}/none\\.dat\": No such file or directory\\.\n",
+         makeHome,
+         nullptr,
+         nothingInstalled},
+        {"a data folder that cannot be made",
+         {"install-data", "{}/dat.bin"},
+         3,
+         "",
+         warning + "Could not create the folder \"{}/home/orvendel/\": Not a directory\\.\n",
+         [](const Workspace& Space) { Space.Write("home", "a file where the folder should be"); }},
+        {"without a file", {"install-data"}, 2, "", kUsagePattern},
     });
 }
 
@@ -346,35 +445,241 @@ std::string SuccessPattern(std::size_t Size) {
 TEST(OrvendelCli, ArchivesAndSmdDumps) {
     const std::string s3Block = "Image: sonic3\\.bin in Sonic 3\\.7z\nType: S3\n(.|\n)*Size: 4196 bytes\n(.|\n)*";
     RunCases({
-        {"zip and 7z", {"combine", "{}/S&K.zip", "{}/Sonic 3.7z", "{}/out.bin"}, 0, SuccessPattern(12388), "",
-         PutImagesAsKept, Sonic3Output},
-        {"SMD by content, any extension", {"combine", "{}/s&k.smd.bin", "{}/s3.bin", "{}/out.bin"}, 0,
-         SuccessPattern(16384 + kRom2Length), "", PutImagesAsKept,
+        {"zip and 7z",
+         {"combine", "{}/S&K.zip", "{}/Sonic 3.7z", "{}/out.bin"},
+         0,
+         SuccessPattern(12388),
+         "",
+         PutImagesAsKept,
+         Sonic3Output},
+        {"SMD by content, any extension",
+         {"combine", "{}/s&k.smd.bin", "{}/s3.bin", "{}/out.bin"},
+         0,
+         SuccessPattern(16384 + kRom2Length),
+         "",
+         PutImagesAsKept,
          [](const Workspace& Space) -> std::optional<std::string> {
              return Combined(Space.Read("sk16.bin"), Space.Read("s3.bin"));
          }},
-        {"ARCHIVE#MEMBER", {"combine", "{}/both.zip#s&k.bin", "{}/both.zip#sonic3.bin", "{}/out.bin"}, 0,
-         SuccessPattern(12388), "", PutImagesAsKept, Sonic3Output},
-        {"several images, none named", {"combine", "{}/both.zip", "{}/s3.bin", "{}/out.bin"}, 1, "",
+        {"ARCHIVE#MEMBER",
+         {"combine", "{}/both.zip#s&k.bin", "{}/both.zip#sonic3.bin", "{}/out.bin"},
+         0,
+         SuccessPattern(12388),
+         "",
+         PutImagesAsKept,
+         Sonic3Output},
+        {"several images, none named",
+         {"combine", "{}/both.zip", "{}/s3.bin", "{}/out.bin"},
+         1,
+         "",
          "\"{}/both\\.zip\" holds several cartridge images; name one as ARCHIVE#MEMBER:\n"
          "  {}/both\\.zip#s&k\\.bin\n  {}/both\\.zip#sonic3\\.bin\n",
          PutImagesAsKept},
-        {"no image", {"combine", "{}/sk.bin", "{}/nothing.zip", "{}/out.bin"}, 1, "",
-         "\"{}/nothing\\.zip\" holds no cartridge image\\.\n", PutImagesAsKept},
-        {"truncated archive", {"combine", "{}/bad.zip", "{}/s3.bin", "{}/out.bin"}, 3, "",
-         "Could not read \"{}/bad\\.zip[^\n]*: [^\n]+\n", PutImagesAsKept},
-        {"a member that is not there", {"combine", "{}/S&K.zip#other.bin", "{}/s3.bin", "{}/out.bin"}, 3, "",
-         "[^\n]*\"{}/S&K\\.zip#other\\.bin\"[^\n]*\n", PutImagesAsKept},
-        {"identify", {"identify", "{}/Sonic 3.7z", "{}/s&k.smd.bin"}, 0,
-         "File: {}/Sonic 3\\.7z\n" + s3Block + "\nFile: {}/s&k\\.smd\\.bin\n"
-         "Image: s&k\\.smd\\.bin, SMD interleaved\nType: SK\n(.|\n)*Size: 16384 bytes\n(.|\n)*",
-         "", PutImagesAsKept},
+        {"no image",
+         {"combine", "{}/sk.bin", "{}/nothing.zip", "{}/out.bin"},
+         1,
+         "",
+         "Could not use \"{}/nothing\\.zip\": it holds no cartridge image\\.\n",
+         PutImagesAsKept},
+        {"truncated archive",
+         {"combine", "{}/bad.zip", "{}/s3.bin", "{}/out.bin"},
+         3,
+         "",
+         "Could not read \"{}/bad\\.zip[^\n]*: [^\n]+\n",
+         PutImagesAsKept},
+        {"a member that is not there",
+         {"combine", "{}/S&K.zip#other.bin", "{}/s3.bin", "{}/out.bin"},
+         3,
+         "",
+         "[^\n]*\"{}/S&K\\.zip#other\\.bin\"[^\n]*\n",
+         PutImagesAsKept},
+        {"identify",
+         {"identify", "{}/Sonic 3.7z", "{}/s&k.smd.bin"},
+         0,
+         "File: {}/Sonic 3\\.7z\n" + s3Block +
+             "\nFile: {}/s&k\\.smd\\.bin\n"
+             "Image: s&k\\.smd\\.bin, SMD interleaved\nType: SK\n(.|\n)*Size: 16384 bytes\n(.|\n)*",
+         "",
+         PutImagesAsKept},
         {"identify --json keeps the argument as path",
-         {"identify", "--json", "{}/both.zip#sonic3.bin", "{}/both.zip"}, 1,
+         {"identify", "--json", "{}/both.zip#sonic3.bin", "{}/both.zip"},
+         1,
          "\\[\n  \\{\"path\": \"{}/both\\.zip#sonic3\\.bin\", \"type\": \"S3\", [^\n]*\"size\": 4196, [^\n]*\\},\n"
          "  \\{\"path\": \"{}/both\\.zip\", \"error\": \"[^\n]*holds several cartridge images[^\n]*\"\\}\n\\]\n",
-         "\"{}/both\\.zip\" holds several cartridge images(.|\n)*", PutImagesAsKept},
+         "\"{}/both\\.zip\" holds several cartridge images(.|\n)*",
+         PutImagesAsKept},
     });
+}
+
+TEST(OrvendelCli, ScriptingAndQuietOptions) {
+    const std::vector<std::string> sonic2{"combine",   "--combine-dat", "{}/dat.bin",
+                                          "{}/sk.bin", "{}/s2.bin",     "{}/out.bin"};
+    auto with = [](std::vector<std::string> Args, std::initializer_list<std::string> Options) {
+        Args.insert(Args.begin() + 1, Options);
+        return Args;
+    };
+    const std::string jsonResult = R"(\{"result": "Knuckles in Sonic 2", "output": "{}/out\.bin", "size": 17388, )"
+                                   R"("crc32": ")" +
+                                   kHex8 + R"(", "sha1": ")" + kHex40 + R"(", "known": null\}\n)";
+    RunCases({
+        {"combine --json", with(sonic2, {"--json"}), 0, jsonResult, kDatWarning, nullptr, Sonic2Output},
+        {"combine --quiet leaves out result and warning", with(sonic2, {"--quiet"}), 0, "", "", nullptr, Sonic2Output},
+        {"combine --quiet still reports an error",
+         {"combine", "--quiet", "{}/s3.bin", "{}/s2.bin", "{}/out.bin"},
+         1,
+         "",
+         "You must have ROM 1 as Sonic & Knuckles\\.\n"},
+        {"identify --quiet",
+         {"identify", "--quiet", "{}/sk.bin", "{}/missing.bin"},
+         1,
+         "",
+         "Could not open \"{}/missing\\.bin\": No such file or directory\\.\n"},
+        {"--json with --quiet", with(sonic2, {"--json", "--quiet"}), 2, "", kUsagePattern},
+        {"identify --json with --quiet", {"identify", "--quiet", "--json", "{}/sk.bin"}, 2, "", kUsagePattern},
+        {"--combine-dat= takes no other argument as its value",
+         {"combine", "{}/sk.bin", "{}/s2.bin", "--combine-dat=", "{}/dat.bin", "{}/out.bin"},
+         2,
+         "",
+         "orvendel-cli: --combine-dat= has an empty value\n" + kUsageLines},
+        {"identify --json gives format and member",
+         {"identify", "--json", "{}/sk.bin", "{}/s&k.smd.bin", "{}/S&K.zip", "{}/Sonic 3.7z"},
+         0,
+         "\\[\n"
+         R"(  \{"path": "{}/sk\.bin", [^\n]*"format": "plain", "member": null\},)"
+         "\n"
+         R"(  \{"path": "{}/s&k\.smd\.bin", [^\n]*"format": "smd", "member": null\},)"
+         "\n"
+         R"(  \{"path": "{}/S&K\.zip", [^\n]*"format": "zip", "member": "s&k\.bin"\},)"
+         "\n"
+         R"(  \{"path": "{}/Sonic 3\.7z", [^\n]*"format": "7z", "member": "sonic3\.bin"\})"
+         "\n"
+         "\\]\n",
+         "",
+         PutImagesAsKept},
+    });
+}
+
+// Names come from files and archives that anyone may have made: they must
+// neither steer the terminal nor forge a line, nor spoil the JSON.
+TEST(OrvendelCli, NamesAreShownEscaped) {
+    const std::string evil = "evil\x1B[2J\nFile: forged.bin";
+    const auto prepare = [&evil](const Workspace& Space) {
+        Space.Write(evil, Space.Read("sk.bin"));
+        Space.Write("\xFF.bin", "abc");
+        WriteArchive(Space.Folder / "tricky.zip", ArchiveKind::Zip,
+                     {{"a\x1B]0;owned\x07.bin", Space.Read("sk.bin")}, {"b\nFile: forged.bin", Space.Read("s3.bin")}});
+    };
+    RunCases({
+        {"a file name",
+         {"identify", "{}/" + evil},
+         0,
+         "File: {}/" + Escaped(R"(evil\x1B[2J\x0AFile: forged.bin)") + "\nType: SK\n(.|\n)*",
+         "",
+         prepare},
+        {"a missing file's name",
+         {"identify", "{}/gone\x1B[2J.bin"},
+         1,
+         "",
+         "Could not open \"{}/" + Escaped(R"(gone\x1B[2J.bin)") + "\": No such file or directory\\.\n",
+         prepare},
+        {"member names listed",
+         {"identify", "{}/tricky.zip"},
+         1,
+         "",
+         "\"{}/tricky\\.zip\" holds several cartridge images; name one as ARCHIVE#MEMBER:\n"
+         "  {}/tricky\\.zip#" +
+             Escaped(R"(a\x1B]0;owned\x07.bin)") +
+             "\n"
+             "  {}/tricky\\.zip#" +
+             Escaped(R"(b\x0AFile: forged.bin)") + "\n",
+         prepare},
+        {"a name that is not UTF-8 in JSON",
+         {"identify", "--json", "{}/\xFF.bin"},
+         0,
+         R"(\[\n  \{"path": "{}/)" + Escaped(R"(\\xFF.bin)") + R"(", "type": "\?", [^\n]*\}\n\]\n)",
+         "",
+         prepare},
+    });
+}
+
+// Every option's spellings and value name, "-h", "--help", "--combine-dat FILE",
+// from a column that reads "-h,--help" or "-h, --help".
+std::set<std::string> OptionSpellings(const std::string& Column) {
+    std::set<std::string> spellings;
+    std::stringstream names(Column);
+    for (std::string name; std::getline(names, name, ',');) {
+        name.erase(0, name.find_first_not_of(' '));
+        spellings.insert(name);
+    }
+    return spellings;
+}
+
+// The options "--help" lists under "Options:".
+std::set<std::string> HelpOptions(const std::string& Help) {
+    std::set<std::string> options;
+    std::stringstream lines(Help);
+    bool inOptions = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line == "Options:") {
+            inOptions = true;
+        } else if (line.empty()) {
+            inOptions = false;
+        } else if (inOptions) {
+            std::string column = line.substr(2, line.find("  ", 2) - 2);
+            // CLI11 notes there which options exclude each other.
+            column.erase(std::min(column.size(), column.find(" Excludes:")));
+            options.merge(OptionSpellings(column));
+        }
+    }
+    return options;
+}
+
+// The text a font macro line such as '.BR \-h ", " \-\-help' prints: its
+// arguments, quoted or not, run together.
+std::string RoffText(const std::string& Line) {
+    std::string text;
+    bool quoted = false;
+    if (Line.find(' ') == std::string::npos) return text;
+    for (std::size_t at = Line.find(' ') + 1; at < Line.size(); ++at) {
+        if (Line[at] == '"')
+            quoted = !quoted;
+        else if (Line[at] != ' ' || quoted)
+            text += Line[at];
+    }
+    return std::regex_replace(std::regex_replace(text, std::regex(R"(\\f[BIR])"), ""), std::regex(R"(\\-)"), "-");
+}
+
+// The manual page's options, by the subsection of its OPTIONS section that
+// lists them: the line after each ".TP", its font macros and quotes taken out.
+std::map<std::string, std::set<std::string>> ManualOptions(const std::string& Manual) {
+    std::map<std::string, std::set<std::string>> options;
+    std::stringstream lines(Manual);
+    std::string section, subsection;
+    bool tagNext = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(".SH ", 0) == 0) section = line.substr(4);
+        if (section != "OPTIONS") continue;
+        if (line.rfind(".SS ", 0) == 0) subsection = line.substr(4);
+        if (tagNext) options[subsection].merge(OptionSpellings(RoffText(line)));
+        tagNext = line == ".TP";
+    }
+    return options;
+}
+
+TEST(OrvendelCli, ManualPageAndHelpAgreeOnEveryOption) {
+    const auto manual = ManualOptions(ReadFile(ORVENDEL_MANUAL_PAGE));
+    ASSERT_TRUE(manual.count("Options of the program and of every command")) << "the manual's sections changed";
+    const std::set<std::string> common = manual.at("Options of the program and of every command");
+    const Workspace space;
+    for (const std::string command : {"", "identify", "combine"}) {
+        SCOPED_TRACE(command.empty() ? "the program" : command);
+        std::set<std::string> documented = common;
+        if (!command.empty()) documented.merge(std::set<std::string>(manual.at("Options of " + command)));
+        const auto run = space.Start(command.empty() ? std::vector<std::string>{"--help"}
+                                                     : std::vector<std::string>{command, "--help"});
+        EXPECT_EQ(run.Status, 0);
+        EXPECT_EQ(HelpOptions(run.Out), documented) << run.Out;
+    }
 }
 
 }  // namespace

@@ -14,10 +14,9 @@ std::string Bar(int Filled, int Percent) {
 // The bar is redrawn once per percent, whatever the number of counts, ends
 // its line, and is never drawn where standard error is not a terminal.
 TEST(TerminalProgressSink, DrawsOnlyOnATerminalAndOncePerPercent) {
-    const SecondaryDataLookup lookup({});
     for (const bool terminal : {true, false}) {
         std::ostringstream err;
-        TerminalProgressSink sink(err, terminal, lookup);
+        TerminalProgressSink sink(err, terminal);
         sink.SetStage("Reading Sonic & Knuckles ROM...");
         sink.SetTotal(8192 * 100);
         for (std::uint64_t count = 4096; count <= 8192 * 100; count += 4096) {
@@ -36,11 +35,10 @@ TEST(TerminalProgressSink, DrawsOnlyOnATerminalAndOncePerPercent) {
 }
 
 TEST(TerminalProgressSink, GivesUpAtOnceWithoutTheSecondaryDataFile) {
-    const SecondaryDataLookup lookup({"/nonexistent-folder/Combine.DAT"});
     std::ostringstream err;
-    TerminalProgressSink sink(err, false, lookup);
-    EXPECT_FALSE(sink.AcquireSecondary());
-    EXPECT_EQ(sink.SecondaryProblem().rfind("The Combine.DAT file was not found.", 0), 0u);
+    TerminalProgressSink sink(err, false);
+    EXPECT_FALSE(sink.RetrySecondaryData("The Combine.DAT file was not found."));
+    EXPECT_EQ(err.str(), "");
 }
 
 }  // namespace

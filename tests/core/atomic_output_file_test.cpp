@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -199,27 +200,142 @@ TEST_F(CombineImagesTest, KillingTheProcessBeforeTheCommitLeavesNothingBehind) {
 // The file is on disk before it gets its name, and the name is on disk before
 // the combination is reported complete.
 TEST_F(CombineImagesTest, CommitsInTheOrderThatSurvivesACrash) {
+    struct Case {
+        const char* Label;
+        ReplacePolicy Policy;
+        bool Existing;
+        std::vector<std::string> Commit;
+    };
+    const Case cases[] = {
+        {"replacing",
+         ReplacePolicy::ReplaceExisting,
+         true,
+         {"fsync file", "link .orvendel-", "close file", "rename", "open folder", "fsync folder", "close folder"}},
+        // The link that names the file is the check that the name is free.
+        {"keeping what exists",
+         ReplacePolicy::KeepExisting,
+         false,
+         {"fsync file", "link combined.b", "close file", "open folder", "fsync folder", "close folder"}},
+    };
     const fs::path rom1 = Put("rom1.bin", Rom1_);
     const fs::path rom2 = Put("rom2.bin", Rom2_);
-    const fs::path output = Put("combined.bin", FillerBytes(3000, 90));
-    RecordingSink sink;
-    sink.SecondaryPath = Put("secondary.bin", Secondary_).string();
-    {
-        FaultySystemCalls system(sink.Calls);
-        const CombineResult result = Combine(rom1, rom2, output, sink, {"S2"});
-        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
-    }
-    EXPECT_TRUE(ReadFile(output) == Combined(Rom1_, Rom2_, Secondary_));
+    const std::string secondary = Put("secondary.bin", Secondary_).string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Label);
+        const fs::path output = Dir_.Path() / "combined.bin";
+        if (c.Existing) WriteFile(output, FillerBytes(3000, 90));
+        RecordingSink sink;
+        sink.SecondaryPath = secondary;
+        {
+            FaultySystemCalls system(sink.Calls);
+            const CombineResult result = Combine(rom1, rom2, output, sink, {"S2"}, {c.Policy, {}, {}});
+            ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+        }
+        EXPECT_TRUE(ReadFile(output) == Combined(Rom1_, Rom2_, Secondary_));
 
-    // What follows the last write, without the last reports and reads.
-    std::vector<std::string> commit;
-    for (std::size_t i = static_cast<std::size_t>(LastIndexOf(sink.Calls, "wrote ") + 1); i < sink.Calls.size(); ++i) {
-        const std::string& call = sink.Calls[i];
-        if (!call.starts_with("progress:") && call != "pump" && call != "read") commit.push_back(call);
+        // What follows the last write, without the last reports and reads.
+        std::vector<std::string> commit;
+        for (std::size_t i = static_cast<std::size_t>(LastIndexOf(sink.Calls, "wrote ") + 1); i < sink.Calls.size();
+             ++i) {
+            const std::string& call = sink.Calls[i];
+            if (!call.starts_with("progress:") && call != "pump" && call != "read") commit.push_back(call);
+        }
+        EXPECT_EQ(Without(commit, "close input"), c.Commit);
+        fs::remove(output);
     }
-    const std::vector<std::string> expected = {"fsync file",  "link .orvendel-", "close file",  "rename",
-                                               "open folder", "fsync folder",    "close folder"};
-    EXPECT_EQ(Without(commit, "close input"), expected);
+}
+
+// The ways of putting the output in place without replacing anything, from
+// the best the file system offers down: "open file" failing makes the output
+// a named file, and the errors are those of a file system that lacks the call.
+struct KeepingWay {
+    const char* Label;
+    std::vector<std::string> FailCalls;
+    std::map<std::string, int> FailWith;
+    const char* Placing;   // the call that puts the output in place
+    const char* Refusing;  // the last call made before a taken name is refused
+};
+
+const KeepingWay kKeepingWays[] = {
+    {"unnamed file linked into place", {}, {}, "link combined.b", "link combined.b"},
+    {"named file renamed without replacing", {"open file"}, {}, "rename-noreplace", "rename-noreplace"},
+    {"no such rename: a second name", {"open file"}, {{"rename-noreplace", EINVAL}}, "link-path", "link-path"},
+    {"an old kernel: a second name", {"open file"}, {{"rename-noreplace", ENOSYS}}, "link-path", "link-path"},
+    {"no second names either: a look just before the rename",
+     {"open file"},
+     {{"rename-noreplace", EINVAL}, {"link-path", EPERM}},
+     "rename",
+     "link-path"},
+};
+
+// Without leave to replace, a file at the output path is kept, whether it
+// was there from the start or appeared while the output was written, and
+// nothing of the new output is left; a free name gets the output.
+TEST_F(CombineImagesTest, WithoutLeaveToReplaceTheCommitKeepsAFileThatTookTheName) {
+    enum class Name { Free, TakenFromTheStart, TakenJustBeforeTheCommit };
+    const fs::path rom1 = Put("rom1.bin", Rom1_);
+    const fs::path rom2 = Put("rom2.bin", Rom2_);
+    int index = 0;
+    for (const KeepingWay& way : kKeepingWays) {
+        for (const Name name : {Name::Free, Name::TakenFromTheStart, Name::TakenJustBeforeTheCommit}) {
+            SCOPED_TRACE(std::string(way.Label) + ", name " + std::to_string(static_cast<int>(name)));
+            const fs::path folder = Dir_.Path() / ("case" + std::to_string(index++));
+            fs::create_directory(folder);
+            const fs::path output = folder / "combined.bin";
+            if (name == Name::TakenFromTheStart) WriteFile(output, "theirs");
+
+            RecordingSink sink;
+            FaultySystemCalls system(sink.Calls);
+            system.FailCalls = way.FailCalls;
+            system.FailWith = way.FailWith;
+            if (name == Name::TakenJustBeforeTheCommit)
+                system.Before["fsync file"] = [&] { WriteFile(output, "theirs"); };
+            const CombineResult result =
+                Combine(rom1, rom2, output, sink, {"S3"}, {ReplacePolicy::KeepExisting, {}, {}});
+
+            EXPECT_TRUE(sink.Has(name == Name::Free ? way.Placing : way.Refusing)) << "never called";
+            EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << "left behind";
+            if (name == Name::Free) {
+                ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+                EXPECT_TRUE(ReadFile(output) == Combined(Rom1_, Rom2_));
+            } else {
+                EXPECT_EQ(result.Outcome, CombineOutcome::OutputExists);
+                EXPECT_EQ(result.Message, "Will not replace \"" + output.string() + "\": it already exists.");
+                EXPECT_EQ(ReadFile(output), "theirs");
+            }
+        }
+    }
+}
+
+// A commit that fails for any other reason says why and leaves nothing, also
+// where the output already had its name when the failure came.
+TEST_F(CombineImagesTest, WithoutLeaveToReplaceAFailingCommitLeavesNothing) {
+    const fs::path rom1 = Put("rom1.bin", Rom1_);
+    const fs::path rom2 = Put("rom2.bin", Rom2_);
+    int index = 0;
+    for (const KeepingWay& way : kKeepingWays) {
+        std::vector<std::string> failing = {way.Placing};
+        if (way.Placing == std::string("link combined.b")) failing.push_back("close file");
+        for (const std::string& broken : failing) {
+            SCOPED_TRACE(std::string(way.Label) + ", " + broken + " fails");
+            const fs::path folder = Dir_.Path() / ("case" + std::to_string(index++));
+            fs::create_directory(folder);
+            const fs::path output = folder / "combined.bin";
+
+            RecordingSink sink;
+            FaultySystemCalls system(sink.Calls);
+            system.FailCalls = way.FailCalls;
+            system.FailCalls.push_back(broken);
+            system.FailWith = way.FailWith;
+            const CombineResult result =
+                Combine(rom1, rom2, output, sink, {"S3"}, {ReplacePolicy::KeepExisting, {}, {}});
+
+            ASSERT_TRUE(sink.Has(broken)) << "never called";
+            EXPECT_EQ(result.Outcome, CombineOutcome::Failed);
+            EXPECT_EQ(result.Message, "Could not write \"" + output.string() + "\": " + std::strerror(EIO) + ".");
+            EXPECT_TRUE(fs::is_empty(folder)) << "left behind";
+        }
+    }
 }
 
 TEST_F(CombineImagesTest, AFailingSystemCallLeavesEverythingAsItWas) {

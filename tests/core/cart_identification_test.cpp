@@ -60,7 +60,9 @@ CartType Identify(const std::string& Bytes) {
 }
 
 TEST(CartIdentification, ClassifiesHeaders) {
-    const std::string spinballSerial = "GN NK-1\x01" "3\x01 -00"s;
+    const std::string spinballSerial =
+        "GN NK-1\x01"
+        "3\x01 -00"s;
     struct Case {
         const char* Label;
         std::string Serial;
@@ -145,7 +147,8 @@ TEST(CartIdentification, TitleTrimsOnlySpaces) {
     };
     const Case cases[] = {
         {"spaces around both names", TitleField("  sonic"), "SONIC" + std::string(43, ' ') + "SONIC"},
-        {"zero bytes kept at both ends", Pad(" \0 sonic\xe9"s, 95) + '\0', "\0 SONIC\xe9"s + std::string(86, ' ') + '\0'},
+        {"zero bytes kept at both ends", Pad(" \0 sonic\xe9"s, 95) + '\0',
+         "\0 SONIC\xe9"s + std::string(86, ' ') + '\0'},
         {"tabs are not spaces", Pad("\tsonic", 96), "\tSONIC"},
         {"all spaces", std::string(96, ' '), ""},
         {"all zeros", std::string(96, '\0'), std::string(96, '\0')},
@@ -215,7 +218,9 @@ protected:
         return Pos_;
     }
     pos_type seekoff(off_type Off, std::ios_base::seekdir Dir, std::ios_base::openmode Mode) override {
-        const off_type base = Dir == std::ios_base::beg ? 0 : Dir == std::ios_base::cur ? off_type(Pos_) : off_type(kImageLength);
+        const off_type base = Dir == std::ios_base::beg   ? 0
+                              : Dir == std::ios_base::cur ? off_type(Pos_)
+                                                          : off_type(kImageLength);
         return seekpos(pos_type(base + Off), Mode);
     }
 

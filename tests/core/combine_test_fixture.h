@@ -24,6 +24,7 @@
 #include "core/combined_image_writer.h"
 #include "platform/posix/system_calls.h"
 #include "temp_folder.h"
+#include "tests/support/expected_output.h"
 
 namespace orvendel {
 
@@ -34,10 +35,8 @@ constexpr std::size_t kRom2Length = 4096 + 100;
 constexpr std::size_t kSecondaryLength = 8092;  // the three end exactly at 20480
 constexpr std::uint64_t kAnnounced = 262144;
 
-inline std::string Combined(std::string Rom1, const std::string& Rom2, const std::string& Secondary = "") {
-    if (Rom1.size() > 949) Rom1[949] = 0x02;
-    if (Rom1.size() > 1075) Rom1[1075] = 0x2C;
-    return Rom1 + Rom2 + Secondary;
+inline std::string Combined(const std::string& Rom1, const std::string& Rom2, const std::string& Secondary = "") {
+    return ExpectedCombinedImage(Rom1, Rom2, Secondary);
 }
 
 inline void AddToSnapshot(const fs::path& Root, const fs::path& Folder, std::map<std::string, std::string>& Entries) {
@@ -139,9 +138,12 @@ protected:
         return path;
     }
 
+    // Replaces an existing output unless Settings say otherwise.
     CombineResult Combine(const fs::path& Rom1, const fs::path& Rom2, const fs::path& Output, RecordingSink& Sink,
-                          std::vector<CartType> Kinds) {
-        return CombineImages(Rom1.string(), Rom2.string(), Output.string(), Sink, Sink.Query(std::move(Kinds)));
+                          std::vector<CartType> Kinds,
+                          const CombineSettings& Settings = {ReplacePolicy::ReplaceExisting, {}, {}}) {
+        return CombineImages(Rom1.string(), Rom2.string(), Output.string(), Sink, Sink.Query(std::move(Kinds)),
+                             Settings);
     }
 
     TempFolder Dir_;
@@ -176,9 +178,11 @@ public:
     explicit FaultySystemCalls(std::vector<std::string>& Log) : Log_(Log) { ReplaceSystemCalls(this); }
     ~FaultySystemCalls() override { ReplaceSystemCalls(nullptr); }
 
-    std::vector<std::string> FailCalls;        // as logged, e.g. "fsync file"
-    std::size_t MaxReadCount = 0;              // each input read returns at most this; 0: no limit
-    std::optional<std::uint64_t> InputEndsAt;  // inputs read as if they ended here
+    std::vector<std::string> FailCalls;                   // as logged, e.g. "fsync file"
+    std::map<std::string, int> FailWith;                  // calls that fail with the errno given
+    std::map<std::string, std::function<void()>> Before;  // runs just before the call
+    std::size_t MaxReadCount = 0;                         // each input read returns at most this; 0: no limit
+    std::optional<std::uint64_t> InputEndsAt;             // inputs read as if they ended here
 
     int Open(const char* Path, int Flags, mode_t Mode) override {
         const bool tmpfile = (Flags & O_TMPFILE) == O_TMPFILE;
@@ -221,14 +225,25 @@ public:
         return Fail("link " + fs::path(NewPath).filename().string().substr(0, 10)) ? -1
                                                                                    : SystemCalls::Link(Fd, NewPath);
     }
+    int LinkPath(const char* From, const char* To) override {
+        return Fail("link-path") ? -1 : SystemCalls::LinkPath(From, To);
+    }
     int Rename(const char* From, const char* To) override {
         return Fail("rename") ? -1 : SystemCalls::Rename(From, To);
+    }
+    int RenameNoReplace(const char* From, const char* To) override {
+        return Fail("rename-noreplace") ? -1 : SystemCalls::RenameNoReplace(From, To);
     }
 
 private:
     // Logs Call and tells whether it is to fail.
     bool Fail(const std::string& Call) {
+        if (const auto hook = Before.find(Call); hook != Before.end()) hook->second();
         Log_.push_back(Call);
+        if (const auto failing = FailWith.find(Call); failing != FailWith.end()) {
+            errno = failing->second;
+            return true;
+        }
         if (std::find(FailCalls.begin(), FailCalls.end(), Call) == FailCalls.end()) return false;
         errno = Call == "open file" ? EOPNOTSUPP : EIO;
         return true;

@@ -1,7 +1,7 @@
 #include "combined_image_writer.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -107,14 +107,10 @@ TEST_F(CombineImagesTest, ReportsStagesTotalsAndProgressInOrder) {
         "query",
     };
     const std::vector<std::string> secondaryStage = {
-        "acquire",
-        "stage:Reading secondary ROM...",
-        "pump",
-        "stage:Writing secondary ROM to combined ROM...",
-        "pump",
-        "progress:16384",
-        "pump",
-        "progress:20480",
+        "acquire", "stage:Reading secondary ROM...",
+        "pump",    "stage:Writing secondary ROM to combined ROM...",
+        "pump",    "progress:16384",
+        "pump",    "progress:20480",
         "pump",
     };
     struct Case {
@@ -239,8 +235,7 @@ TEST_F(CombineImagesTest, ExceptionFromTheSinkPropagatesAndLeavesNothingBehind) 
 
     RecordingSink reference;
     reference.SecondaryPath = secondary;
-    ASSERT_EQ(Combine(rom1, rom2, Dir_.Path() / "reference.bin", reference, {"S2"}).Outcome,
-              CombineOutcome::Completed);
+    ASSERT_EQ(Combine(rom1, rom2, Dir_.Path() / "reference.bin", reference, {"S2"}).Outcome, CombineOutcome::Completed);
     fs::remove(Dir_.Path() / "reference.bin");
 
     const fs::path output = Put("combined.bin", FillerBytes(3000, 41));
@@ -278,11 +273,9 @@ TEST_F(CombineImagesTest, FailuresNameTheFileAndLeaveEverythingAsItWas) {
         const char* Reason;  // part of the message, where the system's own reason is known
     };
     const Case cases[] = {
-        {"ROM 1 missing", Runner::InProcess, [](Paths& p) { fs::remove(p.Rom1); }, &Paths::Rom1,
-         std::strerror(ENOENT)},
+        {"ROM 1 missing", Runner::InProcess, [](Paths& p) { fs::remove(p.Rom1); }, &Paths::Rom1, std::strerror(ENOENT)},
         {"ROM 1 is a device", Runner::InProcess, [](Paths& p) { p.Rom1 = "/dev/zero"; }, &Paths::Rom1, nullptr},
-        {"ROM 2 missing", Runner::InProcess, [](Paths& p) { fs::remove(p.Rom2); }, &Paths::Rom2,
-         std::strerror(ENOENT)},
+        {"ROM 2 missing", Runner::InProcess, [](Paths& p) { fs::remove(p.Rom2); }, &Paths::Rom2, std::strerror(ENOENT)},
         {"ROM 2 is a folder", Runner::InProcess,
          [](Paths& p) {
              p.Rom2 = p.Folder / "rom2-folder";
@@ -380,7 +373,6 @@ TEST_F(CombineImagesTest, OutputMayReplaceAnInput) {
     }
 }
 
-
 TEST(SubstitutePatchBytes, ChangesOnlyTheBytesOfTheChunkItIsGiven) {
     struct Case {
         std::uint64_t ChunkOffset;
@@ -413,7 +405,6 @@ TEST(SubstitutePatchBytes, ChangesOnlyTheBytesOfTheChunkItIsGiven) {
     }
 }
 
-
 // A file whose length cannot be told before it is read, or that changes while
 // it is copied, must not end up cut short or padded in a complete output.
 TEST_F(CombineImagesTest, AnInputThatIsNotWhatItAnnouncedFailsTheCombination) {
@@ -423,9 +414,7 @@ TEST_F(CombineImagesTest, AnInputThatIsNotWhatItAnnouncedFailsTheCombination) {
         std::function<void(const fs::path& Rom2)> Change;  // at the first count, in the ROM 1 stage
         const char* Reason;
     };
-    const auto grow = [](const fs::path& Rom2) {
-        std::ofstream(Rom2, std::ios::binary | std::ios::app) << "more";
-    };
+    const auto grow = [](const fs::path& Rom2) { std::ofstream(Rom2, std::ios::binary | std::ios::app) << "more"; };
     const auto shrink = [](const fs::path& Rom2) { fs::resize_file(Rom2, 4000); };
     const Case cases[] = {
         {"ROM 2 grows", false, grow, "it changed while it was being read"},
@@ -512,13 +501,12 @@ TEST_F(CombineImagesTest, ARom2LargerThanTheMemoryAllowedCombines) {
         },
         [&] {
             RecordingSink sink;
-            return CombineImages(rom1.string(), rom2.string(), output.string(), sink, [] { return CartType("?"); });
+            return CombineImages(rom1.string(), rom2.string(), output.string(), sink, [] { return CartType("?"); }, {});
         });
     ASSERT_EQ(child.SetupError, "");
     ASSERT_EQ(child.Result.Outcome, CombineOutcome::Completed) << child.Result.Message;
     EXPECT_EQ(fs::file_size(output), kRom1Length + kRom2Length);
 }
-
 
 // A count is reported only once the bytes up to it are in the file.
 TEST_F(CombineImagesTest, ProgressNeverRunsAheadOfTheFile) {
@@ -547,7 +535,6 @@ TEST_F(CombineImagesTest, ProgressNeverRunsAheadOfTheFile) {
     EXPECT_EQ(lastCount, written / 4096 * 4096);
     EXPECT_TRUE(ReadFile(Dir_.Path() / "out.bin") == Combined(rom1, Rom2_));
 }
-
 
 // A read that brings fewer bytes than asked is asked again; one that finds the
 // file ended early fails, and no byte the file does not hold is written.
@@ -580,6 +567,90 @@ TEST_F(CombineImagesTest, ShortReadsAreReadOnAndAnEarlyEndFails) {
         }
         EXPECT_EQ(Snapshot(Dir_.Path()), before);
     }
+}
+
+}  // namespace
+}  // namespace orvendel
+
+namespace orvendel {
+namespace {
+
+// Gives an image's bytes a few at a time, as an unpacking source may, so
+// that the header arrives in pieces.
+class TricklingSource : public ImageSource {
+public:
+    TricklingSource(std::string Name, std::string Bytes) : Name_(std::move(Name)), Bytes_(std::move(Bytes)) {}
+    const std::string& DisplayName() const override { return Name_; }
+    std::uint64_t Length() const override { return Bytes_.size(); }
+    std::size_t Read(char* Buffer, std::size_t Count) override {
+        const std::size_t got = std::min({Count, std::size_t{100}, Bytes_.size() - Position_});
+        Bytes_.copy(Buffer, got, Position_);
+        Position_ += got;
+        return got;
+    }
+
+private:
+    std::string Name_;
+    std::string Bytes_;
+    std::size_t Position_ = 0;
+};
+
+ImageOpener Trickling(const std::string& Name, const std::string& Bytes) {
+    return [Name, Bytes] { return std::make_unique<TricklingSource>(Name, Bytes); };
+}
+
+// What was chosen is checked against the bytes copied, before anything is
+// put in place.
+TEST_F(CombineImagesTest, TheImagesCopiedMustStillBeWhatWasChosen) {
+    struct Case {
+        const char* Label;
+        std::string Rom1;
+        std::string Rom2;
+        const char* Changed;  // the image named; none: it combines
+    };
+    const std::string sk = BuildCartImageOfType("SK", kRom1Length, 1);
+    const std::string s3 = BuildCartImageOfType("S3", kRom2Length, 2);
+    const Case cases[] = {
+        {"as chosen", sk, s3, nullptr},
+        {"ROM 1 not Sonic & Knuckles", BuildCartImageOfType("S3", kRom1Length, 3), s3, "rom1"},
+        {"ROM 1 past the lock-on limit", BuildCartImageOfType("SK", 2097153, 4), s3, "rom1"},
+        {"ROM 1 shorter than its header", sk.substr(0, 300), s3, "rom1"},
+        {"ROM 2 of another kind", sk, BuildCartImageOfType("S1", kRom2Length, 5), "rom2"},
+        {"ROM 2 no longer acceptable", sk, BuildCartImageOfType("SK", 2097153, 6), "rom2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Label);
+        const fs::path output = Put("out.bin", "theirs");
+        RecordingSink sink;
+        const CombineResult result =
+            CombineImages(Trickling("rom1", c.Rom1), Trickling("rom2", c.Rom2), output.string(), sink,
+                          sink.Query({"S3"}), {ReplacePolicy::ReplaceExisting, "S3", {}});
+        if (c.Changed == nullptr) {
+            ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+            EXPECT_TRUE(ReadFile(output) == Combined(c.Rom1, c.Rom2));
+        } else {
+            EXPECT_EQ(result.Outcome, CombineOutcome::Failed);
+            EXPECT_EQ(result.Message, "Could not use \"" + std::string(c.Changed) +
+                                          "\": it changed since it was chosen; select it again.");
+            EXPECT_EQ(ReadFile(output), "theirs");
+        }
+    }
+}
+
+// Every byte put into the output is handed on, in order.
+TEST_F(CombineImagesTest, TheObserverGetsExactlyTheBytesWritten) {
+    const fs::path rom1 = Put("rom1.bin", Rom1_);
+    const fs::path rom2 = Put("rom2.bin", Rom2_);
+    const fs::path output = Dir_.Path() / "out.bin";
+    std::string observed;
+    RecordingSink sink;
+    sink.SecondaryPath = Put("secondary.bin", Secondary_).string();
+    const CombineResult result = Combine(rom1, rom2, output, sink, {"S2"},
+                                         {ReplacePolicy::KeepExisting, {}, [&](const char* Bytes, std::size_t Count) {
+                                              observed.append(Bytes, Count);
+                                          }});
+    ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+    EXPECT_TRUE(observed == Combined(Rom1_, Rom2_, Secondary_));
 }
 
 }  // namespace

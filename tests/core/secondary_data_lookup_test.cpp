@@ -30,7 +30,8 @@ TEST(SecondaryDataLookup, FirstExistingCandidateDecides) {
     fs::create_directories(folder / "a");
     fs::create_directories(folder / "b");
     WriteFile(folder / "b" / "Combine.DAT", "second");
-    const SecondaryDataLookup lookup({(folder / "a" / "Combine.DAT").string(), (folder / "b" / "Combine.DAT").string()});
+    const SecondaryDataLookup lookup(
+        {(folder / "a" / "Combine.DAT").string(), (folder / "b" / "Combine.DAT").string()});
 
     SecondaryDataAttempt found = lookup.Open();
     ASSERT_TRUE(found.File);
@@ -63,18 +64,22 @@ TEST(SecondaryDataLookup, SearchesTheProgramFolderThenTheDataFolders) {
     };
     const std::string app = "/opt/app/Combine.DAT";
     const Case cases[] = {
-        {"both set", {{"HOME", "/home/u"}, {"XDG_DATA_HOME", "/data"}, {"XDG_DATA_DIRS", "/a:/b/"}},
+        {"both set",
+         {{"HOME", "/home/u"}, {"XDG_DATA_HOME", "/data"}, {"XDG_DATA_DIRS", "/a:/b/"}},
          {app, "/data/orvendel/Combine.DAT", "/a/orvendel/Combine.DAT", "/b/orvendel/Combine.DAT"},
          "/data/orvendel/"},
-        {"neither set", {{"HOME", "/home/u"}},
+        {"neither set",
+         {{"HOME", "/home/u"}},
          {app, "/home/u/.local/share/orvendel/Combine.DAT", "/usr/local/share/orvendel/Combine.DAT",
           "/usr/share/orvendel/Combine.DAT"},
          "/home/u/.local/share/orvendel/"},
-        {"both empty", {{"HOME", "/home/u"}, {"XDG_DATA_HOME", ""}, {"XDG_DATA_DIRS", ""}},
+        {"both empty",
+         {{"HOME", "/home/u"}, {"XDG_DATA_HOME", ""}, {"XDG_DATA_DIRS", ""}},
          {app, "/home/u/.local/share/orvendel/Combine.DAT", "/usr/local/share/orvendel/Combine.DAT",
           "/usr/share/orvendel/Combine.DAT"},
          "/home/u/.local/share/orvendel/"},
-        {"relative entries skipped", {{"HOME", "/home/u"}, {"XDG_DATA_HOME", "data"}, {"XDG_DATA_DIRS", "rel::/c"}},
+        {"relative entries skipped",
+         {{"HOME", "/home/u"}, {"XDG_DATA_HOME", "data"}, {"XDG_DATA_DIRS", "rel::/c"}},
          {app, "/home/u/.local/share/orvendel/Combine.DAT", "/c/orvendel/Combine.DAT"},
          "/home/u/.local/share/orvendel/"},
         {"no home", {{"XDG_DATA_DIRS", "/c"}}, {app, "/c/orvendel/Combine.DAT"}, ""},
@@ -91,9 +96,9 @@ TEST(SecondaryDataLookup, SearchesTheProgramFolderThenTheDataFolders) {
 // holds one decides, and with none the message says where to put it.
 TEST(SecondaryDataLookup, FindsTheFileInTheFirstPlaceThatHoldsIt) {
     TempFolder folder;
-    const std::map<std::string, std::string> variables{{"XDG_DATA_HOME", (folder / "home").string()},
-                                                       {"XDG_DATA_DIRS", (folder / "a").string() + ":" +
-                                                                             (folder / "b").string()}};
+    const std::map<std::string, std::string> variables{
+        {"XDG_DATA_HOME", (folder / "home").string()},
+        {"XDG_DATA_DIRS", (folder / "a").string() + ":" + (folder / "b").string()}};
     const SecondaryDataLookup lookup =
         SecondaryDataLookup::ForInstalledProgram((folder / "app").string(), Environment(variables));
     const std::string putFolder = (folder / "home" / "orvendel").string() + "/";
@@ -136,9 +141,10 @@ TEST(SecondaryDataLookup, MessageNamesAnUnusableFileAndWhy) {
 // Root reads anything, so the look is made by an unprivileged child.
 std::string MessageAsUnprivilegedUser(const SecondaryDataLookup& Lookup) {
     return RunInChildProcess([&] {
-        const std::string error = DropPrivileges();
-        return error.empty() ? Message(Lookup) : error;
-    }).Text;
+               const std::string error = DropPrivileges();
+               return error.empty() ? Message(Lookup) : error;
+           })
+        .Text;
 }
 
 TEST(SecondaryDataLookup, UnreadableFileIsNotCalledMissing) {

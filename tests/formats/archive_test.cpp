@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "archive_member_source.h"
+#include "archive_reader.h"
 #include "file_error.h"
 #include "image_fixtures.h"
+#include "image_identity.h"
 #include "image_inspection.h"
 #include "image_opener.h"
 #include "temp_folder.h"
@@ -35,9 +37,7 @@ std::string ErrorOf(F Action) {
     return "<no error>";
 }
 
-bool Contains(const std::string& Text, const std::string& Part) {
-    return Text.find(Part) != std::string::npos;
-}
+bool Contains(const std::string& Text, const std::string& Part) { return Text.find(Part) != std::string::npos; }
 
 std::vector<std::string> MembersOf(const ImageInspection& Inspection) {
     std::vector<std::string> names;
@@ -66,16 +66,16 @@ TEST_F(Archives, MembersReadAsTheirPlainBytesInEveryPacking) {
         bool Smd;
     };
     const Case cases[] = {
-        {"zip stored", ArchiveKind::Zip, false, false},   {"zip deflated", ArchiveKind::Zip, true, false},
+        {"zip stored", ArchiveKind::Zip, false, false},     {"zip deflated", ArchiveKind::Zip, true, false},
         {"zip deflated SMD", ArchiveKind::Zip, true, true}, {"7z stored", ArchiveKind::SevenZip, false, false},
-        {"7z LZMA", ArchiveKind::SevenZip, true, false},  {"7z LZMA SMD", ArchiveKind::SevenZip, true, true},
+        {"7z LZMA", ArchiveKind::SevenZip, true, false},    {"7z LZMA SMD", ArchiveKind::SevenZip, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Label);
         const std::string member = c.Smd ? "dumps/s&k.smd" : "s&k.bin";
-        const std::string path = Write(std::string(c.Label) + ".arc", c.Kind,
-                                       {{"readme.txt", "not an image", c.Compressed},
-                                        {member, c.Smd ? smd_ : plain_, c.Compressed}});
+        const std::string path =
+            Write(std::string(c.Label) + ".arc", c.Kind,
+                  {{"readme.txt", "not an image", c.Compressed}, {member, c.Smd ? smd_ : plain_, c.Compressed}});
         const OpenedImage image = OpenImage({path, member});
         EXPECT_EQ(image.Format, c.Smd ? ImageFormat::Smd : ImageFormat::Plain);
         EXPECT_EQ(image.Source->Length(), plain_.size());
@@ -92,11 +92,8 @@ TEST_F(Archives, MembersReadAsTheirPlainBytesInEveryPacking) {
 TEST_F(Archives, ChoosesTheOneCartridgeImageByContent) {
     for (const ArchiveKind kind : {ArchiveKind::Zip, ArchiveKind::SevenZip}) {
         // The image's name says nothing; the other members' names mislead.
-        const std::string path = Write("one.arc", kind,
-                                       {{"notes.bin", "just text"},
-                                        {"folder/", ""},
-                                        {"game.rom", smd_},
-                                        {"empty.md", ""}});
+        const std::string path =
+            Write("one.arc", kind, {{"notes.bin", "just text"}, {"folder/", ""}, {"game.rom", smd_}, {"empty.md", ""}});
         const ImageInspection inspection = InspectImage(path);
         EXPECT_TRUE(inspection.Archive);
         ASSERT_EQ(inspection.Candidates.size(), 1u);
@@ -129,7 +126,7 @@ TEST_F(Archives, ExtensionsBreakTiesAndSeveralImagesAreOffered) {
 TEST_F(Archives, AnArchiveWithoutImagesIsRefusedByName) {
     for (const ArchiveKind kind : {ArchiveKind::Zip, ArchiveKind::SevenZip}) {
         const std::string path = Write("Nothing Here.arc", kind, {{"readme.txt", "text"}, {"cover.md", "# notes"}});
-        EXPECT_EQ(ErrorOf([&] { InspectImage(path); }), "\"" + path + "\" holds no cartridge image.");
+        EXPECT_EQ(ErrorOf([&] { InspectImage(path); }), "Could not use \"" + path + "\": it holds no cartridge image.");
         const std::string empty = Write("empty.arc", kind, {});
         EXPECT_TRUE(Contains(ErrorOf([&] { InspectImage(empty); }), "holds no cartridge image"));
     }
@@ -159,7 +156,8 @@ TEST_F(Archives, DamagedArchivesGiveLibarchivesReason) {
         const std::string path = (folder_ / c.Name).string();
         WriteFile(path, c.Bytes);
         const std::string inspected = ErrorOf([&] {
-            for (const ImageCandidate& candidate : InspectImage(path).Candidates) ReadAll(*OpenImage(candidate.Location).Source);
+            for (const ImageCandidate& candidate : InspectImage(path).Candidates)
+                ReadAll(*OpenImage(candidate.Location).Source);
         });
         const std::string opened = ErrorOf([&] { ReadAll(*OpenImage({path, "s&k.bin"}).Source); });
         for (const std::string& message : {inspected, opened}) {
@@ -183,7 +181,9 @@ TEST_F(Archives, MembersLargerThanAnyCartridgeAreNotUnpacked) {
     // without unpacking it is the only way its true bytes stay unread.
     const std::string path = Write("claims.zip", ArchiveKind::Zip, {{"huge.bin", plain_, false}});
     SetRecordedZipSize(path, 100u * 1024 * 1024);
-    EXPECT_EQ(ErrorOf([&] { OpenImage({path, "huge.bin"}); }),
+    EXPECT_EQ(ErrorOf([&] {
+                  OpenImage({path, "huge.bin"});
+              }),
               "Could not read \"" + path + "#huge.bin\": it unpacks to more than 64 MiB, larger than any cartridge.");
     EXPECT_TRUE(Contains(ErrorOf([&] { InspectImage(path); }), "holds no cartridge image."));
 }
@@ -219,8 +219,110 @@ TEST_F(Archives, MembersWithoutARecordedSizeAreMeasuredUpToTheLimit) {
     big.resize(kMaxMemberLength + 1, '\0');
     const std::string huge = Write("huge.zip", ArchiveKind::Zip, {{"s&k.bin", big}});
     HideZipDirectory(huge);
-    EXPECT_EQ(ErrorOf([&] { OpenImage({huge, "s&k.bin"}); }),
+    EXPECT_EQ(ErrorOf([&] {
+                  OpenImage({huge, "s&k.bin"});
+              }),
               "Could not read \"" + huge + "#s&k.bin\": it unpacks to more than 64 MiB, larger than any cartridge.");
+}
+
+TEST_F(Archives, EveryMemberOfASolidArchiveOpens) {
+    // Sizes that are multiples of 64 KiB, as every cartridge's is, packed
+    // one after the other in a single block.
+    const std::string s3 = PlainImage(kSerialS3, kNameS3, 2 * 65536);
+    struct Case {
+        const char* Label;
+        ArchiveKind Kind;
+        bool Compressed;
+    };
+    const Case cases[] = {
+        {"7z LZMA", ArchiveKind::SevenZip, true},
+        {"7z stored", ArchiveKind::SevenZip, false},
+        {"zip", ArchiveKind::Zip, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Label);
+        const std::string path =
+            Write("solid.arc", c.Kind,
+                  {{"a.bin", s3, c.Compressed}, {"b.bin", plain_, c.Compressed}, {"c.smd", smd_, c.Compressed}});
+        EXPECT_EQ(MembersOf(InspectImage(path)), (std::vector<std::string>{"a.bin", "b.bin", "c.smd"}));
+        EXPECT_EQ(ReadAll(*OpenImage({path, "b.bin"}).Source), plain_);
+        EXPECT_EQ(ReadAll(*OpenImage({path, "c.smd"}).Source), plain_);
+        EXPECT_EQ(ReadAll(*OpenImage({path, "a.bin"}).Source), s3);
+    }
+}
+
+TEST_F(Archives, InspectionIdentifiesEachImageAsOpeningItWould) {
+    const std::string s3 = PlainImage(kSerialS3, kNameS3, 2 * 65536);
+    const std::vector<MemberSpec> members{{"readme.txt", "text"}, {"s3.bin", s3}, {"s&k.smd", smd_}};
+    const std::string zip = Write("images.zip", ArchiveKind::Zip, members);
+    const std::string sevenZip = Write("images.7z", ArchiveKind::SevenZip, members);
+    // Without sizes ahead of the data, an SMD image's format shows only at its end.
+    const std::string streamed = Write("streamed.zip", ArchiveKind::Zip, members);
+    HideZipDirectory(streamed);
+    const std::string plainFile = (folder_ / "s3.bin").string(), smdFile = (folder_ / "s&k.smd").string();
+    WriteFile(plainFile, s3);
+    WriteFile(smdFile, smd_);
+
+    for (const std::string& path : {zip, sevenZip, streamed, plainFile, smdFile}) {
+        SCOPED_TRACE(path);
+        const ImageInspection hashed = InspectImage(path, true);
+        const ImageInspection unhashed = InspectImage(path);
+        ASSERT_EQ(hashed.Candidates.size(), unhashed.Candidates.size());
+        for (std::size_t i = 0; i < hashed.Candidates.size(); ++i) {
+            const ImageCandidate& candidate = hashed.Candidates[i];
+            SCOPED_TRACE(candidate.Location.Member);
+            const OpenedImage image = OpenImage(candidate.Location);
+            const ImageIdentity opened = IdentifyImage(*image.Source);
+            EXPECT_EQ(candidate.Format, image.Format);
+            EXPECT_EQ(candidate.Length, opened.Cart.Length);
+            EXPECT_EQ(candidate.Identity.Cart.Type, opened.Cart.Type);
+            EXPECT_EQ(candidate.Identity.Cart.SerialNumber, opened.Cart.SerialNumber);
+            ASSERT_TRUE(candidate.Identity.Digest.has_value());
+            EXPECT_EQ(candidate.Identity.Digest->Sha1, opened.Digest->Sha1);
+            EXPECT_EQ(candidate.Identity.Digest->Crc32, opened.Digest->Crc32);
+            EXPECT_EQ(candidate.Identity.Digest->Size, opened.Digest->Size);
+
+            EXPECT_FALSE(unhashed.Candidates[i].Identity.Digest.has_value());
+            EXPECT_EQ(unhashed.Candidates[i].Identity.Cart.Type, opened.Cart.Type);
+        }
+    }
+}
+
+TEST_F(Archives, ANameTwoMembersShareIsRefusedListingBoth) {
+    for (const ArchiveKind kind : {ArchiveKind::Zip, ArchiveKind::SevenZip}) {
+        const std::string path = Write("twice.arc", kind, {{"s&k.bin", "not an image"}, {"s&k.bin", plain_}});
+        const std::string expected = "Could not read \"" + path +
+                                     "#s&k.bin\": the archive holds 2 files of that name, so it is unclear which is "
+                                     "meant:\n  file 1 of the archive, 12 bytes\n  file 2 of the archive, 65536 bytes";
+        EXPECT_EQ(ErrorOf([&] { InspectImage(path); }), expected);
+        EXPECT_EQ(ErrorOf([&] { OpenImage({path, "s&k.bin"}); }), expected);
+    }
+}
+
+TEST_F(Archives, AMemberShorterThanItsRecordedSizeIsDamaged) {
+    // S&K at a length only the combined cartridge has: taken at its word, it
+    // would pass for an image that is already locked on.
+    const std::string path = Write("short.zip", ArchiveKind::Zip, {{"s&k.bin", plain_, false}});
+    SetRecordedZipSize(path, static_cast<std::uint32_t>(plain_.size() + 16384));
+    const std::string inspected = ErrorOf([&] { InspectImage(path); });
+    const std::string opened = ErrorOf([&] { IdentifyImage(*OpenImage({path, "s&k.bin"}).Source); });
+    for (const std::string& message : {inspected, opened}) {
+        EXPECT_TRUE(message.starts_with("Could not read \"" + path + "#s&k.bin\": it is damaged")) << message;
+        // libarchive's reason, where it gives one, ends with a line feed.
+        EXPECT_TRUE(message.ends_with(".") && message.find('\n') == std::string::npos) << message;
+    }
+}
+
+TEST_F(Archives, AStreamedZipIsUnpackedOnlyUpToTheBudget) {
+    // Each copy packs 64 MiB of zeros into 64 KiB; enough of them to pass
+    // the budget, and each must be unpacked to find the next.
+    const std::string path =
+        Write("copies.zip", ArchiveKind::Zip, {{"copy0000.bin", std::string(kMaxMemberLength, '\0')}});
+    HideZipDirectory(path);
+    RepeatStreamedZipMember(path, kMaxArchiveUnpackedLength / kMaxMemberLength + 1);
+    const std::string expected =
+        "Could not read \"" + path + "\": it unpacks to more than 512 MiB, more than is read from any one archive.";
+    EXPECT_EQ(ErrorOf([&] { InspectImage(path); }), expected);
 }
 
 }  // namespace

@@ -15,13 +15,9 @@ namespace {
 const std::string kSerialSK = "GM MK-1563 -00";
 const std::string kNameSK = "SONIC & KNUCKLES";
 
-std::string_view HeadOf(const std::string& Bytes) {
-    return std::string_view(Bytes).substr(0, kImageHeadLength);
-}
+std::string_view HeadOf(const std::string& Bytes) { return std::string_view(Bytes).substr(0, kImageHeadLength); }
 
-ImageFormat Detect(const std::string& Bytes) {
-    return DetectImageFormat(Bytes.size(), HeadOf(Bytes));
-}
+ImageFormat Detect(const std::string& Bytes) { return DetectImageFormat(Bytes.size(), HeadOf(Bytes)); }
 
 std::unique_ptr<ImageSource> DumpSource(std::string Bytes, std::size_t Piece, std::uint64_t Announced) {
     return std::make_unique<PiecewiseSource>("dump.smd", std::move(Bytes), Piece, Announced);

@@ -32,19 +32,34 @@ ImageLocation InArchive(const TempFolder& Folder, ArchiveKind Kind, bool Compres
                         const std::string& Plain) {
     const std::string path = (Folder / (Kind == ArchiveKind::Zip ? "image.zip" : "image.7z")).string();
     const std::string member = Smd ? "image.smd" : "image.bin";
-    WriteArchive(path, Kind, {{"readme.txt", "text", Compressed}, {member, Smd ? Interleave(Plain) : Plain, Compressed}});
+    WriteArchive(path, Kind,
+                 {{"readme.txt", "text", Compressed}, {member, Smd ? Interleave(Plain) : Plain, Compressed}});
     return {path, member};
 }
 
 const Packing kPackings[] = {
-    {"plain file", [](const TempFolder& f, const std::string& p) { WriteFile(f / "image.bin", p); return ImageLocation{(f / "image.bin").string(), {}}; }},
-    {"SMD file", [](const TempFolder& f, const std::string& p) { WriteFile(f / "image.bin", Interleave(p)); return ImageLocation{(f / "image.bin").string(), {}}; }},
-    {"zip stored", [](const TempFolder& f, const std::string& p) { return InArchive(f, ArchiveKind::Zip, false, false, p); }},
-    {"zip deflated", [](const TempFolder& f, const std::string& p) { return InArchive(f, ArchiveKind::Zip, true, false, p); }},
-    {"zip SMD", [](const TempFolder& f, const std::string& p) { return InArchive(f, ArchiveKind::Zip, true, true, p); }},
-    {"7z stored", [](const TempFolder& f, const std::string& p) { return InArchive(f, ArchiveKind::SevenZip, false, false, p); }},
-    {"7z LZMA", [](const TempFolder& f, const std::string& p) { return InArchive(f, ArchiveKind::SevenZip, true, false, p); }},
-    {"7z SMD", [](const TempFolder& f, const std::string& p) { return InArchive(f, ArchiveKind::SevenZip, true, true, p); }},
+    {"plain file",
+     [](const TempFolder& f, const std::string& p) {
+         WriteFile(f / "image.bin", p);
+         return ImageLocation{(f / "image.bin").string(), {}};
+     }},
+    {"SMD file",
+     [](const TempFolder& f, const std::string& p) {
+         WriteFile(f / "image.bin", Interleave(p));
+         return ImageLocation{(f / "image.bin").string(), {}};
+     }},
+    {"zip stored",
+     [](const TempFolder& f, const std::string& p) { return InArchive(f, ArchiveKind::Zip, false, false, p); }},
+    {"zip deflated",
+     [](const TempFolder& f, const std::string& p) { return InArchive(f, ArchiveKind::Zip, true, false, p); }},
+    {"zip SMD",
+     [](const TempFolder& f, const std::string& p) { return InArchive(f, ArchiveKind::Zip, true, true, p); }},
+    {"7z stored",
+     [](const TempFolder& f, const std::string& p) { return InArchive(f, ArchiveKind::SevenZip, false, false, p); }},
+    {"7z LZMA",
+     [](const TempFolder& f, const std::string& p) { return InArchive(f, ArchiveKind::SevenZip, true, false, p); }},
+    {"7z SMD",
+     [](const TempFolder& f, const std::string& p) { return InArchive(f, ArchiveKind::SevenZip, true, true, p); }},
 };
 
 TEST(ImageIdentification, EveryFormatIdentifiesAsItsPlainImage) {
@@ -54,12 +69,18 @@ TEST(ImageIdentification, EveryFormatIdentifiesAsItsPlainImage) {
         CartridgeFile Expected;
     };
     const Cart carts[] = {
-        {"S&K of 2 MiB", PlainImage("GM MK-1563 -00", kNameSK, 2 * 1024 * 1024),
+        {"S&K of 2 MiB",
+         PlainImage("GM MK-1563 -00", kNameSK, 2 * 1024 * 1024),
          {"GM MK-1563 -00", Title(kNameSK), "SK", 2 * 1024 * 1024}},
-        {"S&K already combined", PlainImage("gm mk-1563 -02", "sonic & knuckles", 2 * 1024 * 1024 + 16384),
+        {"S&K already combined",
+         PlainImage("gm mk-1563 -02", "sonic & knuckles", 2 * 1024 * 1024 + 16384),
          {"GM MK-1563 -02", Title(kNameSK), "SK", 2 * 1024 * 1024 + 16384}},
-        {"Sonic 2", PlainImage("GM 00001051-01", kNameS2, 3 * 16384), {"GM 00001051-01", Title(kNameS2), "S2", 3 * 16384}},
-        {"unknown", PlainImage("GM 12345678-00", "OTHER GAME", 16384), {"GM 12345678-00", "OTHER GAME" + std::string(38, ' ') + "OTHER GAME", "?", 16384}},
+        {"Sonic 2",
+         PlainImage("GM 00001051-01", kNameS2, 3 * 16384),
+         {"GM 00001051-01", Title(kNameS2), "S2", 3 * 16384}},
+        {"unknown",
+         PlainImage("GM 12345678-00", "OTHER GAME", 16384),
+         {"GM 12345678-00", "OTHER GAME" + std::string(38, ' ') + "OTHER GAME", "?", 16384}},
     };
     for (const Packing& packing : kPackings) {
         for (const Cart& cart : carts) {
@@ -102,7 +123,8 @@ TEST(ImageIdentification, ASourceIsReadThroughWhateverPiecesItGives) {
 }
 
 TEST(ImageIdentification, DescriptionsNameMemberArchiveAndFormat) {
-    EXPECT_EQ(DescribeImage({"/roms/Sonic 3.zip", "sonic3.md"}, ImageFormat::Smd), "sonic3.md in Sonic 3.zip, SMD interleaved");
+    EXPECT_EQ(DescribeImage({"/roms/Sonic 3.zip", "sonic3.md"}, ImageFormat::Smd),
+              "sonic3.md in Sonic 3.zip, SMD interleaved");
     EXPECT_EQ(DescribeImage({"/roms/S&K.7z", "dumps/s&k.bin"}, ImageFormat::Plain), "s&k.bin in S&K.7z");
     EXPECT_EQ(DescribeImage({"/roms/sonic3.smd", ""}, ImageFormat::Smd), "sonic3.smd, SMD interleaved");
     EXPECT_EQ(DescribeImage({"/roms/sonic3.bin", ""}, ImageFormat::Plain), "sonic3.bin");

@@ -19,8 +19,7 @@ class ScriptedSource : public ImageSource {
 public:
     ScriptedSource(std::string Bytes, std::size_t MaxRead, std::uint64_t Announced)
         : Bytes_(std::move(Bytes)), MaxRead_(MaxRead), Announced_(Announced) {}
-    ScriptedSource(std::string Bytes, std::size_t MaxRead)
-        : ScriptedSource(Bytes, MaxRead, Bytes.size()) {}
+    ScriptedSource(std::string Bytes, std::size_t MaxRead) : ScriptedSource(Bytes, MaxRead, Bytes.size()) {}
 
     const std::string& DisplayName() const override { return Name_; }
     std::uint64_t Length() const override { return Announced_; }
@@ -103,7 +102,7 @@ TEST(IdentifyImage, ReadErrorReachesTheCaller) {
     public:
         using ScriptedSource::ScriptedSource;
         std::size_t Read(char* Buffer, std::size_t Count) override {
-            if (BytesRead >= 700000) throw FileError("Could not read \"member.bin in set.zip\": Input/output error.");
+            if (BytesRead >= 700000) throw FileError("Could not read", "member.bin in set.zip", "Input/output error");
             return ScriptedSource::Read(Buffer, Count);
         }
     };

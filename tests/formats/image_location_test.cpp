@@ -47,7 +47,8 @@ TEST(ImageLocation, AnArchiveIsNoImageOfItsOwn) {
         OpenImage({zip, ""});
         FAIL() << "an archive was opened as an image";
     } catch (const FileError& error) {
-        EXPECT_EQ(std::string(error.what()), "Could not use \"" + zip + "\": it is an archive; choose one of its members.");
+        EXPECT_EQ(std::string(error.what()),
+                  "Could not use \"" + zip + "\": it is an archive; choose one of its members.");
     }
     try {
         OpenImage({zip, "other.bin"});

@@ -4,18 +4,42 @@
 #include <map>
 #include <stdexcept>
 
+#include "core/cart_catalogue.h"
+#include "core/combined_image_writer.h"
+
+namespace {
+
+// The kind's first signature, at revision 00.
+CartHeaderFields HeaderOfKind(const orvendel::CartKind& Kind) {
+    const orvendel::HeaderSignature& signature = Kind.Signatures.front();
+    return {std::string(signature.SerialPrefix) + "00", std::string(signature.Name)};
+}
+
+void Put(std::string& Bytes, std::size_t Offset, const std::string& Text) {
+    if (Offset >= Bytes.size()) return;
+    const std::size_t count = std::min(Text.size(), Bytes.size() - Offset);
+    Bytes.replace(Offset, count, Text, 0, count);
+}
+
+// The name fills both 48-byte halves of the title field.
+void PutHeader(std::string& Bytes, const CartHeaderFields& Header) {
+    std::string half = Header.Name;
+    half.resize(48, ' ');
+    Put(Bytes, 0x120, half + half);
+    Put(Bytes, 0x180, Header.SerialNumber);
+}
+
+}  // namespace
+
 const CartHeaderFields& HeaderOfType(const std::string& Type) {
-    static const std::map<std::string, CartHeaderFields> headers{
-        {"S1", {"GM 00001009-00", "SONIC THE               HEDGEHOG"}},
-        {"S2B", {"GM 00004049-01", "SONIC THE             HEDGEHOG 2"}},
-        {"S2", {"GM 00001051-02", "SONIC THE             HEDGEHOG 2"}},
-        {"S3", {"GM MK-1079 -00", "SONIC THE             HEDGEHOG 3"}},
-        {"SB", {std::string("GN NK-1\x01" "3\x01 -00"), "SONIC SPINBALL"}},
-        {"SSB", {"GM T-????? -00", "SONIC SPINBALL"}},
-        {"SCR", {"GM XXXXXXXX-00", "SONIC STUDIUM"}},
-        {"SK", {"GM MK-1563 -00", "SONIC & KNUCKLES"}},
-        {"?", {"GM 12345678-00", "SOME OTHER GAME"}},
-    };
+    static const std::map<std::string, CartHeaderFields> headers = [] {
+        std::map<std::string, CartHeaderFields> byType{
+            {std::string(orvendel::UnknownKind().Code), {"GM 12345678-00", "SOME OTHER GAME"}}};
+        for (const orvendel::CartKind& kind : orvendel::CartKinds()) {
+            byType[std::string(kind.Code)] = HeaderOfKind(kind);
+        }
+        return byType;
+    }();
     const auto found = headers.find(Type);
     if (found == headers.end()) throw std::invalid_argument("no test header for \"" + Type + "\"");
     return found->second;
@@ -28,29 +52,24 @@ std::string FillerBytes(std::size_t Length, std::uint32_t Seed) {
         x = x * 1664525u + 1013904223u;
         c = static_cast<char>(x >> 24);
     }
-    if (Length > 949 && bytes[949] == 0x02) bytes[949] = 0x03;
-    if (Length > 1075 && bytes[1075] == 0x2C) bytes[1075] = 0x2D;
+    for (const PatchByte& patch : {PatchByteA, PatchByteB}) {
+        if (patch.Offset < Length && bytes[patch.Offset] == patch.Value) ++bytes[patch.Offset];
+    }
     return bytes;
 }
-
-namespace {
-
-void Put(std::string& Bytes, std::size_t Offset, const std::string& Text) {
-    if (Offset >= Bytes.size()) return;
-    const std::size_t count = std::min(Text.size(), Bytes.size() - Offset);
-    Bytes.replace(Offset, count, Text, 0, count);
-}
-
-}  // namespace
 
 std::string BuildCartImage(const CartHeaderFields& Header, std::size_t Length, std::uint32_t Seed) {
     std::string bytes = FillerBytes(Length, Seed);
-    if (Header.Name.empty() && Header.SerialNumber.empty()) return bytes;
-    std::string half = Header.Name;
-    half.resize(48, ' ');
-    Put(bytes, 0x120, half + half);
-    Put(bytes, 0x180, Header.SerialNumber);
+    if (!Header.Name.empty() || !Header.SerialNumber.empty()) PutHeader(bytes, Header);
     return bytes;
+}
+
+std::string PlainImage(const std::string& Serial, const std::string& Name, std::size_t Length, bool WithConsoleName) {
+    std::string image(Length, '\0');
+    for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<char>(0x41 + (i * 7 + i / 251) % 61);
+    if (WithConsoleName) Put(image, 0x100, "SEGA MEGA DRIVE ");
+    PutHeader(image, {Serial, Name});
+    return image;
 }
 
 std::string BuildCartImageOfType(const std::string& Type, std::size_t Length, std::uint32_t Seed) {

@@ -10,8 +10,8 @@ CartImageFiles::CartImageFiles() = default;
 
 QString CartImageFiles::Write(const QString& FileName, const std::string& SerialNumber, const std::string& Name,
                               std::uint64_t Length) {
-    const std::string bytes =
-        BuildCartImage({SerialNumber, Name}, static_cast<std::size_t>(Length), static_cast<std::uint32_t>(FileName.size()));
+    const std::string bytes = BuildCartImage({SerialNumber, Name}, static_cast<std::size_t>(Length),
+                                             static_cast<std::uint32_t>(FileName.size()));
     return WriteBytes(FileName, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 

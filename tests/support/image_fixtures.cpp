@@ -4,16 +4,13 @@
 #include <archive_entry.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 #include "temp_folder.h"
 
 namespace {
-
-std::string Pad(std::string Text, std::size_t Width) {
-    Text.resize(Width, ' ');
-    return Text;
-}
 
 void Check(archive* Archive, int Result) {
     if (Result < ARCHIVE_WARN) {
@@ -27,17 +24,6 @@ void PutLe32(std::string& Bytes, std::size_t Offset, std::uint32_t Value) {
 }
 
 }  // namespace
-
-std::string PlainImage(const std::string& Serial, const std::string& Name, std::size_t Length,
-                       bool WithConsoleName) {
-    std::string image(std::max<std::size_t>(Length, 0x200), '\0');
-    for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<char>(0x41 + (i * 7 + i / 251) % 61);
-    if (WithConsoleName) image.replace(0x100, 16, "SEGA MEGA DRIVE ");
-    image.replace(0x120, 96, Pad(Name, 48) + Pad(Name, 48));
-    image.replace(0x180, Serial.size(), Serial);
-    image.resize(Length);
-    return image;
-}
 
 std::string Interleave(const std::string& Plain) {
     constexpr std::size_t block = 16384;
@@ -70,14 +56,16 @@ void WriteArchive(const std::filesystem::path& Path, ArchiveKind Kind, const std
         Check(writer, archive_write_set_passphrase(writer, Passphrase.c_str()));
     }
     if (!zip) {
-        const bool compressed = std::any_of(Members.begin(), Members.end(), [](const MemberSpec& m) { return m.Compressed; });
-        Check(writer, archive_write_set_options(writer, compressed ? "7zip:compression=lzma1" : "7zip:compression=store"));
+        const bool compressed =
+            std::any_of(Members.begin(), Members.end(), [](const MemberSpec& m) { return m.Compressed; });
+        Check(writer,
+              archive_write_set_options(writer, compressed ? "7zip:compression=lzma1" : "7zip:compression=store"));
     }
     Check(writer, archive_write_open_filename(writer, Path.string().c_str()));
     for (const MemberSpec& member : Members) {
         if (zip) {
             Check(writer, member.Compressed ? archive_write_zip_set_compression_deflate(writer)
-                                          : archive_write_zip_set_compression_store(writer));
+                                            : archive_write_zip_set_compression_store(writer));
         }
         archive_entry* entry = archive_entry_new();
         archive_entry_set_pathname(entry, member.Name.c_str());
@@ -117,6 +105,23 @@ void HideZipDirectory(const std::filesystem::path& Path) {
         PutLe32(bytes, local + 22, 0);
     }
     WriteFile(Path, bytes);
+}
+
+void RepeatStreamedZipMember(const std::filesystem::path& Path, std::size_t Count) {
+    const std::string bytes = ReadFile(Path);
+    const std::size_t end = bytes.find("PK\x01\x02");
+    if (bytes.compare(0, 4, "PK\x03\x04") != 0 || end == std::string::npos) throw std::runtime_error("not a zip");
+    const std::string member = bytes.substr(0, end);
+    const std::size_t nameLength = static_cast<unsigned char>(member[26]) | static_cast<unsigned char>(member[27]) << 8;
+    std::string repeated;
+    for (std::size_t i = 0; i < Count; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "copy%04zu.bin", i);
+        if (std::strlen(name) != nameLength) throw std::runtime_error("member name of another length");
+        repeated += member;
+        repeated.replace(repeated.size() - member.size() + 30, nameLength, name);
+    }
+    WriteFile(Path, repeated + bytes.substr(end));
 }
 
 PiecewiseSource::PiecewiseSource(std::string Name, std::string Bytes, std::size_t Piece, std::uint64_t Announced)

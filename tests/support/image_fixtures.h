@@ -5,13 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "cart_image_builder.h"
 #include "image_source.h"
-
-// A plain image of Length bytes: a byte pattern that is neither zero nor
-// space, the console name at 0x100 when WithConsoleName, and the serial number
-// and the name (domestic and overseas) in the header.
-std::string PlainImage(const std::string& Serial, const std::string& Name, std::size_t Length,
-                       bool WithConsoleName = true);
 
 // The SMD file holding Plain, whose length must be a multiple of 16384: the
 // inverse of the reader's de-interleaving.
@@ -40,6 +35,11 @@ void SetRecordedZipSize(const std::filesystem::path& Path, std::uint32_t Size);
 // they go by the members' own headers, and takes the unpacked sizes out of
 // those headers of deflated members, whose sizes then follow their data.
 void HideZipDirectory(const std::filesystem::path& Path);
+
+// Turns a zip written by WriteArchive with one deflated member and then
+// HideZipDirectory into one holding Count copies of that member, named
+// "copy0000.bin" onwards (the member's name must be as long).
+void RepeatStreamedZipMember(const std::filesystem::path& Path, std::size_t Count);
 
 // Serves Bytes in pieces of at most Piece bytes, as files and archives may,
 // while announcing Announced bytes.

@@ -11,10 +11,23 @@ std::optional<QString> Take(std::deque<std::optional<QString>>& Answers, const c
     return answer;
 }
 
+MessageAnswer FirstButton(MessageButtons Buttons) {
+    switch (Buttons) {
+        case MessageButtons::RetryCancel:
+            return MessageAnswer::Retry;
+        case MessageButtons::YesNo:
+            return MessageAnswer::Yes;
+        case MessageButtons::Ok:
+            break;
+    }
+    return MessageAnswer::Ok;
+}
+
 }  // namespace
 
-std::optional<QString> ScriptedDialogs::ChooseOpenFile(QWidget*, const QString& CurrentPath) {
+std::optional<QString> ScriptedDialogs::ChooseOpenFile(QWidget*, orvendel::RomSlot Slot, const QString& CurrentPath) {
     OpenDialogPaths.push_back(CurrentPath);
+    OpenDialogSlots.push_back(Slot);
     return Take(OpenAnswers, "open");
 }
 
@@ -23,16 +36,22 @@ std::optional<QString> ScriptedDialogs::ChooseArchiveMember(QWidget*, const QStr
     return Take(MemberAnswers, "archive member");
 }
 
-std::optional<QString> ScriptedDialogs::ChooseSaveFile(QWidget*, const QString& CurrentPath) {
+std::optional<QString> ScriptedDialogs::ChooseSaveFile(QWidget*, const QString& CurrentPath,
+                                                       const QString& SuggestedName) {
     SaveDialogPaths.push_back(CurrentPath);
+    SaveDialogNames.push_back(SuggestedName);
     return Take(SaveAnswers, "save");
 }
 
+void ScriptedDialogs::RememberImage(orvendel::RomSlot Slot, const QString& Path) {
+    RememberedImages.emplace_back(Slot, Path);
+}
+
 MessageAnswer ScriptedDialogs::ShowMessage(QWidget*, MessageIcon Icon, const QString& Title, const QString& Text,
-                                           MessageButtons Buttons) {
-    const Message message{Icon, Title, Text, Buttons};
+                                           MessageButtons Buttons, const QString& Details) {
+    const Message message{Icon, Title, Text, Buttons, Details};
     Shown.push_back(message);
-    if (MessageReplies.empty()) return Buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Retry;
+    if (MessageReplies.empty()) return FirstButton(Buttons);
     MessageReply reply = std::move(MessageReplies.front());
     MessageReplies.pop_front();
     return reply(message);

@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <QString>
@@ -17,24 +18,31 @@ public:
         QString Title;
         QString Text;
         MessageButtons Buttons;
+        QString Details;
     };
     // Runs when a message is shown and gives the user's answer.
     using MessageReply = std::function<MessageAnswer(const Message&)>;
 
-    std::deque<std::optional<QString>> OpenAnswers;  // nullopt: the user cancels
+    std::deque<std::optional<QString>> OpenAnswers;    // nullopt: the user cancels
     std::deque<std::optional<QString>> MemberAnswers;  // for the list of an archive's images
     std::deque<std::optional<QString>> SaveAnswers;
-    std::deque<MessageReply> MessageReplies;         // empty: the user presses the first button
+    std::deque<MessageReply> MessageReplies;  // empty: the user presses the first button
 
     std::vector<Message> Shown;
-    std::vector<QString> OpenDialogPaths;  // the path each open dialog started with
+    std::vector<QString> OpenDialogPaths;            // the path each open dialog started with
+    std::vector<orvendel::RomSlot> OpenDialogSlots;  // the slot each open dialog was for
     std::vector<QString> SaveDialogPaths;
+    std::vector<QString> SaveDialogNames;  // the name each save dialog proposed
     std::vector<QStringList> MemberLists;  // the members each list offered
+    // Each image the window reported taken, in order.
+    std::vector<std::pair<orvendel::RomSlot, QString>> RememberedImages;
 
-    std::optional<QString> ChooseOpenFile(QWidget* Parent, const QString& CurrentPath) override;
+    std::optional<QString> ChooseOpenFile(QWidget* Parent, orvendel::RomSlot Slot, const QString& CurrentPath) override;
     std::optional<QString> ChooseArchiveMember(QWidget* Parent, const QString& ArchivePath,
                                                const QStringList& Members) override;
-    std::optional<QString> ChooseSaveFile(QWidget* Parent, const QString& CurrentPath) override;
+    std::optional<QString> ChooseSaveFile(QWidget* Parent, const QString& CurrentPath,
+                                          const QString& SuggestedName) override;
+    void RememberImage(orvendel::RomSlot Slot, const QString& Path) override;
     MessageAnswer ShowMessage(QWidget* Parent, MessageIcon Icon, const QString& Title, const QString& Text,
-                              MessageButtons Buttons) override;
+                              MessageButtons Buttons, const QString& Details = {}) override;
 };

@@ -1,4 +1,7 @@
+#include <zlib.h>
+
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -8,8 +11,10 @@
 #include <QtTest>
 
 #include "cart_image_files.h"
+#include "hooked_file_system.h"
 #include "main_window.h"
 #include "scripted_dialogs.h"
+#include "tests/support/expected_output.h"
 
 namespace {
 
@@ -18,6 +23,7 @@ const QString kMissingDatText = QStringLiteral(
     "The Combine.DAT file was not found. This\n"
     "file is required to combine Sonic 2 with\n"
     "Sonic & Knuckles.");
+const QString kDropHint = QStringLiteral("You can also drop the file onto the main window to install it.");
 const QByteArray kOldOutput("bytes the user had before");
 constexpr std::uint64_t kRom1Length = 8192;
 constexpr std::uint64_t kRom2Length = 4196;
@@ -47,10 +53,18 @@ QString ProgressText(const char* Label) {
 }
 
 // ROM 1 with its two bytes replaced, then ROM 2, then the data file if any.
-QByteArray Expected(QByteArray Rom1, const QByteArray& Rom2, const QByteArray& Secondary = {}) {
-    Rom1[949] = 0x02;
-    Rom1[1075] = 0x2C;
-    return Rom1 + Rom2 + Secondary;
+QByteArray Expected(const QByteArray& Rom1, const QByteArray& Rom2, const QByteArray& Secondary = {}) {
+    return QByteArray::fromStdString(
+        orvendel::ExpectedCombinedImage(Rom1.toStdString(), Rom2.toStdString(), Secondary.toStdString()));
+}
+
+QString Sha1Hex(const QByteArray& Bytes) {
+    return QString::fromLatin1(QCryptographicHash::hash(Bytes, QCryptographicHash::Sha1).toHex());
+}
+
+QString Crc32Hex(const QByteArray& Bytes) {
+    const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(Bytes.constData()), static_cast<uInt>(Bytes.size()));
+    return QStringLiteral("%1").arg(crc, 8, 16, QLatin1Char('0'));
 }
 
 QByteArray SecondaryBytes() {
@@ -63,8 +77,8 @@ QByteArray SecondaryBytes() {
 // done, and a program folder that may hold Combine.DAT.
 struct Combining {
     ScriptedDialogs Dialogs;
-    CartImageFiles Files;       // the images and the output
-    CartImageFiles Program;     // the program's own folder
+    CartImageFiles Files;    // the images and the output
+    CartImageFiles Program;  // the program's own folder
     MainWindow Main{Dialogs, Program.Folder()};
     QString Rom1;
     QString Rom2;
@@ -133,6 +147,9 @@ private slots:
     void rom2ChosenDuringCombinationDoesNotChangeIt_data();
     void rom2ChosenDuringCombinationDoesNotChangeIt();
     void closingDuringCombinationStopsWithoutTrace();
+    void aFileThatTakesTheOutputNameMeanwhileIsKept();
+    void anImageChangedSinceItWasChosenIsNotCombined_data();
+    void anImageChangedSinceItWasChosenIsNotCombined();
 };
 
 void CombineCommandTest::cancellingTheSaveDialogChangesNothing() {
@@ -147,29 +164,46 @@ void CombineCommandTest::cancellingTheSaveDialogChangesNothing() {
 void CombineCommandTest::completes_data() {
     QTest::addColumn<QString>("type");
     QTest::addColumn<bool>("withSecondary");
+    QTest::addColumn<QString>("suggestedName");
     // Combine.DAT lies beside the program in every row; only Sonic 2 takes it.
-    QTest::newRow("Sonic 3") << "S3" << false;
-    QTest::newRow("Sonic & Knuckles") << "SK" << false;
-    QTest::newRow("Sonic 2 beta") << "S2B" << false;
-    QTest::newRow("Sonic 2") << "S2" << true;
+    QTest::newRow("Sonic 3") << "S3" << false << "Sonic 3 & Knuckles.bin";
+    QTest::newRow("Sonic & Knuckles") << "SK" << false << "Single Bonus Stage.bin";
+    QTest::newRow("Sonic 2 beta") << "S2B" << false << "Full 3-D Bonus Stage Game.bin";
+    QTest::newRow("Sonic 2") << "S2" << true << "Knuckles in Sonic 2.bin";
 }
 
 void CombineCommandTest::completes() {
     QFETCH(QString, type);
     QFETCH(bool, withSecondary);
+    QFETCH(QString, suggestedName);
     Combining c(type.toStdString());
     c.PutCombineDat();
     c.PutOldOutput();
     c.Combine();
 
+    QCOMPARE(c.Dialogs.SaveDialogPaths, std::vector<QString>({QString()}));
+    QCOMPARE(c.Dialogs.SaveDialogNames, std::vector<QString>({suggestedName}));
     QCOMPARE(c.Titles(), QStringList({"Finished!"}));
     QCOMPARE(c.Dialogs.Shown[0].Text, kCompleteText);
     QCOMPARE(c.Dialogs.Shown[0].Icon, MessageIcon::Information);
+    QCOMPARE(c.Dialogs.Shown[0].Buttons, MessageButtons::Ok);
     QCOMPARE(c.Main.State().OutputPath, c.Output);
     const QByteArray expected = Expected(CartImageFiles::Read(c.Rom1), CartImageFiles::Read(c.Rom2),
                                          withSecondary ? SecondaryBytes() : QByteArray());
     QCOMPARE(CartImageFiles::Read(c.Output), expected);
+    // The figures of the bytes written, and a word on lock-on data that is not the known one.
+    QStringList details{"Written to: " + c.Output, QStringLiteral("Size: %1 bytes").arg(expected.size()),
+                        "CRC32: " + Crc32Hex(expected), "SHA-1: " + Sha1Hex(expected)};
+    if (withSecondary) {
+        details << QStringLiteral("Warning: \"%1\" is not the known lock-on data (SHA-1 %2)")
+                       .arg(c.Program.Path("Combine.DAT"), Sha1Hex(SecondaryBytes()));
+    }
+    QCOMPARE(c.Dialogs.Shown[0].Details, details.join('\n'));
     c.VerifyIdle();
+
+    // The next time the dialog starts at the file written.
+    c.Combine();
+    QCOMPARE(c.Dialogs.SaveDialogPaths.back(), c.Output);
 }
 
 void CombineCommandTest::missingCombineDatThenRetry() {
@@ -191,7 +225,7 @@ void CombineCommandTest::missingCombineDatThenRetry() {
 
     QCOMPARE(c.Titles(), QStringList({"Error!", "Error!", "Finished!"}));
     const auto& missing = c.Dialogs.Shown[0];
-    QCOMPARE(missing.Text, kMissingDatText + "\nPut it in " + Data_.PutFolder());
+    QCOMPARE(missing.Text, kMissingDatText + "\nPut it in " + Data_.PutFolder() + "\n" + kDropHint);
     QCOMPARE(missing.Icon, MessageIcon::Critical);
     QCOMPARE(missing.Buttons, MessageButtons::RetryCancel);
     QVERIFY(progressHidden);
@@ -208,7 +242,7 @@ void CombineCommandTest::combineDatPutWhereTheMessageSaysIsFound() {
     Combining c("S2");
     QString putFolder;
     c.Dialogs.MessageReplies.push_back([&](const ScriptedDialogs::Message& message) {
-        putFolder = message.Text.section(QStringLiteral("Put it in "), 1);
+        putFolder = message.Text.section(QStringLiteral("Put it in "), 1).section(QLatin1Char('\n'), 0, 0);
         QDir().mkpath(putFolder);
         c.Program.WriteBytes("dat.bin", SecondaryBytes());
         QFile::copy(c.Program.Path("dat.bin"), putFolder + "Combine.DAT");
@@ -264,8 +298,7 @@ void CombineCommandTest::failureIsReportedAndKeepsTheOldOutput() {
     QCOMPARE(c.Titles(), QStringList({"Error"}));
     const auto& error = c.Dialogs.Shown[0];
     QCOMPARE(error.Icon, MessageIcon::Critical);
-    QVERIFY2(error.Text.contains(c.Rom2) && error.Text.contains("No such file or directory"),
-             qPrintable(error.Text));
+    QVERIFY2(error.Text.contains(c.Rom2) && error.Text.contains("No such file or directory"), qPrintable(error.Text));
     QCOMPARE(CartImageFiles::Read(c.Output), kOldOutput);
     c.VerifyIdle();
 }
@@ -303,17 +336,16 @@ void CombineCommandTest::windowStaysUsableWhileCombining() {
     bool newRom2KeptCombineDisabled = false;
     QTimer::singleShot(0, &c.Main, [&] {
         QWidget* progress = ProgressWindowShown();
-        busyShown = c.Main.State().CombineBusy && !c.CombineEnabled() && progress != nullptr &&
-                    progress->isVisible() && !progress->isModal() &&
-                    progress->windowTitle() == "Combining ROMS..." && progress->size() == QSize(313, 33) &&
-                    !(progress->windowFlags() & Qt::WindowCloseButtonHint) &&
+        busyShown = c.Main.State().CombineBusy && !c.CombineEnabled() && progress != nullptr && progress->isVisible() &&
+                    !progress->isModal() && progress->windowTitle() == "Combining ROMS..." &&
+                    progress->size() == QSize(313, 33) && !(progress->windowFlags() & Qt::WindowCloseButtonHint) &&
                     progress->frameGeometry().center() == progress->screen()->availableGeometry().center() &&
                     ProgressText("lblInformation") == "Initializing..." && ProgressText("lblBytesProgress") == "0" &&
                     ProgressText("lblTotalBytes") == "0" && QGuiApplication::overrideCursor() != nullptr &&
                     QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
         c.Main.findChild<QPushButton*>("cmdResult")->click();
-        previewKeptCombineDisabled = !c.CombineEnabled() &&
-                                     c.Main.findChild<QLabel*>("lblROM3Title")->text() == "Sonic 3 & Knuckles";
+        previewKeptCombineDisabled =
+            !c.CombineEnabled() && c.Main.findChild<QLabel*>("lblROM3Title")->text() == "Sonic 3 & Knuckles";
         c.Dialogs.OpenAnswers.push_back(c.Files.WriteOfType("other.bin", "S1", 4096));
         c.Main.findChild<QPushButton*>("cmdROM2Select")->click();
         newRom2KeptCombineDisabled = !c.CombineEnabled() && c.Main.State().Rom2Type == "S1";
@@ -349,8 +381,10 @@ void CombineCommandTest::progressWindowIsTheMainWindowsDialog() {
 void CombineCommandTest::rom2ChosenDuringCombinationDoesNotChangeIt_data() {
     QTest::addColumn<QString>("startType");
     QTest::addColumn<QString>("laterType");
-    QTest::newRow("Sonic 2, then Sonic 3 chosen") << "S2" << "S3";
-    QTest::newRow("Sonic 3, then Sonic 2 chosen") << "S3" << "S2";
+    QTest::newRow("Sonic 2, then Sonic 3 chosen") << "S2"
+                                                  << "S3";
+    QTest::newRow("Sonic 3, then Sonic 2 chosen") << "S3"
+                                                  << "S2";
 }
 
 void CombineCommandTest::rom2ChosenDuringCombinationDoesNotChangeIt() {
@@ -384,6 +418,49 @@ void CombineCommandTest::closingDuringCombinationStopsWithoutTrace() {
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     QCOMPARE(ProgressWindowShown(), nullptr);
     QCOMPARE(c.FilesBesideOutput(), QStringList({"out.bin", "rom2.bin", "sk.bin"}));
+}
+
+// Only a file there when the save dialog asked may be replaced.
+void CombineCommandTest::aFileThatTakesTheOutputNameMeanwhileIsKept() {
+    Combining c("S3");
+    orvendel::HookedFileSystem system;
+    system.BeforeCommit = [](const std::string& Path) { WriteFile(Path, "theirs"); };
+    c.Combine();
+
+    QCOMPARE(c.Titles(), QStringList({"Error"}));
+    QCOMPARE(c.Dialogs.Shown[0].Text,
+             "Will not replace \"" + c.Output +
+                 "\": it appeared while the ROMs were being combined, so it was left as it is.");
+    QCOMPARE(CartImageFiles::Read(c.Output), QByteArray("theirs"));
+    c.VerifyIdle();
+}
+
+void CombineCommandTest::anImageChangedSinceItWasChosenIsNotCombined_data() {
+    QTest::addColumn<bool>("rom1Changed");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<qint64>("length");
+    QTest::newRow("ROM 1 is Sonic 3 now") << true << "S3" << qint64(kRom1Length);
+    QTest::newRow("ROM 1 is already locked on now") << true << "SK" << qint64(2097153);
+    QTest::newRow("ROM 2 is of another kind now") << false << "S1" << qint64(kRom2Length);
+}
+
+// The file is renamed over between choosing and combining, as another program could.
+void CombineCommandTest::anImageChangedSinceItWasChosenIsNotCombined() {
+    QFETCH(bool, rom1Changed);
+    QFETCH(QString, type);
+    QFETCH(qint64, length);
+    Combining c("S3");
+    const QString changed = rom1Changed ? c.Rom1 : c.Rom2;
+    const QString replacement = c.Files.WriteOfType("replacement.bin", type.toStdString(), length);
+    QVERIFY(QFile::remove(changed));
+    QVERIFY(QFile::rename(replacement, changed));
+    c.Combine();
+
+    QCOMPARE(c.Titles(), QStringList({"Error"}));
+    QCOMPARE(c.Dialogs.Shown[0].Text,
+             "Could not use \"" + changed + "\": it changed since it was chosen; select it again.");
+    QVERIFY(!QFile::exists(c.Output));
+    c.VerifyIdle();
 }
 
 QTEST_MAIN(CombineCommandTest)

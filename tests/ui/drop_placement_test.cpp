@@ -1,6 +1,9 @@
 // Files dropped on the window and images given on the command line, driven
 // through Qt's drag and drop events.
 
+#include <optional>
+
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDropEvent>
 #include <QGroupBox>
@@ -8,6 +11,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "app/secondary_data_install.h"
 #include "cart_image_builder.h"
 #include "cart_image_files.h"
 #include "image_fixtures.h"
@@ -95,18 +99,142 @@ struct Window {
     }
 };
 
+// The known lock-on data stands in for itself: the tests cannot hold its bytes.
+const QByteArray kKnownData(3000, 'k');
+const QByteArray kOtherData("lock-on data of the user's own");
+
+// Where the user's data folder is looked for, for a window made meanwhile.
+class DataHome {
+public:
+    explicit DataHome(const std::optional<QString>& Folder)
+        : OldData_(qgetenv("XDG_DATA_HOME")), OldHome_(qgetenv("HOME")) {
+        if (Folder) {
+            qputenv("XDG_DATA_HOME", QFile::encodeName(*Folder));
+        } else {
+            qunsetenv("XDG_DATA_HOME");
+            qunsetenv("HOME");
+        }
+    }
+    ~DataHome() {
+        qputenv("XDG_DATA_HOME", OldData_);
+        qputenv("HOME", OldHome_);
+    }
+
+private:
+    QByteArray OldData_;
+    QByteArray OldHome_;
+};
+
 }  // namespace
+
+Q_DECLARE_METATYPE(MessageAnswer)
 
 class DropPlacementTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void secondaryDataDrops_data();
+    void secondaryDataDrops();
     void drops_data();
     void drops();
     void dragShowsWhereTheDropGoes_data();
     void dragShowsWhereTheDropGoes();
     void imagesGivenToTheProgramArePlacedAsADrop();
 };
+
+void DropPlacementTest::initTestCase() {
+    orvendel::ReplaceKnownSecondaryData(orvendel::DataFingerprint{
+        static_cast<std::uint64_t>(kKnownData.size()),
+        QCryptographicHash::hash(kKnownData, QCryptographicHash::Sha1).toHex().toStdString()});
+}
+
+void DropPlacementTest::cleanupTestCase() { orvendel::ReplaceKnownSecondaryData(std::nullopt); }
+
+void DropPlacementTest::secondaryDataDrops_data() {
+    QTest::addColumn<QString>("on");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("dataHome");  // under the scratch folder; "-" for none known
+    QTest::addColumn<MessageAnswer>("answer");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QByteArray>("installed");  // empty: nothing is
+
+    const QStringList asked{"Install Combine.DAT?", "Combine.DAT installed"};
+    QTest::newRow("the known data under any name")
+        << "frmMain" << QStringList{"lock-on.bin"} << "data" << MessageAnswer::Yes << asked << kKnownData;
+    QTest::newRow("on a frame it is no image")
+        << "fraRom2" << QStringList{"lock-on.bin"} << "data" << MessageAnswer::Yes << asked << kKnownData;
+    QTest::newRow("other data by its name")
+        << "frmMain" << QStringList{"Combine.DAT"} << "data" << MessageAnswer::Yes << asked << kOtherData;
+    QTest::newRow("with an image, which goes to its frame")
+        << "frmMain" << QStringList{"s3.bin", "lock-on.bin"} << "data" << MessageAnswer::Yes << asked << kKnownData;
+    QTest::newRow("declined") << "frmMain" << QStringList{"lock-on.bin"} << "data" << MessageAnswer::No
+                              << QStringList{"Install Combine.DAT?"} << QByteArray();
+    QTest::newRow("data folder missing, made")
+        << "frmMain" << QStringList{"Combine.DAT"} << "new/deeper" << MessageAnswer::Yes << asked << kOtherData;
+    QTest::newRow("data folder cannot be made")
+        << "frmMain" << QStringList{"lock-on.bin"} << "blocker/data" << MessageAnswer::Yes
+        << QStringList{"Install Combine.DAT?", "Error"} << QByteArray();
+    QTest::newRow("no data folder known")
+        << "frmMain" << QStringList{"lock-on.bin"} << "-" << MessageAnswer::Yes << QStringList{"Error"} << QByteArray();
+}
+
+// Dropped lock-on data is copied to the user's data folder once the user
+// agrees, and never taken for an image.
+void DropPlacementTest::secondaryDataDrops() {
+    QFETCH(QString, on);
+    QFETCH(QStringList, files);
+    QFETCH(QString, dataHome);
+    QFETCH(MessageAnswer, answer);
+    QFETCH(QStringList, titles);
+    QFETCH(QByteArray, installed);
+
+    CartImageFiles scratch;
+    scratch.WriteBytes("blocker", "a file where a folder should be");
+    const QString dataFolder = scratch.Path(dataHome);
+    const QString target = dataFolder + "/orvendel/Combine.DAT";
+    std::optional<Window> w;
+    {
+        const DataHome home(dataHome == "-" ? std::nullopt : std::optional<QString>(dataFolder));
+        w.emplace();
+    }
+    const QString known = w->Files.WriteBytes("lock-on.bin", kKnownData);
+    const QString other = w->Files.WriteBytes("Combine.DAT", kOtherData);
+    w->Dialogs.MessageReplies.push_back([&](const ScriptedDialogs::Message&) { return answer; });
+
+    QVERIFY(w->Drop(on, files));
+    QCOMPARE(w->Titles(), titles);
+    QCOMPARE(w->Rom2(), files.contains("s3.bin") ? QStringLiteral("s3.bin") : QString());
+    QVERIFY(w->Rom1().isEmpty());
+    QCOMPARE(QFileInfo::exists(target), !installed.isEmpty());
+    if (!installed.isEmpty()) QCOMPARE(CartImageFiles::Read(target), installed);
+    QCOMPARE(QDir(dataFolder + "/orvendel").entryList(QDir::Files | QDir::Hidden),
+             installed.isEmpty() ? QStringList() : QStringList{"Combine.DAT"});
+
+    const ScriptedDialogs::Message& first = w->Dialogs.Shown.front();
+    if (first.Title == "Install Combine.DAT?") {
+        QCOMPARE(first.Icon, MessageIcon::Question);
+        QCOMPARE(first.Buttons, MessageButtons::YesNo);
+        const QString sha1 = QCryptographicHash::hash(kOtherData, QCryptographicHash::Sha1).toHex();
+        const QString question =
+            files.contains("Combine.DAT")
+                ? QStringLiteral("\"%1\" is not the known lock-on data.\nSHA-1: %2\n\nCopy it to %3 all the same?")
+                      .arg(other, sha1, target)
+                : QStringLiteral("\"%1\" holds the known lock-on data.\n\nCopy it to %2?").arg(known, target);
+        QCOMPARE(first.Text, question);
+    }
+    const ScriptedDialogs::Message& last = w->Dialogs.Shown.back();
+    if (last.Title == "Combine.DAT installed") QCOMPARE(last.Text, "Copied to " + target);
+    // Why, naming the folder or the file.
+    if (last.Title == "Error") {
+        const QString named = dataHome == "-" ? known : dataFolder + "/orvendel/";
+        QVERIFY2(last.Text.contains("\"" + named + "\""), qPrintable(last.Text));
+    }
+    // The dropped files stay as they were.
+    QCOMPARE(CartImageFiles::Read(known), kKnownData);
+    QCOMPARE(CartImageFiles::Read(other), kOtherData);
+}
 
 void DropPlacementTest::drops_data() {
     QTest::addColumn<QString>("on");
@@ -117,34 +245,37 @@ void DropPlacementTest::drops_data() {
     QTest::addColumn<QStringList>("titles");
 
     const QString none;
-    QTest::newRow("S&K on the ROM 1 frame") << "frmRom1" << QStringList{"sk.bin"} << true << "sk.bin" << none
-                                            << QStringList{};
+    QTest::newRow("S&K on the ROM 1 frame")
+        << "frmRom1" << QStringList{"sk.bin"} << true << "sk.bin" << none << QStringList{};
     QTest::newRow("Sonic 3 on the ROM 1 frame is refused there")
         << "frmRom1" << QStringList{"s3.bin"} << true << none << none << QStringList{"Error"};
-    QTest::newRow("S&K on the ROM 2 frame") << "fraRom2" << QStringList{"sk-2mib.bin"} << true << none
-                                            << "sk-2mib.bin" << QStringList{};
+    QTest::newRow("S&K on the ROM 2 frame")
+        << "fraRom2" << QStringList{"sk-2mib.bin"} << true << none << "sk-2mib.bin" << QStringList{};
     QTest::newRow("a frame takes the first file only")
         << "fraRom2" << QStringList{"s3.bin", "s2.bin"} << true << none << "s3.bin" << QStringList{};
     QTest::newRow("elsewhere: S&K after another image")
-        << "frmMain" << QStringList{"s3.bin", "sk.bin"} << true << "sk.bin" << "s3.bin" << QStringList{};
+        << "frmMain" << QStringList{"s3.bin", "sk.bin"} << true << "sk.bin"
+        << "s3.bin" << QStringList{};
     QTest::newRow("elsewhere on a frame of the window: one image")
         << "fraFinal" << QStringList{"s2.bin"} << true << none << "s2.bin" << QStringList{};
     QTest::newRow("elsewhere: the second S&K goes to ROM 2")
-        << "frmMain" << QStringList{"sk.bin", "sk-2mib.bin"} << true << "sk.bin" << "sk-2mib.bin" << QStringList{};
+        << "frmMain" << QStringList{"sk.bin", "sk-2mib.bin"} << true << "sk.bin"
+        << "sk-2mib.bin" << QStringList{};
     QTest::newRow("elsewhere: a combined S&K goes to ROM 2 and is refused")
         << "frmMain" << QStringList{"sk-combined.bin"} << true << none << none << QStringList{"Lock-On Error"};
     QTest::newRow("elsewhere: a zipped S&K and an SMD dump of one, as plain images")
-        << "frmMain" << QStringList{"s3.bin", "sk.zip", "sk.smd"} << true << "sk.zip" << "sk.smd" << QStringList{};
+        << "frmMain" << QStringList{"s3.bin", "sk.zip", "sk.smd"} << true << "sk.zip"
+        << "sk.smd" << QStringList{};
     QTest::newRow("elsewhere: an archive of several images goes to ROM 2, which asks")
         << "frmMain" << QStringList{"two.zip"} << true << none << "two.zip" << QStringList{};
     QTest::newRow("elsewhere: a missing file goes to ROM 2 and is named")
         << "frmMain" << QStringList{"gone.bin", "sk.bin"} << true << "sk.bin" << none << QStringList{"Error"};
     QTest::newRow("elsewhere: other URLs are passed over")
         << "frmMain" << QStringList{kNonLocal, "s3.bin"} << true << none << "s3.bin" << QStringList{};
-    QTest::newRow("only other URLs on a frame") << "frmRom1" << QStringList{kNonLocal} << false << none << none
-                                                << QStringList{};
-    QTest::newRow("only other URLs elsewhere") << "frmMain" << QStringList{kNonLocal} << false << none << none
-                                               << QStringList{};
+    QTest::newRow("only other URLs on a frame")
+        << "frmRom1" << QStringList{kNonLocal} << false << none << none << QStringList{};
+    QTest::newRow("only other URLs elsewhere")
+        << "frmMain" << QStringList{kNonLocal} << false << none << none << QStringList{};
 }
 
 void DropPlacementTest::drops() {
@@ -184,8 +315,8 @@ void DropPlacementTest::dragShowsWhereTheDropGoes_data() {
     QTest::newRow("ROM 2 frame") << "fraRom2" << QStringList{"sk.bin"} << copyOrMove << QStringList{"fraRom2"};
     QTest::newRow("elsewhere, both") << "frmMain" << QStringList{"s3.bin", "sk.bin"} << copyOrMove
                                      << QStringList{"frmRom1", "fraRom2"};
-    QTest::newRow("elsewhere, ROM 2 only") << "frmMain" << QStringList{"sk-combined.bin"} << copyOrMove
-                                           << QStringList{"fraRom2"};
+    QTest::newRow("elsewhere, ROM 2 only")
+        << "frmMain" << QStringList{"sk-combined.bin"} << copyOrMove << QStringList{"fraRom2"};
     QTest::newRow("other URLs") << "frmMain" << QStringList{kNonLocal} << copyOrMove << QStringList{};
     // A source told of a move may delete the file.
     QTest::newRow("move only") << "frmRom1" << QStringList{"sk.bin"} << int(Qt::MoveAction) << QStringList{};

@@ -12,6 +12,7 @@
 #include "image_fixtures.h"
 #include "main_window.h"
 #include "scripted_dialogs.h"
+#include "tests/support/expected_output.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ struct Stored {
     Packing How;
     const char* Member;  // its name in the archive
     bool Smd;
-    const char* Decoy;   // another image ahead of it in the archive, if any
+    const char* Decoy;  // another image ahead of it in the archive, if any
 };
 
 QByteArray Bytes(const std::string& Text) { return QByteArray(Text.data(), static_cast<qsizetype>(Text.size())); }
@@ -34,10 +35,8 @@ std::string Sha1(const std::string& Bytes) {
     return QCryptographicHash::hash(QByteArray::fromStdString(Bytes), QCryptographicHash::Sha1).toHex().toStdString();
 }
 
-QByteArray Expected(std::string Rom1, const std::string& Rom2) {
-    Rom1[949] = 0x02;
-    Rom1[1075] = 0x2C;
-    return Bytes(Rom1 + Rom2);
+QByteArray Expected(const std::string& Rom1, const std::string& Rom2) {
+    return Bytes(orvendel::ExpectedCombinedImage(Rom1, Rom2));
 }
 
 struct Window {
@@ -83,14 +82,25 @@ struct CombineCase {
 };
 
 const CombineCase kCombineCases[] = {
-    {"S&K.zip and Sonic 3.7z", {"S&K.zip", Packing::Zip, "s&k.bin", false, nullptr},
-     {"Sonic 3.7z", Packing::SevenZip, "sonic3.bin", false, nullptr}, "s&k.bin in S&K.zip", "sonic3.bin in Sonic 3.7z"},
-    {"SMD S&K named .bin and plain Sonic 3", {"s&k.bin", Packing::File, nullptr, true, nullptr},
-     {"sonic3.bin", Packing::File, nullptr, false, nullptr}, "s&k.bin, SMD interleaved", ""},
-    {"the second of two images, SMD in a zip", {"s&k.bin", Packing::File, nullptr, false, nullptr},
-     {"Sonic 3.zip", Packing::Zip, "sonic3.md", true, "sonic1.bin"}, "", "sonic3.md in Sonic 3.zip, SMD interleaved"},
-    {"7z holding SMD as ROM 1", {"S&K.7z", Packing::SevenZip, "s&k.smd", true, nullptr},
-     {"Sonic 3.zip", Packing::Zip, "sonic3.gen", false, nullptr}, "s&k.smd in S&K.7z, SMD interleaved",
+    {"S&K.zip and Sonic 3.7z",
+     {"S&K.zip", Packing::Zip, "s&k.bin", false, nullptr},
+     {"Sonic 3.7z", Packing::SevenZip, "sonic3.bin", false, nullptr},
+     "s&k.bin in S&K.zip",
+     "sonic3.bin in Sonic 3.7z"},
+    {"SMD S&K named .bin and plain Sonic 3",
+     {"s&k.bin", Packing::File, nullptr, true, nullptr},
+     {"sonic3.bin", Packing::File, nullptr, false, nullptr},
+     "s&k.bin, SMD interleaved",
+     ""},
+    {"the second of two images, SMD in a zip",
+     {"s&k.bin", Packing::File, nullptr, false, nullptr},
+     {"Sonic 3.zip", Packing::Zip, "sonic3.md", true, "sonic1.bin"},
+     "",
+     "sonic3.md in Sonic 3.zip, SMD interleaved"},
+    {"7z holding SMD as ROM 1",
+     {"S&K.7z", Packing::SevenZip, "s&k.smd", true, nullptr},
+     {"Sonic 3.zip", Packing::Zip, "sonic3.gen", false, nullptr},
+     "s&k.smd in S&K.7z, SMD interleaved",
      "sonic3.gen in Sonic 3.zip"},
 };
 
@@ -162,9 +172,12 @@ void ImageFormatsTest::unusableArchive_data() {
     QTest::addColumn<QString>("reason");  // empty: no message, nothing changes
     QTest::newRow("ROM 1 list cancelled") << QByteArray("cmdROM1Select") << "two images" << QString();
     QTest::newRow("ROM 2 list cancelled") << QByteArray("cmdROM2Select") << "two images" << QString();
-    QTest::newRow("no image") << QByteArray("cmdROM2Select") << "no image" << "holds no cartridge image.";
-    QTest::newRow("truncated") << QByteArray("cmdROM1Select") << "truncated" << "Could not read";
-    QTest::newRow("password") << QByteArray("cmdROM2Select") << "password" << "Passphrase required";
+    QTest::newRow("no image") << QByteArray("cmdROM2Select") << "no image"
+                              << "holds no cartridge image.";
+    QTest::newRow("truncated") << QByteArray("cmdROM1Select") << "truncated"
+                               << "Could not read";
+    QTest::newRow("password") << QByteArray("cmdROM2Select") << "password"
+                              << "Passphrase required";
 }
 
 // From a combination ready to run, the choice of a bad archive shows at most

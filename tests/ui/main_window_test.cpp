@@ -1,5 +1,6 @@
 #include <QAccessible>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -14,6 +15,8 @@
 #include "scripted_dialogs.h"
 
 Q_DECLARE_METATYPE(MessageIcon)
+
+using orvendel::RomSlot;
 
 namespace {
 
@@ -75,6 +78,7 @@ private slots:
     void cancelledDialogChangesNothing();
     void refusedRom1KeepsThePreviousOneAndClearsThePath();
     void dialogsStartWithTheirLastPath();
+    void takenImagesAreRemembered();
     void tooltipsGiveSizeAndDigests();
 
     void preview_data();
@@ -88,6 +92,9 @@ void MainWindowTest::startsWithNothingChosen() {
     QCOMPARE(w.Main.windowTitle(), QStringLiteral("Orvendel"));
     QVERIFY(!w.Main.windowIcon().isNull());
     for (const char* box : {"imgRom1", "imgRom2", "imgRom3"}) QCOMPARE(w.Picture(box), QStringLiteral("imgUnknown"));
+    // The placeholder picture itself follows the first paint.
+    w.Main.show();
+    for (const char* box : {"imgRom1", "imgRom2", "imgRom3"}) QTRY_VERIFY(w.Control<PictureBox>(box)->HasPixmap());
     for (const char* title : {"lblROM1Title", "lblROM2Title", "lblROM3Title"}) QCOMPARE(w.Text(title), "None");
     for (const char* serial : {"lblROM1SN", "lblROM2SN"}) QCOMPARE(w.Text(serial), "GM 00000000-00");
     QVERIFY(!w.CombineEnabled());
@@ -105,16 +112,24 @@ void MainWindowTest::laysOutControlsAtTheirPlaces() {
         Qt::Alignment Horizontal;
     };
     const Place places[] = {
-        {"frmRom1", {0, 0, 233, 249}, {}},         {"imgRom1", {8, 16, 213, 149}, {}},
+        {"frmRom1", {0, 0, 233, 249}, {}},
+        {"imgRom1", {8, 16, 213, 149}, {}},
         {"lblROM1Title", {8, 168, 213, 17}, Qt::AlignHCenter},
-        {"Label2", {8, 184, 73, 17}, Qt::AlignLeft}, {"lblROM1SN", {80, 184, 145, 17}, Qt::AlignRight},
-        {"cmdROM1Select", {8, 200, 217, 41}, {}},   {"fraRom2", {240, 0, 233, 249}, {}},
-        {"imgRom2", {8, 16, 213, 149}, {}},         {"lblROM2Title", {8, 168, 213, 17}, Qt::AlignHCenter},
-        {"Label3", {8, 184, 73, 17}, Qt::AlignLeft}, {"lblROM2SN", {80, 184, 145, 17}, Qt::AlignRight},
-        {"cmdROM2Select", {8, 200, 217, 41}, {}},   {"fraFinal", {0, 256, 473, 225}, {}},
-        {"cmdResult", {8, 16, 457, 25}, {}},        {"imgRom3", {8, 48, 213, 149}, {}},
+        {"Label2", {8, 184, 73, 17}, Qt::AlignLeft},
+        {"lblROM1SN", {80, 184, 145, 17}, Qt::AlignRight},
+        {"cmdROM1Select", {8, 200, 217, 41}, {}},
+        {"fraRom2", {240, 0, 233, 249}, {}},
+        {"imgRom2", {8, 16, 213, 149}, {}},
+        {"lblROM2Title", {8, 168, 213, 17}, Qt::AlignHCenter},
+        {"Label3", {8, 184, 73, 17}, Qt::AlignLeft},
+        {"lblROM2SN", {80, 184, 145, 17}, Qt::AlignRight},
+        {"cmdROM2Select", {8, 200, 217, 41}, {}},
+        {"fraFinal", {0, 256, 473, 225}, {}},
+        {"cmdResult", {8, 16, 457, 25}, {}},
+        {"imgRom3", {8, 48, 213, 149}, {}},
         {"lblROM3Title", {8, 200, 213, 17}, Qt::AlignHCenter},
-        {"cmdCombine", {296, 96, 121, 33}, {}},     {"cmdAbout", {296, 128, 121, 33}, {}},
+        {"cmdCombine", {296, 96, 121, 33}, {}},
+        {"cmdAbout", {296, 128, 121, 33}, {}},
     };
     Window w;
     QCOMPARE(w.Main.size(), QSize(473, 481));
@@ -194,8 +209,7 @@ void MainWindowTest::describesPicturesAndButtonsToScreenReaders() {
     QCOMPARE(told("cmdROM1Select", QAccessible::Name), "Select ROM...");
     QCOMPARE(told("cmdROM1Select", QAccessible::Description), "Select ROM 1, the Sonic & Knuckles image");
     QCOMPARE(told("cmdROM2Select", QAccessible::Name), "Select ROM...");
-    QCOMPARE(told("cmdROM2Select", QAccessible::Description),
-             "Select ROM 2, the image to lock on to Sonic & Knuckles");
+    QCOMPARE(told("cmdROM2Select", QAccessible::Description), "Select ROM 2, the image to lock on to Sonic & Knuckles");
 
     QCOMPARE(told("imgRom1", QAccessible::Name), "ROM 1 picture");
     QCOMPARE(told("imgRom1", QAccessible::Description), "Sonic & Knuckles cartridge");
@@ -274,6 +288,13 @@ void MainWindowTest::storesTwelvePicturesOfTheRightSize() {
         seen << image;
     }
     QVERIFY(pictures.Picture(QStringLiteral("imgNothing")).isNull());
+    // Every picture in the assets folder is stored: none may be left out of the list.
+    QStringList stored = QDir(QStringLiteral(":/pictures")).entryList(QDir::Files);
+    QStringList listed;
+    for (const QString& name : names) listed << name + QStringLiteral(".gif");
+    stored.sort();
+    listed.sort();
+    QCOMPARE(stored, listed);
     QVERIFY(PictureSet::ProgramIcon().availableSizes().contains(QSize(32, 32)));
 }
 
@@ -288,13 +309,15 @@ void MainWindowTest::rom1Selection_data() {
 
     const QString sk = QStringLiteral("SONIC & KNUCKLES");
     QTest::newRow("S&K, 2 MiB") << "GM MK-1563 -00" << sk << qint64(kTwoMiB) << kNoMessage << kNoMessage;
-    QTest::newRow("S&K, small, lower case") << "gm mk-1563 -01" << "sonic & knuckles" << qint64(4096) << kNoMessage
-                                            << kNoMessage;
+    QTest::newRow("S&K, small, lower case") << "gm mk-1563 -01"
+                                            << "sonic & knuckles" << qint64(4096) << kNoMessage << kNoMessage;
     QTest::newRow("S&K, 2 MiB + 1") << "GM MK-1563 -00" << sk << qint64(kTwoMiB + 1) << "Lock-On Error"
                                     << "You can not combine a ROM that is already locked on.";
-    QTest::newRow("Sonic 2") << "GM 00001051-02" << "SONIC THE             HEDGEHOG 2" << qint64(4096) << "Error"
+    QTest::newRow("Sonic 2") << "GM 00001051-02"
+                             << "SONIC THE             HEDGEHOG 2" << qint64(4096) << "Error"
                              << "You must have ROM 1 as Sonic & Knuckles.";
-    QTest::newRow("unknown") << "XX" << "SOMETHING" << qint64(1024) << "Error"
+    QTest::newRow("unknown") << "XX"
+                             << "SOMETHING" << qint64(1024) << "Error"
                              << "You must have ROM 1 as Sonic & Knuckles.";
 }
 
@@ -337,16 +360,24 @@ void MainWindowTest::rom2Selection_data() {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("picture");
 
-    QTest::newRow("S1") << "S1" << qint64(4096) << "Sonic the Hedgehog 1" << "imgS1";
-    QTest::newRow("S2") << "S2" << qint64(4096) << "Sonic the Hedgehog 2" << "imgS2";
+    QTest::newRow("S1") << "S1" << qint64(4096) << "Sonic the Hedgehog 1"
+                        << "imgS1";
+    QTest::newRow("S2") << "S2" << qint64(4096) << "Sonic the Hedgehog 2"
+                        << "imgS2";
     QTest::newRow("S2B") << "S2B" << qint64(4096) << QString::fromUtf8("Sonic the Hedgehog 2 \u00DFETA") << "imgS2B";
-    QTest::newRow("S3") << "S3" << qint64(4096) << "Sonic the Hedgehog 3" << "imgS3";
-    QTest::newRow("SK 2 MiB") << "SK" << qint64(kTwoMiB) << "Sonic & Knuckles" << "imgSK";
-    QTest::newRow("SCR") << "SCR" << qint64(4096) << "Sonic Crackers" << "imgSCR";
-    QTest::newRow("SB") << "SB" << qint64(4096) << "Sonic Spinball" << "imgSB";
+    QTest::newRow("S3") << "S3" << qint64(4096) << "Sonic the Hedgehog 3"
+                        << "imgS3";
+    QTest::newRow("SK 2 MiB") << "SK" << qint64(kTwoMiB) << "Sonic & Knuckles"
+                              << "imgSK";
+    QTest::newRow("SCR") << "SCR" << qint64(4096) << "Sonic Crackers"
+                         << "imgSCR";
+    QTest::newRow("SB") << "SB" << qint64(4096) << "Sonic Spinball"
+                        << "imgSB";
     QTest::newRow("SSB") << "SSB" << qint64(4096) << QString::fromUtf8("Sonic Spinball \u00DFETA") << "imgSB";
-    QTest::newRow("unknown") << "?" << qint64(4096) << "Unknown ROM Image" << "imgUnknown";
-    QTest::newRow("tiny unknown") << "?" << qint64(100) << "Unknown ROM Image" << "imgUnknown";
+    QTest::newRow("unknown") << "?" << qint64(4096) << "Unknown ROM Image"
+                             << "imgUnknown";
+    QTest::newRow("tiny unknown") << "?" << qint64(100) << "Unknown ROM Image"
+                                  << "imgUnknown";
     QTest::newRow("SK 2 MiB + 1") << "SK" << qint64(kTwoMiB + 1) << QString() << QString();
 }
 
@@ -397,8 +428,10 @@ void MainWindowTest::unreadableChoiceNamesTheFileAndChangesNothing_data() {
                                    << "No such file or directory";
     QTest::newRow("ROM 2 removed") << QByteArray("cmdROM2Select") << "/nonexistent/gone.bin"
                                    << "No such file or directory";
-    QTest::newRow("ROM 2 a device") << QByteArray("cmdROM2Select") << "/dev/null" << "not a regular file";
-    QTest::newRow("ROM 1 a folder") << QByteArray("cmdROM1Select") << "/tmp" << "not a regular file";
+    QTest::newRow("ROM 2 a device") << QByteArray("cmdROM2Select") << "/dev/null"
+                                    << "not a regular file";
+    QTest::newRow("ROM 1 a folder") << QByteArray("cmdROM1Select") << "/tmp"
+                                    << "not a regular file";
 }
 
 void MainWindowTest::unreadableChoiceNamesTheFileAndChangesNothing() {
@@ -469,18 +502,41 @@ void MainWindowTest::dialogsStartWithTheirLastPath() {
     w.Click("cmdROM2Select");
     QCOMPARE(w.Dialogs.OpenDialogPaths,
              std::vector<QString>({"", "", w.Files.Path("rom1_SK.bin"), w.Files.Path("rom2_S3.bin")}));
+    QCOMPARE(w.Dialogs.OpenDialogSlots,
+             std::vector<RomSlot>({RomSlot::Rom1, RomSlot::Rom2, RomSlot::Rom1, RomSlot::Rom2}));
+}
+
+// Only an image a slot took is kept for later runs' dialogs: the one the
+// rules refuse is not.
+void MainWindowTest::takenImagesAreRemembered() {
+    Window w;
+    w.ChooseRom1OfType("SK");
+    w.ChooseRom1OfType("S3");
+    w.Main.OpenRom2(w.Files.WriteOfType("dropped.bin", "S2", 4096));
+    using Taken = std::pair<RomSlot, QString>;
+    QCOMPARE(w.Dialogs.RememberedImages, std::vector<Taken>({{RomSlot::Rom1, w.Files.Path("rom1_SK.bin")},
+                                                             {RomSlot::Rom2, w.Files.Path("dropped.bin")}}));
 }
 
 void MainWindowTest::preview_data() {
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("picture");
-    QTest::newRow("S1") << "S1" << "Full 3-D Bonus Stage Game" << "imgS1K";
-    QTest::newRow("S2B") << "S2B" << "Full 3-D Bonus Stage Game" << "imgS1K";
-    QTest::newRow("S2") << "S2" << "Knuckles in Sonic 2" << "imgS2K";
-    QTest::newRow("S3") << "S3" << "Sonic 3 & Knuckles" << "imgS3K";
+    QTest::newRow("S1") << "S1"
+                        << "Full 3-D Bonus Stage Game"
+                        << "imgS1K";
+    QTest::newRow("S2B") << "S2B"
+                         << "Full 3-D Bonus Stage Game"
+                         << "imgS1K";
+    QTest::newRow("S2") << "S2"
+                        << "Knuckles in Sonic 2"
+                        << "imgS2K";
+    QTest::newRow("S3") << "S3"
+                        << "Sonic 3 & Knuckles"
+                        << "imgS3K";
     for (const char* other : {"SK", "SCR", "SB", "SSB", "?"}) {
-        QTest::newRow(other) << other << "Single Bonus Stage" << "imgSKB";
+        QTest::newRow(other) << other << "Single Bonus Stage"
+                             << "imgSKB";
     }
 }
 
@@ -546,9 +602,11 @@ void MainWindowTest::tooltipsGiveSizeAndDigests() {
     };
     const QRegularExpression rom1 = expected("rom1_SK.bin", 8192);
     const QRegularExpression rom2 = expected("rom2_?.bin", 5000);
-    QVERIFY2(rom1.match(w.Control("lblROM1Title")->toolTip()).hasMatch(), qPrintable(w.Control("lblROM1Title")->toolTip()));
+    QVERIFY2(rom1.match(w.Control("lblROM1Title")->toolTip()).hasMatch(),
+             qPrintable(w.Control("lblROM1Title")->toolTip()));
     QCOMPARE(w.Control("imgRom1")->toolTip(), w.Control("lblROM1Title")->toolTip());
-    QVERIFY2(rom2.match(w.Control("lblROM2Title")->toolTip()).hasMatch(), qPrintable(w.Control("lblROM2Title")->toolTip()));
+    QVERIFY2(rom2.match(w.Control("lblROM2Title")->toolTip()).hasMatch(),
+             qPrintable(w.Control("lblROM2Title")->toolTip()));
     QCOMPARE(w.Control("imgRom2")->toolTip(), w.Control("lblROM2Title")->toolTip());
     QVERIFY(w.Control("lblROM1Title")->toolTip() != w.Control("lblROM2Title")->toolTip());
 

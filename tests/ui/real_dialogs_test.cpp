@@ -8,9 +8,12 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
+#include <QStyle>
 #include <QTimer>
 #include <QtTest>
 
+#include "app/rom_slot.h"
 #include "cart_image_files.h"
 #include "main_window.h"
 #include "qt_dialog_service.h"
@@ -18,6 +21,8 @@
 Q_DECLARE_METATYPE(MessageIcon)
 Q_DECLARE_METATYPE(MessageButtons)
 Q_DECLARE_METATYPE(MessageAnswer)
+
+using orvendel::RomSlot;
 
 namespace {
 
@@ -35,13 +40,39 @@ void WhenModalOpens(std::function<void(QWidget*)> Action) {
     poll->start(5);
 }
 
+// Where a file dialog started, read as it opens; the dialog is then cancelled.
+struct DialogStart {
+    QString Folder;
+    QString Filter;
+    QStringList Files;
+};
+
+DialogStart StartOf(const std::function<std::optional<QString>()>& Run) {
+    DialogStart start;
+    WhenModalOpens([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog != nullptr);
+        start = {dialog->directory().absolutePath(), dialog->selectedNameFilter(), dialog->selectedFiles()};
+        dialog->reject();
+    });
+    if (Run()) qWarning("a cancelled dialog gave a file");
+    return start;
+}
+
 }  // namespace
 
 class RealDialogsTest : public QObject {
     Q_OBJECT
 
+    CartImageFiles Config_;  // the user's configuration folder for the whole run
+
 private slots:
+    void initTestCase();
+    void init();
     void openDialogOffersRomFilesThatExist();
+    void dialogsStartWhereFilesWereLastTaken();
+    void openDialogsKeepTheFileTypeLastPicked();
+    void finishedDetailsCanBeSelected();
     void saveDialogConfirmsOverwriting();
     void saveDialogCancelled();
     void memberListTakesThePickedImage();
@@ -50,6 +81,15 @@ private slots:
     void messageBoxes();
     void mainWindowShowsAboutInARealMessageBox();
 };
+
+// Before any settings are read, which fixes the folder for the process.
+void RealDialogsTest::initTestCase() { qputenv("XDG_CONFIG_HOME", QFile::encodeName(Config_.Folder())); }
+
+// Every test starts as a new user.
+void RealDialogsTest::init() {
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, "orvendel", "orvendel");
+    settings.clear();
+}
 
 void RealDialogsTest::openDialogOffersRomFilesThatExist() {
     CartImageFiles files;
@@ -72,7 +112,7 @@ void RealDialogsTest::openDialogOffersRomFilesThatExist() {
         checked = true;
         static_cast<QDialog*>(dialog)->accept();  // public there, and still the file dialog's own
     });
-    QCOMPARE(dialogs.ChooseOpenFile(nullptr, previous), std::optional<QString>(chosen));
+    QCOMPARE(dialogs.ChooseOpenFile(nullptr, RomSlot::Rom1, previous), std::optional<QString>(chosen));
     QVERIFY(checked);
 }
 
@@ -98,14 +138,88 @@ void RealDialogsTest::saveDialogConfirmsOverwriting() {
         });
         static_cast<QDialog*>(dialog)->accept();  // public there, and still the file dialog's own
     });
-    QCOMPARE(dialogs.ChooseSaveFile(nullptr, QString()), std::optional<QString>(existing));
+    QCOMPARE(dialogs.ChooseSaveFile(nullptr, QString(), QString()), std::optional<QString>(existing));
     QVERIFY(confirmed);
 }
 
 void RealDialogsTest::saveDialogCancelled() {
     QtDialogService dialogs;
     WhenModalOpens([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
-    QCOMPARE(dialogs.ChooseSaveFile(nullptr, QString()), std::nullopt);
+    QCOMPARE(dialogs.ChooseSaveFile(nullptr, QString(), QString()), std::nullopt);
+}
+
+// Each dialog starts in the folder it last took a file from, else where an
+// image was last taken, also in a later run; a folder gone since counts as none.
+void RealDialogsTest::dialogsStartWhereFilesWereLastTaken() {
+    CartImageFiles rom1Folder;
+    CartImageFiles rom2Folder;
+    CartImageFiles outputFolder;
+    const QString suggested = QStringLiteral("Sonic 3 & Knuckles.bin");
+    const auto open = [](RomSlot Slot) {
+        return StartOf([Slot] { return QtDialogService().ChooseOpenFile(nullptr, Slot, QString()); });
+    };
+    const auto save = [&] {
+        return StartOf([&] { return QtDialogService().ChooseSaveFile(nullptr, QString(), suggested); });
+    };
+
+    // A new user: the working folder, as before.
+    QCOMPARE(open(RomSlot::Rom2).Folder, QDir::currentPath());
+
+    QtDialogService().RememberImage(RomSlot::Rom1, rom1Folder.Path("sk.bin"));
+    QCOMPARE(open(RomSlot::Rom1).Folder, rom1Folder.Folder());
+    QCOMPARE(open(RomSlot::Rom2).Folder, rom1Folder.Folder());
+    const DialogStart firstSave = save();
+    QCOMPARE(firstSave.Folder, rom1Folder.Folder());
+    QCOMPARE(firstSave.Files, QStringList({rom1Folder.Path(suggested)}));
+
+    QtDialogService().RememberImage(RomSlot::Rom2, rom2Folder.Path("s3.bin"));
+    QCOMPARE(open(RomSlot::Rom1).Folder, rom1Folder.Folder());
+    QCOMPARE(open(RomSlot::Rom2).Folder, rom2Folder.Folder());
+    QCOMPARE(save().Folder, rom2Folder.Folder());
+
+    // A file taken in the save dialog.
+    QtDialogService dialogs;
+    WhenModalOpens([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        dialog->selectFile(outputFolder.Path("out.bin"));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    QCOMPARE(dialogs.ChooseSaveFile(nullptr, QString(), suggested),
+             std::optional<QString>(outputFolder.Path("out.bin")));
+    QCOMPARE(save().Folder, outputFolder.Folder());
+    QCOMPARE(open(RomSlot::Rom2).Folder, rom2Folder.Folder());
+    // A path of this run comes first.
+    QCOMPARE(
+        StartOf([&] { return QtDialogService().ChooseSaveFile(nullptr, rom1Folder.Path("x.bin"), suggested); }).Files,
+        QStringList({rom1Folder.Path("x.bin")}));
+
+    QVERIFY(QDir(rom2Folder.Folder()).removeRecursively());
+    QCOMPARE(open(RomSlot::Rom2).Folder, QDir::currentPath());
+    QCOMPARE(open(RomSlot::Rom1).Folder, rom1Folder.Folder());
+    QVERIFY(QFileInfo(Config_.Path("orvendel/orvendel.ini")).isFile());
+}
+
+void RealDialogsTest::openDialogsKeepTheFileTypeLastPicked() {
+    CartImageFiles files;
+    const QString zip = files.WriteBytes("sk.zip", "zip");
+    const QString allFiles = QStringLiteral("All files (*)");
+    const auto filterOf = [](RomSlot Slot) {
+        return StartOf([Slot] { return QtDialogService().ChooseOpenFile(nullptr, Slot, QString()); }).Filter;
+    };
+    QCOMPARE(filterOf(RomSlot::Rom1), "Binary ROM files (*.bin)");
+
+    WhenModalOpens([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        dialog->selectNameFilter(allFiles);
+        dialog->selectFile(zip);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    QCOMPARE(QtDialogService().ChooseOpenFile(nullptr, RomSlot::Rom1, QString()), std::optional<QString>(zip));
+    QCOMPARE(filterOf(RomSlot::Rom2), allFiles);
+    QCOMPARE(filterOf(RomSlot::Rom1), allFiles);
+    // The output is a plain image whatever was picked.
+    QCOMPARE(StartOf([] { return QtDialogService().ChooseSaveFile(nullptr, QString(), QString()); }).Filter,
+             "Binary ROM files (*.bin)");
 }
 
 void RealDialogsTest::memberListTakesThePickedImage() {
@@ -148,6 +262,10 @@ void RealDialogsTest::messageBoxes_data() {
     QTest::newRow("cancel") << MessageIcon::Critical << MessageButtons::RetryCancel << int(QMessageBox::Cancel)
                             << MessageAnswer::Cancel;
     QTest::newRow("escape") << MessageIcon::Critical << MessageButtons::RetryCancel << 0 << MessageAnswer::Cancel;
+    QTest::newRow("yes") << MessageIcon::Question << MessageButtons::YesNo << int(QMessageBox::Yes)
+                         << MessageAnswer::Yes;
+    QTest::newRow("no") << MessageIcon::Question << MessageButtons::YesNo << int(QMessageBox::No) << MessageAnswer::No;
+    QTest::newRow("escape a question") << MessageIcon::Question << MessageButtons::YesNo << 0 << MessageAnswer::No;
 }
 
 void RealDialogsTest::messageBoxes() {
@@ -164,10 +282,17 @@ void RealDialogsTest::messageBoxes() {
         QCOMPARE(box->windowTitle(), "Title!");
         QCOMPARE(box->text(), text);
         QCOMPARE(box->textFormat(), Qt::PlainText);
-        QCOMPARE(box->icon(), icon == MessageIcon::Critical ? QMessageBox::Critical : QMessageBox::Information);
-        QCOMPARE(box->standardButtons(), buttons == MessageButtons::Ok
-                                             ? QMessageBox::StandardButtons(QMessageBox::Ok)
-                                             : QMessageBox::Retry | QMessageBox::Cancel);
+        const QMap<MessageIcon, QMessageBox::Icon> icons{{MessageIcon::Critical, QMessageBox::Critical},
+                                                         {MessageIcon::Information, QMessageBox::Information},
+                                                         {MessageIcon::Question, QMessageBox::Question}};
+        const QMap<MessageButtons, QMessageBox::StandardButtons> buttonSets{
+            {MessageButtons::Ok, QMessageBox::Ok},
+            {MessageButtons::RetryCancel, QMessageBox::Retry | QMessageBox::Cancel},
+            {MessageButtons::YesNo, QMessageBox::Yes | QMessageBox::No}};
+        QCOMPARE(box->icon(), icons.value(icon));
+        QCOMPARE(box->standardButtons(), buttonSets.value(buttons));
+        // Selectable only where there are details to copy.
+        QCOMPARE(box->textInteractionFlags(), box->style()->styleHint(QStyle::SH_MessageBox_TextInteractionFlags));
         if (press == 0) {
             QTest::keyClick(box, Qt::Key_Escape);
         } else {
@@ -175,6 +300,39 @@ void RealDialogsTest::messageBoxes() {
         }
     });
     QCOMPARE(dialogs.ShowMessage(nullptr, icon, QStringLiteral("Title!"), text, buttons), answer);
+}
+
+void RealDialogsTest::finishedDetailsCanBeSelected() {
+    const QString details = QStringLiteral("Written to: /a/<b>.bin\nSHA-1: 0123");
+    QtDialogService dialogs;
+    QString text;
+    QString informative;
+    QMessageBox::StandardButtons buttons;
+    QLabel* label = nullptr;
+    Qt::TextFormat format = Qt::AutoText;
+    Qt::TextInteractionFlags flags;
+    WhenModalOpens([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box != nullptr);
+        text = box->text();
+        informative = box->informativeText();
+        buttons = box->standardButtons();
+        label = box->findChild<QLabel*>("qt_msgbox_informativelabel");
+        if (label != nullptr) {
+            format = label->textFormat();
+            flags = label->textInteractionFlags();
+        }
+        box->button(QMessageBox::Ok)->click();
+    });
+    QCOMPARE(dialogs.ShowMessage(nullptr, MessageIcon::Information, QStringLiteral("Finished!"),
+                                 QStringLiteral("Combination complete!"), MessageButtons::Ok, details),
+             MessageAnswer::Ok);
+    QCOMPARE(text, "Combination complete!");
+    QCOMPARE(informative, details);
+    QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QVERIFY(label != nullptr);
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(flags, Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
 
 void RealDialogsTest::mainWindowShowsAboutInARealMessageBox() {

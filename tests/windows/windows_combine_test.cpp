@@ -45,8 +45,10 @@ protected:
         WriteFile(Rom2Path, Rom2);
     }
 
+    // Replacing is allowed: what stands there is what is tested.
     CombineResult Combine(const fs::path& Output) {
-        return CombineImages(Utf8(Rom1Path), Utf8(Rom2Path), Utf8(Output), Sink, [] { return CartType("S3"); });
+        return CombineImages(Utf8(Rom1Path), Utf8(Rom2Path), Utf8(Output), Sink, [] { return CartType("S3"); },
+                             {ReplacePolicy::ReplaceExisting});
     }
 
     std::string Expected() const {
@@ -82,7 +84,7 @@ TEST_F(WindowsCombineTest, ZipAnd7zWithNonAsciiNames) {
 
     const CombineResult result = CombineImages(OpenerFor(ParseImageLocation(Utf8(zip) + "#" + rom1Member)),
                                                OpenerFor(ParseImageLocation(Utf8(sevenZip) + "#" + rom2Member)),
-                                               Utf8(output), Sink, [] { return CartType("S3"); });
+                                               Utf8(output), Sink, [] { return CartType("S3"); }, {});
     EXPECT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
     EXPECT_TRUE(ReadFile(output) == Expected());
 }

@@ -15,9 +15,9 @@
 
 #include "core/file_error.h"
 #include "core/file_system.h"
+#include "faulty_win32_calls.h"
 #include "platform/windows/wide_path.h"
 #include "platform/windows/windows_file_system.h"
-#include "faulty_win32_calls.h"
 #include "temp_folder.h"
 
 namespace orvendel {

@@ -27,7 +27,10 @@ TEST(WindowsProgramFolders, CombineDatBesideTheProgramThenInAppData) {
     for (const Case& c : {
              Case{"application data folder", program, roaming, {programDat, own + "Combine.DAT"}, own},
              Case{"with a closing backslash", program + "\\", roaming + "\\", {programDat, own + "Combine.DAT"}, own},
-             Case{"network share", program, "\\\\server\\home\\j", {programDat, "\\\\server\\home\\j\\Orvendel\\Combine.DAT"},
+             Case{"network share",
+                  program,
+                  "\\\\server\\home\\j",
+                  {programDat, "\\\\server\\home\\j\\Orvendel\\Combine.DAT"},
                   "\\\\server\\home\\j\\Orvendel\\"},
              Case{"unset", program, "", {programDat}, program + "\\"},
              Case{"relative, so not trusted", program, "Roaming", {programDat}, program + "\\"},

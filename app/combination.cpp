@@ -1,0 +1,89 @@
+#include "app/combination.h"
+
+#include "app/secondary_data_check.h"
+#include "core/known_dumps.h"
+#include "core/lock_on_rules.h"
+#include "formats/image_digest.h"
+#include "formats/image_opener.h"
+
+namespace orvendel {
+
+namespace {
+
+// The writer's reports go to the front end; the secondary data file is
+// looked for until it opens or the front end gives up.
+class PortsSink : public ProgressSink {
+public:
+    PortsSink(CombinePorts& Ports, const SecondaryDataLookup& Lookup) : Ports_(Ports), Lookup_(Lookup) {}
+
+    void SetStage(std::string_view Text) override { Ports_.SetStage(Text); }
+    void SetTotal(std::uint64_t Total) override { Ports_.SetTotal(Total); }
+    void SetProgress(std::uint64_t Count) override { Ports_.SetProgress(Count); }
+    void Pump() override { Ports_.Pump(); }
+
+    std::optional<InputFile> AcquireSecondary() override {
+        std::optional<InputFile> file = AcquireSecondaryData(Lookup_, [this](const std::string& Message) {
+            Problem_ = Message;
+            return Ports_.RetrySecondaryData(Message);
+        });
+        if (file) Warning_ = SecondaryDataWarning(*file);
+        return file;
+    }
+
+    const std::string& Problem() const { return Problem_; }
+    const std::string& Warning() const { return Warning_; }
+
+private:
+    CombinePorts& Ports_;
+    const SecondaryDataLookup& Lookup_;
+    std::string Problem_;
+    std::string Warning_;
+};
+
+// Hashes what the writer puts into the output as it goes, up to the size
+// identification hashes: the figures are those of this run's bytes, whatever
+// stands at the output path afterwards.
+class WrittenDigest {
+public:
+    void Add(const char* Bytes, std::size_t Count) {
+        Size_ += Count;
+        if (Size_ <= kDigestSizeLimit) Digester_.Update(Bytes, Count);
+    }
+
+    ImageIdentity Finish() {
+        ImageIdentity identity;
+        identity.Cart.Length = Size_;
+        if (Size_ > kDigestSizeLimit) return identity;
+        identity.Digest = Digester_.Finish();
+        identity.Known = FindKnownDump(identity.Digest->Sha1, identity.Digest->Size);
+        return identity;
+    }
+
+private:
+    ImageDigester Digester_;
+    std::uint64_t Size_ = 0;
+};
+
+}  // namespace
+
+CombineReport Combine(const CombineRequest& Request, const SecondaryDataLookup& Lookup, CombinePorts& Ports) {
+    const CartType rom2Type = Request.Rom2.Identity.Cart.Type;
+    PortsSink sink(Ports, Lookup);
+    WrittenDigest written;
+    const CombineSettings settings{Request.Replace, rom2Type,
+                                   [&written](const char* Bytes, std::size_t Count) { written.Add(Bytes, Count); }};
+    // Archive members are unpacked again as they are copied; the output is plain.
+    const CombineResult result = CombineImages(
+        OpenerFor(Request.Rom1.Location), OpenerFor(Request.Rom2.Location), Request.OutputPath, sink,
+        [&rom2Type] { return rom2Type; }, settings);
+    CombineReport report;
+    report.Outcome = result.Outcome;
+    report.Message = result.Outcome == CombineOutcome::Abandoned ? sink.Problem() : result.Message;
+    report.OutputPath = Request.OutputPath;
+    report.ResultTitle = LockOnOutcomeTitle(PredictLockOnOutcome(rom2Type));
+    if (result.Outcome == CombineOutcome::Completed) report.Written = written.Finish();
+    report.SecondaryDataWarning = sink.Warning();
+    return report;
+}
+
+}  // namespace orvendel

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/combine_ports.h"
+#include "app/image_choice.h"
+#include "core/combined_image_writer.h"
+#include "core/file_system.h"
+#include "core/secondary_data_lookup.h"
+#include "formats/image_identity.h"
+
+namespace orvendel {
+
+// A combination as the user set it up: the two images as they were accepted
+// and where the result goes.
+struct CombineRequest {
+    AcceptedImage Rom1;
+    AcceptedImage Rom2;
+    std::string OutputPath;
+    // ReplaceExisting only where the user allowed a file at OutputPath to go.
+    ReplacePolicy Replace = ReplacePolicy::KeepExisting;
+};
+
+// What a combination came to, for the front end to present.
+struct CombineReport {
+    CombineOutcome Outcome = CombineOutcome::Failed;
+    // Failed: why. Abandoned: why the secondary data file could not be had.
+    std::string Message;
+    std::string OutputPath;
+    std::string ResultTitle;  // "Sonic 3 & Knuckles"
+    // Completed: the size of the bytes this run wrote and, up to the size
+    // images are hashed at, their digest and the published dump they match.
+    ImageIdentity Written;
+    std::string SecondaryDataWarning;  // see SecondaryDataCheck
+};
+
+// Writes the combination of Request through Ports, looking for the secondary
+// data file through Lookup when ROM 2 needs it. What ROM 2 is, and so what the
+// result is, is fixed by Request, whatever else the user chooses meanwhile.
+CombineReport Combine(const CombineRequest& Request, const SecondaryDataLookup& Lookup, CombinePorts& Ports);
+
+}  // namespace orvendel

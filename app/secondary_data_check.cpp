@@ -1,0 +1,65 @@
+#include "app/secondary_data_check.h"
+
+#include <utility>
+
+#include "core/file_error.h"
+#include "core/known_dumps.h"
+#include "formats/image_digest.h"
+
+namespace orvendel {
+
+namespace {
+
+std::optional<DataFingerprint>& KnownReplacement() {
+    static std::optional<DataFingerprint> replacement;
+    return replacement;
+}
+
+}  // namespace
+
+DataFingerprint KnownSecondaryData() {
+    if (KnownReplacement()) return *KnownReplacement();
+    for (const KnownDump& dump : KnownDumps()) {
+        if (dump.Name == kLockOnDataName) return {dump.Size, std::string(dump.Sha1)};
+    }
+    return {};
+}
+
+bool IsKnownSecondaryData(const ImageDigest& Digest) {
+    const DataFingerprint known = KnownSecondaryData();
+    return Digest.Size == known.Size && Digest.Sha1 == known.Sha1;
+}
+
+std::optional<DataFingerprint> ReplaceKnownSecondaryData(std::optional<DataFingerprint> Replacement) {
+    std::swap(KnownReplacement(), Replacement);
+    return Replacement;
+}
+
+std::string SecondaryDataWarning(const std::string& Path, const ImageDigest& Digest) {
+    if (IsKnownSecondaryData(Digest)) return {};
+    return "\"" + Path + "\" is not the known lock-on data (SHA-1 " + Digest.Sha1 + ")";
+}
+
+std::string SecondaryDataWarning(const InputFile& File) {
+    return SecondaryDataWarning(File.Path(), DigestOfFile(File));
+}
+
+SecondaryDataCheck CheckSecondaryData(const SecondaryDataLookup& Lookup) {
+    SecondaryDataCheck check;
+    SecondaryDataAttempt attempt = Lookup.Open();
+    if (!attempt.File) {
+        check.Message = SecondaryDataMessage(attempt);
+        check.Unusable = !attempt.Problem.empty();
+        return check;
+    }
+    try {
+        check.Warning = SecondaryDataWarning(*attempt.File);
+        check.Found = true;
+    } catch (const FileError& error) {
+        check.Message = error.what();
+        check.Unusable = true;
+    }
+    return check;
+}
+
+}  // namespace orvendel

@@ -1,0 +1,74 @@
+#include "app/secondary_data_install.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "core/file_error.h"
+#include "core/file_system.h"
+#include "core/input_file.h"
+#include "core/secondary_data_lookup.h"
+
+namespace orvendel {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kChunk = 64 * 1024;
+
+bool BearsTheName(const std::string& Path) {
+    const std::string name = fs::path(Path).filename().string();
+    return std::equal(
+        name.begin(), name.end(), kSecondaryDataFileName.begin(), kSecondaryDataFileName.end(), [](char A, char B) {
+            return std::tolower(static_cast<unsigned char>(A)) == std::tolower(static_cast<unsigned char>(B));
+        });
+}
+
+}  // namespace
+
+SecondaryDataOffer InspectSecondaryData(const std::string& Path) {
+    SecondaryDataOffer offer{Path, DigestOfFile(InputFile(Path)), false};
+    offer.Known = IsKnownSecondaryData(offer.Digest);
+    return offer;
+}
+
+bool IsSecondaryDataCandidate(const std::string& Path) {
+    if (BearsTheName(Path)) return true;
+    std::error_code ec;
+    if (!fs::is_regular_file(Path, ec) || fs::file_size(Path, ec) != KnownSecondaryData().Size || ec) return false;
+    try {
+        return InspectSecondaryData(Path).Known;
+    } catch (const FileError&) {
+        return false;
+    }
+}
+
+FileError NoDataFolderError(const std::string& Source) {
+    return FileError("Could not install", Source,
+                     "no data folder is known for this user (neither XDG_DATA_HOME nor HOME is set)");
+}
+
+std::string InstallSecondaryData(const std::string& Source, const std::string& Folder) {
+    if (Folder.empty()) throw NoDataFolderError(Source);
+    std::error_code ec;
+    fs::create_directories(Folder, ec);
+    if (ec) throw FileError::FromErrno("Could not create the folder", Folder, ec.value());
+    const std::string target = (fs::path(Folder) / kSecondaryDataFileName).string();
+
+    const InputFile source(Source);
+    const std::unique_ptr<StagedFile> output = CurrentFileSystem().CreateStaged(target);
+    const auto chunk = std::make_unique_for_overwrite<char[]>(kChunk);
+    std::uint64_t offset = 0;
+    while (const std::size_t got = source.ReadAt(offset, chunk.get(), kChunk)) {
+        output->WriteAt(offset, chunk.get(), got);
+        offset += got;
+    }
+    // An earlier copy is replaced: the user asked for this one.
+    output->Commit(ReplacePolicy::ReplaceExisting);
+    return target;
+}
+
+}  // namespace orvendel

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "app/secondary_data_check.h"
+#include "core/file_error.h"
+#include "formats/image_digest.h"
+
+namespace orvendel {
+
+// A file offered as the secondary data file, by a drop on the window or by
+// name on the command line.
+struct SecondaryDataOffer {
+    std::string Path;
+    ImageDigest Digest;
+    bool Known = false;  // its bytes are the known lock-on data
+};
+
+// Reads and hashes Path. Throws FileError naming it.
+SecondaryDataOffer InspectSecondaryData(const std::string& Path);
+
+// Whether a dropped file is meant as the secondary data file rather than as
+// an image: its bytes are the known lock-on data, whatever its name, or it
+// bears the secondary data file's name in any case. Only a file of the known
+// data's size is read; one that cannot be read counts by its name alone.
+bool IsSecondaryDataCandidate(const std::string& Path);
+
+// Why Source cannot be installed when no data folder is known.
+FileError NoDataFolderError(const std::string& Source);
+
+// Copies Source to the secondary data file's name in Folder, making Folder
+// first where needed. The copy is written aside and put in place whole, so a
+// failed copy leaves the folder as it was. Returns the path written. An empty
+// Folder means no data folder is known. Throws FileError naming the file and
+// the reason.
+std::string InstallSecondaryData(const std::string& Source, const std::string& Folder);
+
+}  // namespace orvendel

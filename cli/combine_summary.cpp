@@ -1,0 +1,40 @@
+#include "cli/combine_summary.h"
+
+#include <optional>
+
+#include "app/written_output.h"
+#include "cli/text_escapes.h"
+
+namespace orvendel {
+
+namespace {
+
+void PrintText(std::ostream& Out, const CombineSummary& Report) {
+    Out << TerminalText(Report.Result) << "\nOutput: " << TerminalText(Report.OutputPath) << "\n"
+        << WrittenFigures(Report.Written) << "\n";
+}
+
+void PrintJson(std::ostream& Out, const CombineSummary& Report) {
+    const std::optional<ImageDigest>& digest = Report.Written.Digest;
+    const KnownDump* known = Report.Written.Known;
+    Out << "{\"result\": " << JsonString(Report.Result) << ", \"output\": " << JsonString(Report.OutputPath)
+        << ", \"size\": " << Report.Written.Cart.Length
+        << ", \"crc32\": " << (digest ? JsonString(digest->Crc32Hex()) : "null")
+        << ", \"sha1\": " << (digest ? JsonString(digest->Sha1) : "null")
+        << ", \"known\": " << (known ? JsonString(known->Name) : "null") << "}\n";
+}
+
+}  // namespace
+
+void PrintCombineSummary(std::ostream& Out, const CombineSummary& Report, ReportStyle Style) {
+    switch (Style) {
+        case ReportStyle::Text:
+            return PrintText(Out, Report);
+        case ReportStyle::Json:
+            return PrintJson(Out, Report);
+        case ReportStyle::Quiet:
+            return;
+    }
+}
+
+}  // namespace orvendel

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "cli/report_style.h"
+#include "formats/image_identity.h"
+
+namespace orvendel {
+
+// A finished combination: the predicted result's name, where it was written,
+// and what was written: its size and, unless it was too large to hash, its
+// digest and the known dump it matches.
+struct CombineSummary {
+    std::string_view Result;
+    std::string OutputPath;
+    ImageIdentity Written;
+};
+
+// Text: the result, "Output: PATH", size, CRC32 and SHA-1, and the known dump
+// when there is one. Json: {"result", "output", "size", "crc32", "sha1",
+// "known"}, known being null for an image that is not listed, and crc32 and
+// sha1 null for one too large to hash.
+void PrintCombineSummary(std::ostream& Out, const CombineSummary& Report, ReportStyle Style);
+
+}  // namespace orvendel

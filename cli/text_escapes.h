@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orvendel {
+
+// Text from files and archives (names, header fields, messages that quote
+// them) is shown so that it can neither steer the terminal nor forge a line,
+// and is written as valid UTF-8 JSON.
+
+// One line of UTF-8 text for the terminal: control characters (line feeds
+// included, and U+0080 to U+009F) and bytes that are not UTF-8 are shown as
+// "\xNN", one per byte. Everything else, a backslash too, stays as it is.
+std::string TerminalText(std::string_view Text);
+
+// Several lines joined by line feeds: each line as TerminalText shows it.
+// Only for messages whose lines the program made; a name that may hold a
+// line feed goes through TerminalText before it is put into one.
+std::string TerminalLines(std::string_view Text);
+
+// A header field, whose bytes are single-byte (Latin-1) characters, as
+// TerminalText shows it: control bytes as "\xNN", the rest as UTF-8.
+std::string HeaderTerminalText(std::string_view Bytes);
+
+// A quoted JSON string of UTF-8 text. Control characters are escaped as
+// "\u00NN"; a byte that is not UTF-8 becomes the four characters "\xNN", as
+// on the terminal, so that the output stays valid.
+std::string JsonString(std::string_view Text);
+
+// A quoted JSON string of single-byte (Latin-1) characters.
+std::string JsonLatin1String(std::string_view Bytes);
+
+}  // namespace orvendel

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <array>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace orvendel {
+
+// What Sonic & Knuckles locked on to a ROM 2 of a given kind becomes.
+enum class LockOnOutcome { FullBonusStageGame, KnucklesInSonic2, Sonic3AndKnuckles, SingleBonusStage };
+
+// A header that identifies a kind: the serial number without its two revision
+// characters, and the name the title field holds in both of its halves.
+struct HeaderSignature {
+    std::string_view SerialPrefix;
+    std::string_view Name;
+};
+
+// Everything the program knows about one kind of cartridge.
+struct CartKind {
+    std::string_view Code;
+    std::array<HeaderSignature, 2> Signatures;  // unused ones are empty
+    std::string_view DisplayName;               // UTF-8
+    std::string_view Picture;
+    std::string_view Description;  // the picture in words, for a screen reader
+    LockOnOutcome Outcome;         // when locked on as ROM 2
+    bool NeedsLockOnData;
+};
+
+struct OutcomeFacts {
+    LockOnOutcome Outcome;
+    std::string_view Title;
+    std::string_view Picture;
+    std::string_view Description;
+};
+
+// Every known kind, in the order identification tries their signatures.
+std::span<const CartKind> CartKinds();
+
+// The kind of Code; the unknown kind for "?", "" and any code not listed.
+const CartKind& KindOfCode(std::string_view Code);
+const CartKind& UnknownKind();
+
+const OutcomeFacts& FactsOfOutcome(LockOnOutcome Outcome);
+std::span<const OutcomeFacts> LockOnOutcomes();
+
+// What Picture shows, in words for a screen reader; the unknown kind's words
+// for a picture the catalogue does not name.
+std::string_view DescriptionOfPicture(std::string_view Picture);
+
+// Each picture the catalogue names, once: the kinds', the outcomes', then
+// the unknown kind's.
+std::vector<std::string_view> CataloguePictures();
+
+}  // namespace orvendel

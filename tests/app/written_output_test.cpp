@@ -1,0 +1,55 @@
+// The name a result is offered under and what the finished message tells.
+
+#include <gtest/gtest.h>
+
+#include "app/output_file_name.h"
+#include "app/written_output.h"
+#include "core/known_dumps.h"
+
+namespace orvendel {
+namespace {
+
+TEST(OutputFileName, TitleWithRefusedCharactersReplaced) {
+    const struct {
+        std::string_view Title;
+        std::string_view Name;
+    } cases[] = {
+        {"Sonic 3 & Knuckles", "Sonic 3 & Knuckles.bin"},
+        {"Knuckles in Sonic 2", "Knuckles in Sonic 2.bin"},
+        {"a/b\\c:d*e?f\"g<h>i|j", "a_b_c_d_e_f_g_h_i_j.bin"},
+        {"tab\there\nline\x7f", "tab_here_line_.bin"},
+        {"Sonic ßETA", "Sonic ßETA.bin"},
+        {"Ends with dots. . ", "Ends with dots.bin"},
+        {"", "Combined.bin"},
+        {" ..", "Combined.bin"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(OutputFileName(c.Title), c.Name) << c.Title;
+}
+
+TEST(WrittenOutput, OneFactToALineWithTheKnownDumpAndWarningOnlyWhenThere) {
+    const KnownDump& dump = KnownDumps().front();
+    CombineReport report;
+    report.Outcome = CombineOutcome::Completed;
+    report.OutputPath = "/out/Sonic 3 & Knuckles.bin";
+    report.Written.Cart.Length = 4194304;
+    report.Written.Digest = ImageDigest{4194304, 0x0123abcd, std::string(40, 'e')};
+    const std::string figures =
+        "Written to: /out/Sonic 3 & Knuckles.bin\nSize: 4194304 bytes\nCRC32: 0123abcd\nSHA-1: " + std::string(40, 'e');
+    EXPECT_EQ(DescribeWrittenOutput(report), figures);
+
+    report.Written.Known = &dump;
+    report.SecondaryDataWarning = "\"x\" is not it";
+    EXPECT_EQ(DescribeWrittenOutput(report),
+              figures + "\nKnown dump: " + std::string(dump.Name) + "\nWarning: \"x\" is not it");
+
+    // Too large to hash: said so, in place of the figures.
+    report.Written.Digest.reset();
+    report.Written.Known = nullptr;
+    report.SecondaryDataWarning.clear();
+    EXPECT_EQ(DescribeWrittenOutput(report),
+              "Written to: /out/Sonic 3 & Knuckles.bin\nSize: 4194304 bytes\n"
+              "Not hashed: images larger than 64 MiB are not checked");
+}
+
+}  // namespace
+}  // namespace orvendel

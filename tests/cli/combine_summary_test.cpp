@@ -1,0 +1,59 @@
+#include "cli/combine_summary.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace orvendel {
+namespace {
+
+const KnownDump kDump{"Sonic & Knuckles + Sonic the Hedgehog 3 (World).bin", 4194304, 0x12345678,
+                      "0123456789abcdef0123456789abcdef01234567"};
+
+CombineSummary Report(const KnownDump* Known) {
+    ImageIdentity written;
+    written.Cart.Length = 4194304;
+    written.Digest = ImageDigest{4194304, 0x0000ABCD, "0123456789abcdef0123456789abcdef01234567"};
+    written.Known = Known;
+    return {"Sonic 3 & Knuckles", "/out/s3k\x1B[2J\n.bin", written};
+}
+
+std::string Printed(const CombineSummary& Report, ReportStyle Style) {
+    std::ostringstream out;
+    PrintCombineSummary(out, Report, Style);
+    return out.str();
+}
+
+TEST(CombineSummary, EachStyle) {
+    const struct {
+        const char* Label;
+        const KnownDump* Known;
+        ReportStyle Style;
+        std::string Expected;
+    } cases[] = {
+        {"text, not listed", nullptr, ReportStyle::Text,
+         "Sonic 3 & Knuckles\nOutput: /out/s3k\\x1B[2J\\x0A.bin\nSize: 4194304 bytes\nCRC32: 0000abcd\n"
+         "SHA-1: 0123456789abcdef0123456789abcdef01234567\n"},
+        {"text, a known dump", &kDump, ReportStyle::Text,
+         "Sonic 3 & Knuckles\nOutput: /out/s3k\\x1B[2J\\x0A.bin\nSize: 4194304 bytes\nCRC32: 0000abcd\n"
+         "SHA-1: 0123456789abcdef0123456789abcdef01234567\n"
+         "Known dump: Sonic & Knuckles + Sonic the Hedgehog 3 (World).bin\n"},
+        {"json, not listed", nullptr, ReportStyle::Json,
+         R"({"result": "Sonic 3 & Knuckles", "output": "/out/s3k\u001b[2J\u000a.bin", "size": 4194304, )"
+         R"("crc32": "0000abcd", "sha1": "0123456789abcdef0123456789abcdef01234567", "known": null})"
+         "\n"},
+        {"json, a known dump", &kDump, ReportStyle::Json,
+         R"({"result": "Sonic 3 & Knuckles", "output": "/out/s3k\u001b[2J\u000a.bin", "size": 4194304, )"
+         R"("crc32": "0000abcd", "sha1": "0123456789abcdef0123456789abcdef01234567", )"
+         R"("known": "Sonic & Knuckles + Sonic the Hedgehog 3 (World).bin"})"
+         "\n"},
+        {"quiet", &kDump, ReportStyle::Quiet, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        EXPECT_EQ(Printed(Report(c.Known), c.Style), c.Expected);
+    }
+}
+
+}  // namespace
+}  // namespace orvendel
