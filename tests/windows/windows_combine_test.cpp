@@ -68,22 +68,20 @@ TEST_F(WindowsCombineTest, OutputReplacesItsOwnInput) {
     EXPECT_TRUE(ReadFile(Rom1Path) == Expected());
 }
 
-// Archives named in other scripts, as users keep them. (libarchive's writer
-// cannot name members outside ASCII here, so the members' names are plain.)
+// Archives and their members named in other scripts, as users keep them.
 TEST_F(WindowsCombineTest, ZipAnd7zWithNonAsciiNames) {
     const fs::path zip = Folder.Path() / std::u8string(u8"S\u00f6nic & Kn\u00fcckles \u30bd\u30cb\u30c3\u30af.zip");
     const fs::path sevenZip = Folder.Path() / std::u8string(u8"\u00c9dition \u00df.7z");
-    const std::string rom1Member = "rom 1 - s&k.bin";
-    const std::string rom2Member = "sonic3.bin";
-    // Written under plain names, then given theirs through Windows' own calls.
-    WriteArchive(Folder / "a.zip", ArchiveKind::Zip, {{rom1Member, Rom1}});
-    WriteArchive(Folder / "b.7z", ArchiveKind::SevenZip, {{"readme.txt", "notes"}, {rom2Member, Rom2}});
-    fs::rename(Folder / "a.zip", zip);
-    fs::rename(Folder / "b.7z", sevenZip);
+    const std::u8string rom1Member = u8"rom 1 - S\u00f6nic & Kn\u00fcckles.bin";
+    const std::u8string rom2Member = u8"\u30bd\u30cb\u30c3\u30af 3 \U0001F994.bin";
+    const std::string rom1Name(rom1Member.begin(), rom1Member.end());
+    const std::string rom2Name(rom2Member.begin(), rom2Member.end());
+    WriteArchive(zip, ArchiveKind::Zip, {{rom1Name, Rom1}});
+    WriteArchive(sevenZip, ArchiveKind::SevenZip, {{"readme.txt", "notes"}, {rom2Name, Rom2}});
     const fs::path output = Folder.Path() / std::u8string(u8"Sonic 3 & Kn\u00fcckles.bin");
 
-    const CombineResult result = CombineImages(OpenerFor(ParseImageLocation(Utf8(zip) + "#" + rom1Member)),
-                                               OpenerFor(ParseImageLocation(Utf8(sevenZip) + "#" + rom2Member)),
+    const CombineResult result = CombineImages(OpenerFor(ParseImageLocation(Utf8(zip) + "#" + rom1Name)),
+                                               OpenerFor(ParseImageLocation(Utf8(sevenZip) + "#" + rom2Name)),
                                                Utf8(output), Sink, [] { return CartType("S3"); }, {});
     EXPECT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
     EXPECT_TRUE(ReadFile(output) == Expected());
