@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "archive_member_source.h"
+#include "core/utf8_path.h"
 #include "file_error.h"
 #include "input_file.h"
 #include "plain_image_file.h"
@@ -32,10 +33,8 @@ OpenedImage OpenMember(const ImageLocation& Location) {
     return InFormat(std::move(member), head);
 }
 
-// Paths are UTF-8 on every system, which only the char8_t forms say to std::filesystem.
 std::string FileName(const std::string& Path) {
-    const std::u8string name = std::filesystem::path(std::u8string(Path.begin(), Path.end())).filename().u8string();
-    return {name.begin(), name.end()};
+    return orvendel::Utf8FromPath(orvendel::PathFromUtf8(Path).filename());
 }
 
 }  // namespace

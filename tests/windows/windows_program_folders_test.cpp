@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "app/secondary_data_install.h"
 #include "platform/windows/wide_path.h"
 #include "platform/windows/windows_program_folders.h"
+#include "temp_folder.h"
 
 namespace orvendel {
 namespace {
@@ -45,6 +47,17 @@ TEST(WindowsProgramFolders, CombineDatBesideTheProgramThenInAppData) {
 TEST(WindowsProgramFolders, ProgramFolderHoldsTheProgram) {
     const std::string folder = WindowsProgramFolder();
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(WideFromUtf8(folder + "\\windows_tests.exe")))) << folder;
+}
+
+// Users' own folders are named in any script, and install-data copies there.
+TEST(WindowsProgramFolders, InstallsCombineDatIntoAFolderNamedInAnyScript) {
+    const TempFolder folder("orvendel-install");
+    const std::filesystem::path roaming = folder.Path() / std::u8string(u8"J\u00fcrgen \u30bd\u30cb\u30c3\u30af");
+    WriteFile(folder / "dat.bin", "lock-on data");
+    const std::string put = WindowsSecondaryDataLookup("D:\\Orvendel", Utf8FromWide(roaming.wstring())).PutFolder();
+    const std::string target = InstallSecondaryData(Utf8FromWide((folder / "dat.bin").wstring()), put);
+    EXPECT_EQ(target, put + "Combine.DAT");
+    EXPECT_EQ(ReadFile(roaming / "Orvendel" / "Combine.DAT"), "lock-on data");
 }
 
 }  // namespace
