@@ -102,25 +102,34 @@ build_preset() {
 
 # The Windows command line, its tests under wine, and the release zip.
 windows() {
-  local folder="$root/build-windows" deps version zip
-  deps=$(bash "$root/scripts/windows_deps.sh")
-  # wine's own state is kept with the dependencies, so it is set up once.
+  local folder="$root/build-windows" deps version zip wine_setup= began=$SECONDS step
+  # wine's own state is kept with the dependencies and set up once, while
+  # they build: it waits on wine more than it works.
   export WINEPREFIX="${ORVENDEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/orvendel}/wine" WINEDEBUG=-all
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "Setting up wine in $WINEPREFIX..."
-    wineboot --init >/dev/null 2>&1
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    wineboot --init >/dev/null 2>&1 &
+    wine_setup=$!
   fi
+  deps=$(bash "$root/scripts/windows_deps.sh")
+  step=$SECONDS
   echo "Building orvendel-cli.exe and its tests..."
   ORVENDEL_WINDOWS_DEPS="$deps" cmake --preset windows >/dev/null
   cmake --build "$folder" --parallel "$(nproc)" -- --quiet
+  echo "Built in $((SECONDS - step)) s."
+  [ -z "$wine_setup" ] || wait "$wine_setup"
+  step=$SECONDS
   echo "Running the tests under wine..."
-  # One wine server for every test, rather than one started per test.
+  # One wine server for every test program, rather than one started for each.
   wineserver --persistent=30
-  ctest --test-dir "$folder" --output-on-failure
+  ctest --test-dir "$folder" --output-on-failure --parallel "$(nproc)"
+  echo "Tested in $((SECONDS - step)) s."
   version=$(sed -n 's/^project(Orvendel VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
   zip="$folder/orvendel-cli-$version-windows-x86_64.zip"
   release_zip "$folder" "$deps" "$zip"
   echo "$(basename "$zip"): $(stat -c %s "$zip") bytes; orvendel-cli.exe: $(stat -c %s "$folder/orvendel-cli.exe") bytes"
+  echo "dev.sh windows took $((SECONDS - began)) s."
 }
 
 # release_zip BUILD DEPS ZIP: the .exe, the README as text with Windows line

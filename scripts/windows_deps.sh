@@ -15,7 +15,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cache=${ORVENDEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/orvendel}
 host=x86_64-w64-mingw32
 toolchain="$root/cmake/x86_64-w64-mingw32.cmake"
-jobs=${ORVENDEL_JOBS:-2}
+pinned_checks="$root/cmake/libarchive_mingw_checks.cmake"
 # Where Debian keeps source packages: the release, then its security updates.
 pools=(https://deb.debian.org/debian/pool/main https://deb.debian.org/debian-security/pool/updates/main)
 
@@ -114,19 +114,23 @@ build_zlib() {
   cp "$work/zlib-build/libzlibstatic.a" "$prefix/lib/libz.a"
 }
 
+# liblzma alone, through xz's CMake build: a handful of checks where its
+# configure script makes hundreds, and none of the xz tools.
 build_xz() {
-  (cd "$work/xz" && ./configure --host="$host" CC="$host-gcc-posix" --prefix="$prefix" --disable-shared --enable-static \
-    --disable-xz --disable-xzdec --disable-lzmadec --disable-lzmainfo --disable-lzma-links \
-    --disable-scripts --disable-doc --disable-nls >"$work/xz.log" 2>&1 &&
-    make -j"$jobs" -C src/liblzma >>"$work/xz.log" 2>&1 &&
-    make -C src/liblzma install >>"$work/xz.log" 2>&1) || { tail -30 "$work/xz.log" >&2; return 1; }
+  cmake_build "$work/xz" "$work/xz-build" liblzma -DBUILD_TESTING=OFF
+  mkdir -p "$prefix/include" "$prefix/lib"
+  cp -r "$work/xz/src/liblzma/api/lzma.h" "$work/xz/src/liblzma/api/lzma" "$prefix/include/"
+  cp "$work/xz-build/liblzma.a" "$prefix/lib/liblzma.a"
 }
 
 # Only the zip and 7z readers are called, so only they are linked; every
 # outside library but zlib and liblzma is left out, and only the static
 # library is built.
 build_libarchive() {
-  cmake_build "$work/libarchive" "$work/libarchive-build" archive_static \
+  # The outcome of libarchive's many configure checks for this compiler is
+  # pinned rather than found again by try-compiling each one.
+  sed "s|\${ORVENDEL_DEPS_PREFIX}|$prefix|g" "$pinned_checks" >"$work/libarchive-checks.cmake"
+  cmake_build "$work/libarchive" "$work/libarchive-build" archive_static -C "$work/libarchive-checks.cmake" \
     -DENABLE_ZLIB=ON -DENABLE_LZMA=ON -DENABLE_BZip2=OFF -DENABLE_LZ4=OFF -DENABLE_ZSTD=OFF \
     -DENABLE_LZO=OFF -DENABLE_LIBB2=OFF -DENABLE_OPENSSL=OFF -DENABLE_MBEDTLS=OFF -DENABLE_NETTLE=OFF \
     -DENABLE_LIBXML2=OFF -DENABLE_EXPAT=OFF -DENABLE_PCREPOSIX=OFF -DENABLE_PCRE2POSIX=OFF \
@@ -142,11 +146,14 @@ build_cli11() {
     -DCLI11_BUILD_DOCS=OFF
 }
 
-# Only the hashes are used; the programs and tests are not built.
+# Only the hashes are used: the crypto library alone, without the TLS and
+# X.509 ones, the programs and the tests.
 build_mbedtls() {
-  cmake_build "$work/mbedtls" "$work/mbedtls-build" - \
+  cmake_build "$work/mbedtls" "$work/mbedtls-build" mbedcrypto \
     -DENABLE_PROGRAMS=OFF -DENABLE_TESTING=OFF -DUSE_STATIC_MBEDTLS_LIBRARY=ON \
     -DUSE_SHARED_MBEDTLS_LIBRARY=OFF -DMBEDTLS_FATAL_WARNINGS=OFF
+  cp -r "$work/mbedtls/include/mbedtls" "$work/mbedtls/include/psa" "$prefix/include/"
+  cp "$work/mbedtls-build/library/libmbedcrypto.a" "$prefix/lib/"
 }
 
 build_googletest() {
@@ -172,7 +179,7 @@ key_material() {
   done
   dpkg-query -W -f='${Version}\n' libgtest-dev
   "$host-gcc-posix" --version | sed -n 1p
-  cat "${BASH_SOURCE[0]}" "$toolchain"
+  cat "${BASH_SOURCE[0]}" "$toolchain" "$pinned_checks"
 }
 
 key=$(key_material | sha256sum | cut -c1-16)
@@ -195,10 +202,28 @@ for pair in zlib:zlib1g-dev xz:liblzma-dev libarchive:libarchive-dev mbedtls:lib
   log "fetching $(unpack "${pair#*:}" "$work/$name")"
 done
 cp -r /usr/src/googletest "$work/googletest"
-for name in zlib xz libarchive mbedtls cli11 googletest; do
-  log "building $name"
-  "build_$name"
-done
+log "fetched in $((SECONDS - started)) s"
+
+# build_in_turn NAME...: builds each in turn, saying how long each took.
+build_in_turn() {
+  local name began
+  for name in "$@"; do
+    began=$SECONDS
+    "build_$name"
+    log "built $name in $((SECONDS - began)) s"
+  done
+}
+
+# Two chains side by side: libarchive needs zlib and liblzma, the rest needs
+# nothing. A configure step keeps only one core busy, so each chain compiles
+# with two jobs to fill the cores whenever the other configures or is done.
+jobs=2
+build_in_turn zlib xz libarchive &
+archives=$!
+build_in_turn mbedtls cli11 googletest &
+others=$!
+wait "$archives" || { wait "$others"; exit 1; }
+wait "$others"
 collect_licences
 key_material | sed -n 1,6p >"$prefix/versions.txt"
 touch "$prefix/.complete"
