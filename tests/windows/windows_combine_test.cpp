@@ -47,8 +47,10 @@ protected:
 
     // Replacing is allowed: what stands there is what is tested.
     CombineResult Combine(const fs::path& Output) {
-        return CombineImages(Utf8(Rom1Path), Utf8(Rom2Path), Utf8(Output), Sink, [] { return CartType("S3"); },
-                             {ReplacePolicy::ReplaceExisting});
+        CombineSettings settings;
+        settings.Replace = ReplacePolicy::ReplaceExisting;
+        return CombineImages(
+            Utf8(Rom1Path), Utf8(Rom2Path), Utf8(Output), Sink, [] { return CartType("S3"); }, settings);
     }
 
     std::string Expected() const {
