@@ -93,8 +93,10 @@ unpack() {
 cmake_build() {
   local source=$1 build=$2 target=$3
   shift 3
+  # Optimised as Debian builds them (-O2): CMake's -O3 costs compile time here.
   cmake -S "$source" -B "$build" -G "Unix Makefiles" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DORVENDEL_WINDOWS_DEPS="$prefix" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DORVENDEL_WINDOWS_DEPS="$prefix" \
     -DBUILD_SHARED_LIBS=OFF "$@" >"$build.log" 2>&1 || { tail -30 "$build.log" >&2; return 1; }
   if [ "$target" = - ]; then
     cmake --build "$build" --parallel "$jobs" >>"$build.log" 2>&1 &&
