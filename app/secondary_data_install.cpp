@@ -10,6 +10,7 @@
 #include "core/file_system.h"
 #include "core/input_file.h"
 #include "core/secondary_data_lookup.h"
+#include "core/utf8_path.h"
 
 namespace orvendel {
 
@@ -20,7 +21,7 @@ namespace fs = std::filesystem;
 constexpr std::size_t kChunk = 64 * 1024;
 
 bool BearsTheName(const std::string& Path) {
-    const std::string name = fs::path(Path).filename().string();
+    const std::string name = Utf8FromPath(PathFromUtf8(Path).filename());
     return std::equal(
         name.begin(), name.end(), kSecondaryDataFileName.begin(), kSecondaryDataFileName.end(), [](char A, char B) {
             return std::tolower(static_cast<unsigned char>(A)) == std::tolower(static_cast<unsigned char>(B));
@@ -55,9 +56,9 @@ FileError NoDataFolderError(const std::string& Source) {
 std::string InstallSecondaryData(const std::string& Source, const std::string& Folder) {
     if (Folder.empty()) throw NoDataFolderError(Source);
     std::error_code ec;
-    fs::create_directories(Folder, ec);
+    fs::create_directories(PathFromUtf8(Folder), ec);
     if (ec) throw FileError::FromErrno("Could not create the folder", Folder, ec.value());
-    const std::string target = (fs::path(Folder) / kSecondaryDataFileName).string();
+    const std::string target = Utf8FromPath(PathFromUtf8(Folder) / kSecondaryDataFileName);
 
     const InputFile source(Source);
     const std::unique_ptr<StagedFile> output = CurrentFileSystem().CreateStaged(target);

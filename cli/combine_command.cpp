@@ -1,6 +1,5 @@
 #include "cli/combine_command.h"
 
-#include <cstdlib>
 #include <optional>
 #include <variant>
 
@@ -13,12 +12,11 @@
 #include "cli/text_escapes.h"
 #include "core/file_system.h"
 #include "core/lock_on_rules.h"
+#include "core/program_folders.h"
 
 namespace orvendel {
 
 namespace {
-
-using namespace orvendel;
 
 // Why the command stops short: the exit status and what to tell the user,
 // escaped for the terminal where it holds names.
@@ -33,7 +31,7 @@ std::string OutputExistsMessage(const std::string& Path) {
 
 SecondaryDataLookup LookupFor(const CombineOptions& Options) {
     if (Options.SecondaryDataPath) return SecondaryDataLookup({*Options.SecondaryDataPath});
-    return SecondaryDataLookup::ForInstalledProgram(Options.ProgramFolder, std::getenv);
+    return PlatformSecondaryDataLookup(Options.ProgramFolder);
 }
 
 // Message's own lines stay; the places looked at are escaped one by one.

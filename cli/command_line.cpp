@@ -4,8 +4,6 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -18,6 +16,7 @@
 #include "cli/install_data_command.h"
 #include "cli/report_style.h"
 #include "cli/text_escapes.h"
+#include "core/program_folders.h"
 
 namespace orvendel {
 
@@ -30,14 +29,6 @@ constexpr char kUsage[] =
     "       orvendel-cli install-data FILE\n"
     "Run 'orvendel-cli --help' for more.";
 constexpr char kVersionFlag[] = "-v,--version";
-
-// The folder that holds this executable, where Combine.DAT is looked for first.
-std::string ProgramFolder(const char* Argv0) {
-    std::error_code ec;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) return self.parent_path().string();
-    return std::filesystem::absolute(Argv0, ec).parent_path().string();
-}
 
 // What CLI11 would misread: an option given as "--NAME=" with nothing after
 // the sign takes the next argument as its value, and a word that is no
@@ -79,6 +70,8 @@ int RunCommandLine(int argc, char** argv) {
                  "orvendel-cli"};
     app.set_version_flag(kVersionFlag, kVersion);
     app.require_subcommand(1);
+    // Windows paths may start with "/", which CLI11 would take for an option there.
+    app.allow_windows_style_options(false);
 
     std::vector<std::string> images;
     bool identifyJson = false, identifyQuiet = false;
@@ -135,10 +128,14 @@ int RunCommandLine(int argc, char** argv) {
     }
 
     if (identify->parsed()) return RunIdentify(images, StyleOf(identifyJson, identifyQuiet), std::cout, std::cerr);
-    if (installData->parsed()) return RunInstallData(dataFile, std::getenv, std::cout, std::cerr);
+    if (installData->parsed()) {
+        // Only the user's data folder matters here, not the program's own.
+        const std::string folder = PlatformSecondaryDataLookup({}).PutFolder();
+        return RunInstallData(dataFile, folder, std::cout, std::cerr);
+    }
     options.Report = StyleOf(combineJson, combineQuiet);
     if (*datOption) options.SecondaryDataPath = secondaryDataPath;
-    options.ProgramFolder = ProgramFolder(argv[0]);
+    options.ProgramFolder = PlatformProgramFolder(argv[0]);
     options.ProgressBar = ::isatty(STDERR_FILENO) == 1;
     return RunCombine(options, std::cout, std::cerr);
 }

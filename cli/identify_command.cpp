@@ -16,8 +16,6 @@ namespace orvendel {
 
 namespace {
 
-using namespace orvendel;
-
 std::string JsonOrNull(const std::optional<std::string>& Value) { return Value ? JsonString(*Value) : "null"; }
 
 // Where the image lies, for one that is not simply the file named.

@@ -7,14 +7,12 @@
 
 namespace orvendel {
 
-int RunInstallData(const std::string& Path, const EnvironmentReader& GetEnv, std::ostream& Out, std::ostream& Err) {
-    // Only the user's data folder matters here, not the program's own.
-    const std::string folder = SecondaryDataLookup::ForInstalledProgram({}, GetEnv).PutFolder();
+int RunInstallData(const std::string& Path, const std::string& DataFolder, std::ostream& Out, std::ostream& Err) {
     try {
         const SecondaryDataOffer offer = InspectSecondaryData(Path);
         const std::string warning = SecondaryDataWarning(offer.Path, offer.Digest);
         if (!warning.empty()) Err << "Warning: " << TerminalText(warning) << "; installing it anyway.\n";
-        const std::string target = InstallSecondaryData(Path, folder);
+        const std::string target = InstallSecondaryData(Path, DataFolder);
         Out << "Copied to " << TerminalText(target) << "\n";
         return kExitSuccess;
     } catch (const FileError& error) {

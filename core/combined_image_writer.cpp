@@ -76,6 +76,9 @@ public:
                 throw FileError("Could not use", image.DisplayName(), "the file is empty");
             }
         }
+        // Some systems replace no file that is open, and the output may be one of the inputs.
+        Rom1_.reset();
+        Rom2_.reset();
         Output_->Commit(Settings_.Replace);
         return CombineOutcome::Completed;
     }

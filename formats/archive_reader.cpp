@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <type_traits>
 
 #include "core/file_error.h"
 
@@ -14,6 +15,9 @@ namespace orvendel {
 namespace {
 
 constexpr std::size_t kReadBlockSize = 64 * 1024;
+
+// A read callback's type on every system, 64-bit Windows included.
+static_assert(std::is_same_v<std::ptrdiff_t, la_ssize_t>);
 
 using namespace std::string_view_literals;
 
@@ -39,8 +43,27 @@ std::string Sentence(const char* Reason) {
     return text;
 }
 
+// UTF-8 from UTF-16 (Windows' wchar_t) or UTF-32 (everyone else's).
+std::string Utf8FromWide(const wchar_t* Name) {
+    std::string text;
+    for (const wchar_t* c = Name; *c != 0; ++c) {
+        auto point = static_cast<char32_t>(*c);
+        if (sizeof(wchar_t) == 2 && point >= 0xD800 && point < 0xDC00 && c[1] >= 0xDC00 && c[1] < 0xE000) {
+            point = 0x10000 + ((point - 0xD800) << 10) + (static_cast<char32_t>(*++c) - 0xDC00);
+        }
+        const int tail = point < 0x80 ? 0 : point < 0x800 ? 1 : point < 0x10000 ? 2 : 3;
+        constexpr unsigned char kLead[] = {0x00, 0xC0, 0xE0, 0xF0};
+        text += static_cast<char>(kLead[tail] | (point >> (6 * tail)));
+        for (int i = tail - 1; i >= 0; --i) text += static_cast<char>(0x80 | ((point >> (6 * i)) & 0x3F));
+    }
+    return text;
+}
+
+// libarchive has no UTF-8 name to give where the C library's locale cannot
+// hold one (on Windows, always); its wide name is right everywhere.
 std::string EntryName(archive_entry* Entry) {
     if (const char* utf8 = archive_entry_pathname_utf8(Entry)) return utf8;
+    if (const wchar_t* wide = archive_entry_pathname_w(Entry)) return Utf8FromWide(wide);
     if (const char* name = archive_entry_pathname(Entry)) return name;
     return {};
 }
@@ -178,13 +201,13 @@ std::string_view ArchiveReader::ArchiveFormat(std::string_view Head) {
     return {};
 }
 
-long ArchiveReader::ReadBlock(::archive* Archive, void* Client, const void** Block) {
+std::ptrdiff_t ArchiveReader::ReadBlock(::archive* Archive, void* Client, const void** Block) {
     auto& self = *static_cast<ArchiveReader*>(Client);
     try {
         const std::size_t got = self.File_.ReadAt(self.FilePosition_, self.Block_.data(), self.Block_.size());
         self.FilePosition_ += got;
         *Block = self.Block_.data();
-        return static_cast<long>(got);
+        return static_cast<std::ptrdiff_t>(got);
     } catch (const FileError& error) {
         // No exception may pass through libarchive's C frames.
         self.ReadFailure_ = error;

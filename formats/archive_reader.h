@@ -80,7 +80,8 @@ public:
 
 private:
     // libarchive reads the file through these, with this reader as client.
-    static long ReadBlock(::archive* Archive, void* Client, const void** Block);
+    // ReadBlock returns libarchive's la_ssize_t, whose header this one does without.
+    static std::ptrdiff_t ReadBlock(::archive* Archive, void* Client, const void** Block);
     static std::int64_t Seek(::archive* Archive, void* Client, std::int64_t Offset, int Whence);
     static std::int64_t Skip(::archive* Archive, void* Client, std::int64_t Request);
 

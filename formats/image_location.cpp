@@ -1,8 +1,6 @@
 #include "formats/image_location.h"
 
-#include <filesystem>
-#include <system_error>
-
+#include "core/file_system.h"
 #include "formats/archive_reader.h"
 
 namespace orvendel {
@@ -10,8 +8,7 @@ namespace orvendel {
 namespace {
 
 bool IsFile(const std::string& Path) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(Path, error);
+    return orvendel::CurrentFileSystem().Probe(Path) == orvendel::PathKind::RegularFile;
 }
 
 }  // namespace

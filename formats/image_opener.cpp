@@ -5,6 +5,7 @@
 #include "core/file_error.h"
 #include "core/input_file.h"
 #include "core/plain_image_file.h"
+#include "core/utf8_path.h"
 #include "formats/archive_member_source.h"
 #include "formats/smd_image_source.h"
 
@@ -34,7 +35,9 @@ OpenedImage OpenMember(const ImageLocation& Location) {
     return InFormat(std::move(member), head);
 }
 
-std::string FileName(const std::string& Path) { return std::filesystem::path(Path).filename().string(); }
+std::string FileName(const std::string& Path) {
+    return orvendel::Utf8FromPath(orvendel::PathFromUtf8(Path).filename());
+}
 
 }  // namespace
 

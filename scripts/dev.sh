@@ -8,6 +8,8 @@
 #                            UndefinedBehaviorSanitizer (build-sanitize) and run them
 #   scripts/dev.sh fuzz [seconds]  fuzz the header readers, then the image and
 #                                  archive path (build-fuzz), sharing 60 s by default
+#   scripts/dev.sh windows  cross-build orvendel-cli.exe (build-windows), run its tests
+#                           under wine and make the release zip
 #   scripts/dev.sh format   check that every C++ file is formatted as .clang-format says
 #   scripts/dev.sh deps     install what is missing for building and testing, nothing more
 #   scripts/dev.sh web      build the browser page build-web/orvendel.html and
@@ -25,6 +27,9 @@ test_packages=(desktop-file-utils appstream)
 # dpkg-shlibdeps (dpkg-dev) computes the package's dependencies.
 package_packages=(dpkg-dev lintian)
 fuzz_packages=(clang-14 libclang-rt-14-dev)
+# Cross-compilers, wine to run the tests, and what the dependencies' Debian
+# source packages are fetched, checked and unpacked with.
+windows_packages=(mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 curl dpkg-dev)
 format_packages=(clang-format-14)
 # The page's libraries are built from Debian's source packages (dpkg-dev
 # unpacks them); node packs the page and drives Chromium and Firefox in its tests.
@@ -129,6 +134,58 @@ prepare_web_checks() {
   (cd "$root/web" && npm ci --no-audit --no-fund --ignore-scripts --silent)
 }
 
+# The Windows command line, its tests under wine, and the release zip.
+windows() {
+  local folder="$root/build-windows" deps version zip wine_setup= began=$SECONDS step
+  # wine's own state is kept with the dependencies and set up once, while
+  # they build: it waits on wine more than it works.
+  export WINEPREFIX="${ORVENDEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/orvendel}/wine" WINEDEBUG=-all
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "Setting up wine in $WINEPREFIX..."
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    wineboot --init >/dev/null 2>&1 &
+    wine_setup=$!
+  fi
+  deps=$(bash "$root/scripts/windows_deps.sh")
+  step=$SECONDS
+  echo "Building orvendel-cli.exe and its tests..."
+  ORVENDEL_WINDOWS_DEPS="$deps" cmake --preset windows >/dev/null
+  cmake --build "$folder" --parallel "$(nproc)" -- --quiet
+  echo "Built in $((SECONDS - step)) s."
+  [ -z "$wine_setup" ] || wait "$wine_setup"
+  step=$SECONDS
+  echo "Running the tests under wine..."
+  # One wine server for every test program, rather than one started for each.
+  wineserver --persistent=30
+  ctest --test-dir "$folder" --output-on-failure --parallel "$(nproc)"
+  echo "Tested in $((SECONDS - step)) s."
+  version=$(sed -n 's/^project(Orvendel VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+  zip="$folder/orvendel-cli-$version-windows-x86_64.zip"
+  release_zip "$folder" "$deps" "$zip"
+  echo "$(basename "$zip"): $(stat -c %s "$zip") bytes; orvendel-cli.exe: $(stat -c %s "$folder/orvendel-cli.exe") bytes"
+  echo "dev.sh windows took $((SECONDS - began)) s."
+}
+
+# release_zip BUILD DEPS ZIP: the .exe, the README as text with Windows line
+# ends, and the licences of the program and everything linked into it.
+release_zip() {
+  local stage="$1/release" name
+  name=$(basename "$3" .zip)
+  rm -rf "$stage" "$3"
+  mkdir -p "$stage/$name/licences"
+  # Without its symbol table: half the size, nothing a user needs.
+  x86_64-w64-mingw32-strip -o "$stage/$name/orvendel-cli.exe" "$1/orvendel-cli.exe"
+  sed 's/$/\r/' "$root/README.md" >"$stage/$name/README.txt"
+  sed 's/$/\r/' "$root/LICENSE" >"$stage/$name/LICENSE.txt"
+  for licence in "$2"/share/licences/*.txt; do sed 's/$/\r/' "$licence" >"$stage/$name/licences/$(basename "$licence")"; done
+  # mbed TLS is used under the Apache License, which its copyright file only names.
+  sed 's/$/\r/' /usr/share/common-licenses/Apache-2.0 >"$stage/$name/licences/Apache-2.0.txt"
+  # The C runtime and the compiler's C++ runtime that mingw-w64 links in.
+  sed 's/$/\r/' /usr/share/doc/mingw-w64-x86-64-dev/copyright >"$stage/$name/licences/mingw-w64.txt"
+  sed 's/$/\r/' /usr/share/doc/gcc-mingw-w64-base/copyright >"$stage/$name/licences/gcc-runtime.txt"
+  (cd "$stage" && cmake -E tar cf "$3" --format=zip "$name")
+}
+
 case "${1:-}" in
   run)
     install_missing
@@ -209,8 +266,12 @@ case "${1:-}" in
     prepare_web_checks
     node "$root/web/tests/page_bench.mjs" "$root/build-web" "$build/orvendel-cli"
     ;;
+  windows)
+    install_missing "${windows_packages[@]}"
+    windows
+    ;;
   *)
-    echo "usage: $0 run|test|bench|package|sanitize|fuzz|format|deps|web|web-bench" >&2
+    echo "usage: $0 run|test|bench|package|sanitize|fuzz|format|deps|web|web-bench|windows" >&2
     exit 2
     ;;
 esac

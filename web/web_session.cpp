@@ -194,7 +194,7 @@ val WebSession::Prediction() const {
     answer.set("fileName", Text(OutputFileName(outcome.Title)));
     const bool needsData = NeedsSecondaryData(type);
     answer.set("needsCombineDat", needsData);
-    if (needsData) answer.set("combineDat", CheckAnswer(CheckSecondaryData(CombineDatLookup())));
+    if (needsData) answer.set("combineDat", CheckAnswer(CheckSecondaryData(ChosenSecondaryData())));
     return answer;
 }
 
@@ -202,7 +202,7 @@ val WebSession::ChooseCombineDat(const val& File, const std::string& Name) {
     BrowserFileSystem& files = PageFileSystem();
     if (!SecondaryDataPath_.empty()) files.Release(SecondaryDataPath_);
     SecondaryDataPath_ = files.Hold(File, Name);
-    const SecondaryDataCheck check = CheckSecondaryData(CombineDatLookup());
+    const SecondaryDataCheck check = CheckSecondaryData(ChosenSecondaryData());
     if (!check.Found) {
         files.Release(SecondaryDataPath_);
         SecondaryDataPath_.clear();
@@ -210,7 +210,7 @@ val WebSession::ChooseCombineDat(const val& File, const std::string& Name) {
     return CheckAnswer(check);
 }
 
-SecondaryDataLookup WebSession::CombineDatLookup() const {
+SecondaryDataLookup WebSession::ChosenSecondaryData() const {
     if (SecondaryDataPath_.empty()) return SecondaryDataLookup({});
     return SecondaryDataLookup({SecondaryDataPath_});
 }
@@ -225,7 +225,7 @@ val WebSession::Combine(const val& Progress) {
     // Each combination is its own download, taken from memory as it finishes.
     const CombineRequest request{*rom1, *rom2, files.FreePath(fileName), ReplacePolicy::ReplaceExisting};
     PagePorts ports(Progress);
-    const CombineReport report = orvendel::Combine(request, CombineDatLookup(), ports);
+    const CombineReport report = orvendel::Combine(request, ChosenSecondaryData(), ports);
     switch (report.Outcome) {
         case CombineOutcome::Completed:
             answer.set("outcome", "completed");

@@ -52,7 +52,7 @@ private:
     };
 
     emscripten::val Settle(int Slot, const std::string& Path, const ImageChoice& Choice);
-    SecondaryDataLookup CombineDatLookup() const;
+    SecondaryDataLookup ChosenSecondaryData() const;
 
     std::array<Slot, 2> Slots_;
     std::string SecondaryDataPath_;

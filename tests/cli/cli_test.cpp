@@ -1,13 +1,7 @@
 // Drives orvendel-cli as a user would: a command line in, an exit status,
 // standard output, standard error and files out.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -19,15 +13,13 @@
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "cart_image_builder.h"
 #include "image_fixtures.h"
 #include "temp_folder.h"
 #include "tests/support/expected_output.h"
-
-extern char** environ;
+#include "tests/support/program_run.h"
 
 namespace orvendel {
 
@@ -50,6 +42,19 @@ struct Run {
     std::string Err;
 };
 
+#ifdef _WIN32
+constexpr bool kWindows = true;
+#else
+constexpr bool kWindows = false;
+#endif
+const std::string kProgramName = fs::path(ORVENDEL_CLI).filename().string();
+
+// Text as the program means it: Windows ends its lines with CR LF.
+std::string TextLines(std::string Text) {
+    if (kWindows) Text = std::regex_replace(Text, std::regex("\r\n"), "\n");
+    return Text;
+}
+
 // A folder with a copy of the program (so that "beside the program" is this
 // folder) and the images the cases use.
 class Workspace {
@@ -64,69 +69,29 @@ public:
         Write("dat.bin", FillerBytes(5000, 6));
     }
 
-    std::string Program() const { return (Folder / "orvendel-cli").string(); }
+    std::string Program() const { return (Folder / kProgramName).string(); }
     std::string Path(const std::string& Name) const { return (Folder / Name).string(); }
     void Write(const std::string& Name, const std::string& Bytes) const { WriteFile(Folder / Name, Bytes); }
     std::string Read(const std::string& Name) const { return ReadFile(Folder / Name); }
 
-    // "{}" in an argument stands for this folder.
+    // "{}" in an argument stands for this folder, written with "/" on every
+    // system so that a path reads the same in text and in JSON.
     Run Start(std::vector<std::string> Args) const {
         for (std::string& arg : Args) {
-            for (std::size_t at; (at = arg.find("{}")) != std::string::npos;) arg.replace(at, 2, Folder.string());
-        }
-        Args.insert(Args.begin(), Program());
-        std::vector<char*> argv;
-        for (std::string& arg : Args) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-
-        const std::string out = (Folder / ".stdout").string(), err = (Folder / ".stderr").string();
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&files, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        pid_t pid = 0;
-        std::vector<std::string> environment = DataFolderEnvironment();
-        std::vector<char*> envp;
-        for (std::string& variable : environment) envp.push_back(variable.data());
-        envp.push_back(nullptr);
-        const int failed = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&files);
-        Run run;
-        if (failed != 0) return run;
-
-        int status = 0;
-        const auto deadline = std::chrono::steady_clock::now() + kChildTimeout;
-        while (::waitpid(pid, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                ::kill(pid, SIGKILL);
-                ::waitpid(pid, &status, 0);
-                ADD_FAILURE() << "orvendel-cli did not finish in time";
-                return run;
+            for (std::size_t at; (at = arg.find("{}")) != std::string::npos;) {
+                arg.replace(at, 2, Folder.generic_string());
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        run.Out = ReadFile(out);
-        run.Err = ReadFile(err);
-        fs::remove(out);
-        fs::remove(err);
-        return run;
+        orvendel::ProgramRun run = orvendel::RunProgram(Program(), Args, DataFolderEnvironment(), kChildTimeout);
+        if (run.Status == -1) ADD_FAILURE() << "orvendel-cli did not start or did not finish in time";
+        return {run.Status, TextLines(run.Out), TextLines(run.Err)};
     }
 
-    // This environment with the data folders inside this folder: "home" the
-    // user's, "sys1" and "sys2" the system's.
-    std::vector<std::string> DataFolderEnvironment() const {
-        std::vector<std::string> environment;
-        for (char** variable = environ; *variable != nullptr; ++variable) {
-            const std::string_view entry(*variable);
-            if (entry.rfind("XDG_DATA_HOME=", 0) != 0 && entry.rfind("XDG_DATA_DIRS=", 0) != 0) {
-                environment.emplace_back(entry);
-            }
-        }
-        environment.push_back("XDG_DATA_HOME=" + Path("home"));
-        environment.push_back("XDG_DATA_DIRS=" + Path("sys1") + ":" + Path("sys2"));
-        return environment;
+    // The data folders inside this folder: "home" the user's, and on POSIX
+    // "sys1" and "sys2" the system's.
+    std::map<std::string, std::string> DataFolderEnvironment() const {
+        if (kWindows) return {{"APPDATA", Path("home")}};
+        return {{"XDG_DATA_HOME", Path("home")}, {"XDG_DATA_DIRS", Path("sys1") + ":" + Path("sys2")}};
     }
 
     // Everything in the folder but the program, with its bytes.
@@ -134,7 +99,7 @@ public:
         std::map<std::string, std::string> entries;
         for (const auto& entry : fs::directory_iterator(Folder)) {
             const std::string name = entry.path().filename().string();
-            if (name == "orvendel-cli") continue;
+            if (name == kProgramName) continue;
             entries[name] = entry.is_regular_file() ? ReadFile(entry.path()) : "<not a file>";
         }
         return entries;
@@ -178,9 +143,13 @@ void RunCases(const std::vector<Case>& Cases) {
         const Workspace space;
         if (c.Prepare) c.Prepare(space);
         std::string outPattern = c.OutPattern, errPattern = c.ErrPattern;
+        // "{native}" is the folder as the system writes it, where the program names it itself.
         for (std::string* pattern : {&outPattern, &errPattern}) {
             for (std::size_t at; (at = pattern->find("{}")) != std::string::npos;) {
-                pattern->replace(at, 2, Escaped(space.Folder.string()));
+                pattern->replace(at, 2, Escaped(space.Folder.generic_string()));
+            }
+            for (std::size_t at; (at = pattern->find("{native}")) != std::string::npos;) {
+                pattern->replace(at, 8, Escaped(space.Folder.string()));
             }
         }
         const std::optional<std::string> expectedOutput =
@@ -244,7 +213,8 @@ TEST(OrvendelCli, Identify) {
     const auto prepare = [](const Workspace& Space) {
         Space.Write("abc.bin", "abc");
         Space.Write("empty.bin", "");
-        Space.Write("quote\".bin", "abc");
+        // Windows holds no quote in a file name.
+        if (!kWindows) Space.Write("quote\".bin", "abc");
     };
     const std::string skBlock =
         "File: {}/sk.bin\nType: SK\nName: Sonic & Knuckles\nSerial: GM MK-1563 -00\n"
@@ -254,7 +224,7 @@ TEST(OrvendelCli, Identify) {
         "File: {}/abc.bin\nType: \\?\nName: Unknown ROM Image\nSerial: (\\\\x00){14}\nTitle: (\\\\x00){96}\n"
         "Size: 3 bytes\nCRC32: 352441c2\nSHA-1: a9993e364706816aba3e25717850c26c9cd0d89d\nNot in the list of known "
         "dumps\n";
-    RunCases({
+    std::vector<Case> cases{
         {"text blocks", {"identify", "{}/sk.bin", "{}/abc.bin"}, 0, skBlock + "\n" + abcBlock, "", prepare},
         {"a missing image among others",
          {"identify", "{}/abc.bin", "{}/missing.bin"},
@@ -262,28 +232,33 @@ TEST(OrvendelCli, Identify) {
          abcBlock,
          "Could not open \"{}/missing.bin\": No such file or directory\\.\n",
          prepare},
-        {"json",
-         {"identify", "--json", "{}/empty.bin", "{}/missing.bin", "{}/quote\".bin"},
-         1,
-         "\\[\n"
-         "  \\{\"path\": \"{}/empty.bin\", \"type\": \"\\?\", \"name\": \"Unknown ROM Image\", "
-         "\"serial\": \"(\\\\u0000){14}\", \"title\": \"(\\\\u0000){96}\", \"size\": 0, \"crc32\": \"00000000\", "
-         "\"sha1\": \"da39a3ee5e6b4b0d3255bfef95601890afd80709\", \"known\": null, \"format\": \"plain\", "
-         "\"member\": null\\},\n"
-         "  \\{\"path\": \"{}/missing.bin\", \"error\": \"Could not open \\\\\"{}/missing.bin\\\\\": No such file or "
-         "directory\\.\"\\},\n"
-         "  \\{\"path\": \"{}/quote\\\\\"\\.bin\", \"type\": \"\\?\", (.)*\"size\": 3, \"crc32\": \"352441c2\", "
-         "\"sha1\": \"a9993e364706816aba3e25717850c26c9cd0d89d\", \"known\": null, \"format\": \"plain\", "
-         "\"member\": null\\}\n"
-         "\\]\n",
-         "Could not open \"{}/missing.bin\": No such file or directory\\.\n",
-         prepare},
         {"a folder",
          {"identify", "--json", "{}"},
          1,
          "\\[\n  \\{\"path\": \"{}\", \"error\": [^\n]*\\}\n\\]\n",
          "Could not open \"{}\": it is not a regular file\\.\n"},
-    });
+    };
+    if (!kWindows) {
+        cases.push_back(
+            {"json",
+             {"identify", "--json", "{}/empty.bin", "{}/missing.bin", "{}/quote\".bin"},
+             1,
+             "\\[\n"
+             "  \\{\"path\": \"{}/empty.bin\", \"type\": \"\\?\", \"name\": \"Unknown ROM Image\", "
+             "\"serial\": \"(\\\\u0000){14}\", \"title\": \"(\\\\u0000){96}\", \"size\": 0, \"crc32\": \"00000000\", "
+             "\"sha1\": \"da39a3ee5e6b4b0d3255bfef95601890afd80709\", \"known\": null, \"format\": \"plain\", "
+             "\"member\": null\\},\n"
+             "  \\{\"path\": \"{}/missing.bin\", \"error\": \"Could not open \\\\\"{}/missing.bin\\\\\": No such file "
+             "or "
+             "directory\\.\"\\},\n"
+             "  \\{\"path\": \"{}/quote\\\\\"\\.bin\", \"type\": \"\\?\", (.)*\"size\": 3, \"crc32\": \"352441c2\", "
+             "\"sha1\": \"a9993e364706816aba3e25717850c26c9cd0d89d\", \"known\": null, \"format\": \"plain\", "
+             "\"member\": null\\}\n"
+             "\\]\n",
+             "Could not open \"{}/missing.bin\": No such file or directory\\.\n",
+             prepare});
+    }
+    RunCases(cases);
 }
 
 std::optional<std::string> Sonic3Output(const Workspace& Space) {
@@ -299,11 +274,24 @@ const std::string kSonic3Success =
     "Sonic 3 & Knuckles\nOutput: {}/out.bin\nSize: 12388 bytes\nCRC32: " + kHex8 + "\nSHA-1: " + kHex40 + "\n";
 const std::string kSonic2Success =
     "Knuckles in Sonic 2\nOutput: {}/out.bin\nSize: 17388 bytes\nCRC32: " + kHex8 + "\nSHA-1: " + kHex40 + "\n";
+// Where combine looks for Combine.DAT: beside the program, in the user's data
+// folder, which it asks for the file to be put in, and on POSIX in the
+// system's data folders.
+#ifdef _WIN32
+const std::string kProgramDat = R"({native}\\Combine\.DAT)";
+const std::string kUserData = R"({native}\\home\\Orvendel\\)";
+const std::string kLastDataFolder = "home/Orvendel/";
+const std::string kSystemData;
+#else
+const std::string kProgramDat = "{}/Combine\\.DAT";
+const std::string kUserData = "{}/home/orvendel/";
+const std::string kLastDataFolder = "sys2/orvendel/";
+const std::string kSystemData = "  {}/sys1/orvendel/Combine\\.DAT\n  {}/sys2/orvendel/Combine\\.DAT\n";
+#endif
 const std::string kLookedEverywhere =
-    "Looked for it at:\n  {}/Combine\\.DAT\n  {}/home/orvendel/Combine\\.DAT\n  {}/sys1/orvendel/Combine\\.DAT\n"
-    "  {}/sys2/orvendel/Combine\\.DAT\n";
-const std::string kDatWarning =
-    "Warning: \"{}/[^\"]+\" is not the known lock-on data \\(SHA-1 " + kHex40 + "\\); combining with it anyway\\.\n";
+    "Looked for it at:\n  " + kProgramDat + "\n  " + kUserData + "Combine\\.DAT\n" + kSystemData;
+const std::string kDatWarning = "Warning: \"(?:{}|{native})[/\\\\][^\"]+\" is not the known lock-on data \\(SHA-1 " +
+                                kHex40 + "\\); combining with it anyway\\.\n";
 
 TEST(OrvendelCli, Combine) {
     const std::vector<std::string> sonic3{"combine", "{}/sk.bin", "{}/s3.bin", "{}/out.bin"};
@@ -323,18 +311,19 @@ TEST(OrvendelCli, Combine) {
          [](const Workspace& Space) { Space.Write("Combine.DAT", Space.Read("dat.bin")); }, Sonic2Output},
         {"Sonic 2 with --combine-dat", with(sonic2, {"--combine-dat", "{}/dat.bin"}), 0, kSonic2Success, kDatWarning,
          nullptr, Sonic2Output},
-        {"Sonic 2 with Combine.DAT in a system data folder", sonic2, 0, kSonic2Success, kDatWarning,
+        {"Sonic 2 with Combine.DAT in the last data folder", sonic2, 0, kSonic2Success, kDatWarning,
          [](const Workspace& Space) {
-             fs::create_directories(Space.Folder / "sys2" / "orvendel");
-             Space.Write("sys2/orvendel/Combine.DAT", Space.Read("dat.bin"));
+             fs::create_directories(Space.Folder / kLastDataFolder);
+             Space.Write(kLastDataFolder + "Combine.DAT", Space.Read("dat.bin"));
          },
          Sonic2Output},
         {"Sonic 2 without Combine.DAT", sonic2, 1, "",
-         Escaped(kNotFound) + "Put it in {}/home/orvendel/\n" + kLookedEverywhere},
+         Escaped(kNotFound) + "Put it in " + kUserData + "\n" + kLookedEverywhere},
         {"--combine-dat that is missing", with(sonic2, {"--combine-dat", "{}/none.dat"}), 1, "",
          Escaped(kNotFound) + "Looked for it at:\n  {}/none\\.dat\n"},
         {"Combine.DAT that is a folder", sonic2, 3, "",
-         Escaped(kNotFound) + "Could not open \"{}/Combine\\.DAT\": it is not a regular file\\.\n" + kLookedEverywhere,
+         Escaped(kNotFound) + "Could not open \"" + kProgramDat + "\": it is not a regular file\\.\n" +
+             kLookedEverywhere,
          [](const Workspace& Space) { fs::create_directory(Space.Folder / "Combine.DAT"); }},
         {"ROM 1 not Sonic & Knuckles",
          {"combine", "{}/s3.bin", "{}/s2.bin", "{}/out.bin"},
@@ -388,7 +377,7 @@ TEST(OrvendelCli, InstallData) {
         {"any file, with a warning",
          {"install-data", "{}/dat.bin"},
          0,
-         "Copied to {}/home/orvendel/Combine\\.DAT\n",
+         "Copied to " + kUserData + "Combine\\.DAT\n",
          warning,
          makeHome,
          nullptr,
@@ -396,7 +385,7 @@ TEST(OrvendelCli, InstallData) {
         {"over an earlier copy",
          {"install-data", "{}/dat.bin"},
          0,
-         "Copied to {}/home/orvendel/Combine\\.DAT\n",
+         "Copied to " + kUserData + "Combine\\.DAT\n",
          warning,
          [&](const Workspace& Space) {
              makeHome(Space);
@@ -417,7 +406,7 @@ TEST(OrvendelCli, InstallData) {
          {"install-data", "{}/dat.bin"},
          3,
          "",
-         warning + "Could not create the folder \"{}/home/orvendel/\": Not a directory\\.\n",
+         warning + "Could not create the folder \"" + kUserData + "\": Not a directory\\.\n",
          [](const Workspace& Space) { Space.Write("home", "a file where the folder should be"); }},
         {"without a file", {"install-data"}, 2, "", kUsagePattern},
     });
@@ -566,24 +555,15 @@ TEST(OrvendelCli, ScriptingAndQuietOptions) {
 TEST(OrvendelCli, NamesAreShownEscaped) {
     const std::string evil = "evil\x1B[2J\nFile: forged.bin";
     const auto prepare = [&evil](const Workspace& Space) {
-        Space.Write(evil, Space.Read("sk.bin"));
-        Space.Write("\xFF.bin", "abc");
+        // Windows holds no control character in a file name, and every name there is Unicode.
+        if (!kWindows) {
+            Space.Write(evil, Space.Read("sk.bin"));
+            Space.Write("\xFF.bin", "abc");
+        }
         WriteArchive(Space.Folder / "tricky.zip", ArchiveKind::Zip,
                      {{"a\x1B]0;owned\x07.bin", Space.Read("sk.bin")}, {"b\nFile: forged.bin", Space.Read("s3.bin")}});
     };
-    RunCases({
-        {"a file name",
-         {"identify", "{}/" + evil},
-         0,
-         "File: {}/" + Escaped(R"(evil\x1B[2J\x0AFile: forged.bin)") + "\nType: SK\n(.|\n)*",
-         "",
-         prepare},
-        {"a missing file's name",
-         {"identify", "{}/gone\x1B[2J.bin"},
-         1,
-         "",
-         "Could not open \"{}/" + Escaped(R"(gone\x1B[2J.bin)") + "\": No such file or directory\\.\n",
-         prepare},
+    std::vector<Case> cases{
         {"member names listed",
          {"identify", "{}/tricky.zip"},
          1,
@@ -595,13 +575,28 @@ TEST(OrvendelCli, NamesAreShownEscaped) {
              "  {}/tricky\\.zip#" +
              Escaped(R"(b\x0AFile: forged.bin)") + "\n",
          prepare},
-        {"a name that is not UTF-8 in JSON",
-         {"identify", "--json", "{}/\xFF.bin"},
-         0,
-         R"(\[\n  \{"path": "{}/)" + Escaped(R"(\\xFF.bin)") + R"(", "type": "\?", [^\n]*\}\n\]\n)",
-         "",
-         prepare},
-    });
+    };
+    if (!kWindows) {
+        cases.push_back({"a file name",
+                         {"identify", "{}/" + evil},
+                         0,
+                         "File: {}/" + Escaped(R"(evil\x1B[2J\x0AFile: forged.bin)") + "\nType: SK\n(.|\n)*",
+                         "",
+                         prepare});
+        cases.push_back({"a missing file's name",
+                         {"identify", "{}/gone\x1B[2J.bin"},
+                         1,
+                         "",
+                         "Could not open \"{}/" + Escaped(R"(gone\x1B[2J.bin)") + "\": No such file or directory\\.\n",
+                         prepare});
+        cases.push_back({"a name that is not UTF-8 in JSON",
+                         {"identify", "--json", "{}/\xFF.bin"},
+                         0,
+                         R"(\[\n  \{"path": "{}/)" + Escaped(R"(\\xFF.bin)") + R"(", "type": "\?", [^\n]*\}\n\]\n)",
+                         "",
+                         prepare});
+    }
+    RunCases(cases);
 }
 
 // Every option's spellings and value name, "-h", "--help", "--combine-dat FILE",

@@ -10,6 +10,10 @@
 
 #include "temp_folder.h"
 
+#ifdef _WIN32
+#include "platform/windows/wide_path.h"
+#endif
+
 namespace orvendel {
 
 namespace {
@@ -63,14 +67,25 @@ void WriteArchive(const std::filesystem::path& Path, ArchiveKind Kind, const std
         Check(writer,
               archive_write_set_options(writer, compressed ? "7zip:compression=lzma1" : "7zip:compression=store"));
     }
+#ifdef _WIN32
+    // Windows' C library knows no UTF-8 locale: names go in as UTF-16, and a
+    // zip records them as UTF-8.
+    if (zip) Check(writer, archive_write_set_options(writer, "zip:hdrcharset=UTF-8"));
+    Check(writer, archive_write_open_filename_w(writer, Path.c_str()));
+#else
     Check(writer, archive_write_open_filename(writer, Path.c_str()));
+#endif
     for (const MemberSpec& member : Members) {
         if (zip) {
             Check(writer, member.Compressed ? archive_write_zip_set_compression_deflate(writer)
                                             : archive_write_zip_set_compression_store(writer));
         }
         archive_entry* entry = archive_entry_new();
+#ifdef _WIN32
+        archive_entry_copy_pathname_w(entry, orvendel::WideFromUtf8(member.Name).c_str());
+#else
         archive_entry_set_pathname(entry, member.Name.c_str());
+#endif
         archive_entry_set_filetype(entry, AE_IFREG);
         archive_entry_set_perm(entry, 0644);
         archive_entry_set_size(entry, static_cast<la_int64_t>(member.Bytes.size()));

@@ -1,9 +1,8 @@
 #include "temp_folder.h"
 
-#include <stdlib.h>
-
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 #include <vector>
 
@@ -13,9 +12,17 @@ namespace fs = std::filesystem;
 
 TempFolder::TempFolder(const std::string& Prefix, const fs::path& Parent) {
     const fs::path parent = Parent.empty() ? fs::temp_directory_path() : Parent;
-    std::string pattern = (parent / (Prefix + "-XXXXXX")).string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed in " + parent.string());
-    Path_ = pattern;
+    static std::mt19937 random{std::random_device{}()};
+    // A name nobody else has, private to its owner as mkdtemp's would be.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path candidate = parent / (Prefix + "-" + std::to_string(random()));
+        if (fs::create_directory(candidate)) {
+            fs::permissions(candidate, fs::perms::owner_all, fs::perm_options::replace);
+            Path_ = candidate;
+            return;
+        }
+    }
+    throw std::runtime_error("could not make a temporary folder in " + parent.string());
 }
 
 TempFolder::~TempFolder() {

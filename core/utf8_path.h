@@ -1,0 +1,14 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace orvendel {
+
+// Paths travel through the program as UTF-8. std::filesystem reads a plain
+// std::string in the system's narrow encoding, which on Windows is not UTF-8,
+// so paths cross over through these.
+std::filesystem::path PathFromUtf8(const std::string& Text);
+std::string Utf8FromPath(const std::filesystem::path& Path);
+
+}  // namespace orvendel

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "core/file_error.h"
+
+namespace orvendel {
+
+// "<Action> "<Path>": <reason>." for a Win32 error code. The errors POSIX
+// also knows are told in the same words as there; others in Windows' words.
+FileError Win32FileError(const std::string& Action, const std::string& Path, DWORD Code);
+
+}  // namespace orvendel

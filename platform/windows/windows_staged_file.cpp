@@ -1,0 +1,137 @@
+#include "platform/windows/windows_staged_file.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <random>
+#include <utility>
+
+#include "core/file_error.h"
+#include "platform/windows/wide_path.h"
+#include "platform/windows/win32_calls.h"
+#include "platform/windows/win32_error.h"
+
+namespace orvendel {
+
+namespace {
+
+constexpr DWORD kLargestWrite = 1u << 30;
+// Short and fixed, so that any legal destination name works.
+constexpr wchar_t kStagedPrefix[] = L".orvendel-";
+constexpr wchar_t kNameCharacters[] = L"abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr int kNameAttempts = 100;
+// Indexers and virus scanners open a new file for a moment; a commit that
+// meets one waits up to about a second.
+constexpr int kCommitAttempts = 20;
+constexpr DWORD kCommitPause = 50;
+
+std::wstring StagedName(const std::wstring& Target) {
+    static std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(kNameCharacters) - 2);
+    std::wstring name = kStagedPrefix;
+    for (int i = 0; i < 6; ++i) name += kNameCharacters[pick(random)];
+    const std::filesystem::path folder = std::filesystem::path(Target).parent_path();
+    return folder.empty() ? name : (folder / name).wstring();
+}
+
+void CheckDestination(const std::string& Path, const std::wstring& Target) {
+    const DWORD attributes = CurrentWin32Calls().Attributes(Target);
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND) return;
+        throw Win32FileError("Could not write", Path, error);
+    }
+    if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
+        throw FileError("Could not write", Path, "it is not a regular file, so it was left as it is");
+    }
+    // Windows will not replace a read-only file; refused before anything is written.
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) throw Win32FileError("Could not write", Path, ERROR_ACCESS_DENIED);
+}
+
+// Windows refuses to replace a file another program holds open with "access
+// denied"; a read-only file, which gives the same, was refused earlier.
+bool IsPassing(DWORD Error) {
+    return Error == ERROR_SHARING_VIOLATION || Error == ERROR_LOCK_VIOLATION || Error == ERROR_ACCESS_DENIED;
+}
+
+}  // namespace
+
+std::unique_ptr<WindowsStagedFile> WindowsStagedFile::Create(const std::string& Path) {
+    std::wstring target = SystemPath(Path);
+    CheckDestination(Path, target);
+    Win32Calls& calls = CurrentWin32Calls();
+    for (int attempt = 0;; ++attempt) {
+        std::wstring staged = StagedName(target);
+        // Readers may look at it while it is written; no one may write or remove it.
+        const HANDLE handle = calls.Open(staged, GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW, FILE_ATTRIBUTE_NORMAL);
+        if (handle != INVALID_HANDLE_VALUE) {
+            return std::unique_ptr<WindowsStagedFile>(
+                new WindowsStagedFile(Path, std::move(target), std::move(staged), handle));
+        }
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_FILE_EXISTS || attempt == kNameAttempts)
+            throw Win32FileError("Could not write", Path, error);
+    }
+}
+
+WindowsStagedFile::WindowsStagedFile(std::string Path, std::wstring Target, std::wstring Staged, HANDLE Handle)
+    : Path_(std::move(Path)), Target_(std::move(Target)), Staged_(std::move(Staged)), Handle_(Handle) {}
+
+WindowsStagedFile::~WindowsStagedFile() { Discard(); }
+
+void WindowsStagedFile::WriteAt(std::uint64_t Offset, const char* Buffer, std::size_t Count) {
+    std::size_t done = 0;
+    while (done < Count) {
+        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(Count - done, kLargestWrite));
+        DWORD put = 0;
+        if (!CurrentWin32Calls().WriteAt(Handle_, Offset + done, Buffer + done, want, &put)) {
+            throw Win32FileError("Could not write", Path_, ::GetLastError());
+        }
+        done += put;
+    }
+}
+
+void WindowsStagedFile::Commit(ReplacePolicy Policy) {
+    Win32Calls& calls = CurrentWin32Calls();
+    if (!calls.Flush(Handle_)) DiscardAndThrow(::GetLastError());
+    // Windows moves no file that is still open.
+    const HANDLE handle = std::exchange(Handle_, INVALID_HANDLE_VALUE);
+    if (!calls.Close(handle)) DiscardAndThrow(::GetLastError());
+    MoveIntoPlace(Policy);
+}
+
+// Without leave to replace, the move itself is the check that the name is
+// free, so nothing that appeared meanwhile is ever replaced.
+void WindowsStagedFile::MoveIntoPlace(ReplacePolicy Policy) {
+    Win32Calls& calls = CurrentWin32Calls();
+    const DWORD flags =
+        MOVEFILE_WRITE_THROUGH | (Policy == ReplacePolicy::ReplaceExisting ? MOVEFILE_REPLACE_EXISTING : 0);
+    for (int attempt = 1;; ++attempt) {
+        if (calls.Move(Staged_, Target_, flags)) {
+            Staged_.clear();
+            return;
+        }
+        const DWORD error = ::GetLastError();
+        if (Policy == ReplacePolicy::KeepExisting && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) {
+            Discard();
+            throw OutputExistsError(Path_);
+        }
+        if (!IsPassing(error) || attempt == kCommitAttempts) DiscardAndThrow(error);
+        calls.Sleep(kCommitPause);
+    }
+}
+
+void WindowsStagedFile::DiscardAndThrow(DWORD Error) {
+    Discard();
+    throw Win32FileError("Could not write", Path_, Error);
+}
+
+void WindowsStagedFile::Discard() noexcept {
+    Win32Calls& calls = CurrentWin32Calls();
+    if (Handle_ != INVALID_HANDLE_VALUE) calls.Close(std::exchange(Handle_, INVALID_HANDLE_VALUE));
+    if (!Staged_.empty()) {
+        calls.Delete(Staged_);
+        Staged_.clear();
+    }
+}
+
+}  // namespace orvendel

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "core/file_system.h"
+
+namespace orvendel {
+
+// A new file written under a short hidden name in its destination's folder
+// and moved over the destination by Commit, so the destination holds either
+// its old bytes or the whole new file.
+class WindowsStagedFile : public StagedFile {
+public:
+    // Refuses a destination that is a folder or a device, or is read-only.
+    // Throws FileError naming Path.
+    static std::unique_ptr<WindowsStagedFile> Create(const std::string& Path);
+    WindowsStagedFile(const WindowsStagedFile&) = delete;
+    WindowsStagedFile& operator=(const WindowsStagedFile&) = delete;
+    ~WindowsStagedFile() override;
+
+    void WriteAt(std::uint64_t Offset, const char* Buffer, std::size_t Count) override;
+    void Commit(ReplacePolicy Policy) override;
+
+private:
+    WindowsStagedFile(std::string Path, std::wstring Target, std::wstring Staged, HANDLE Handle);
+    void MoveIntoPlace(ReplacePolicy Policy);
+    [[noreturn]] void DiscardAndThrow(DWORD Error);
+    void Discard() noexcept;
+
+    std::string Path_;     // as the user named it, for messages
+    std::wstring Target_;  // Path_ as Windows takes it
+    std::wstring Staged_;  // empty once moved into place or removed
+    HANDLE Handle_;
+};
+
+}  // namespace orvendel

@@ -1,0 +1,106 @@
+// The writer on Windows: the output may replace one of its own inputs, and a
+// failure at the end still leaves the old output whole.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "cart_image_builder.h"
+#include "core/combined_image_writer.h"
+#include "faulty_win32_calls.h"
+#include "formats/image_opener.h"
+#include "image_fixtures.h"
+#include "plain_image_files.h"
+#include "platform/windows/wide_path.h"
+#include "temp_folder.h"
+
+namespace orvendel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Takes whatever the writer reports; the progress itself is tested elsewhere.
+class QuietSink : public ProgressSink {
+public:
+    void SetStage(std::string_view) override {}
+    void SetTotal(std::uint64_t) override {}
+    void SetProgress(std::uint64_t) override {}
+    void Pump() override {}
+    std::optional<InputFile> AcquireSecondary() override { return std::nullopt; }
+};
+
+std::string Utf8(const fs::path& Path) { return Utf8FromWide(Path.wstring()); }
+
+class WindowsCombineTest : public ::testing::Test {
+protected:
+    TempFolder Folder{"orvendel-windows-combine"};
+    const std::string Rom1 = BuildCartImageOfType("SK", 8192, 1);
+    const std::string Rom2 = BuildCartImageOfType("S3", 4196, 2);
+    fs::path Rom1Path = Folder.Path() / std::u8string(u8"S\u00f6nic & Knuckles.bin");
+    fs::path Rom2Path = Folder / "s3.bin";
+    QuietSink Sink;
+
+    void SetUp() override {
+        WriteFile(Rom1Path, Rom1);
+        WriteFile(Rom2Path, Rom2);
+    }
+
+    // Replacing is allowed: what stands there is what is tested.
+    CombineResult Combine(const fs::path& Output) {
+        CombineSettings settings;
+        settings.Replace = ReplacePolicy::ReplaceExisting;
+        return CombineImages(
+            Utf8(Rom1Path), Utf8(Rom2Path), Utf8(Output), Sink, [] { return CartType("S3"); }, settings);
+    }
+
+    std::string Expected() const {
+        std::string rom1 = Rom1;
+        rom1[PatchByteA.Offset] = PatchByteA.Value;
+        rom1[PatchByteB.Offset] = PatchByteB.Value;
+        return rom1 + Rom2;
+    }
+};
+
+// Windows moves nothing over a file that is open, so the inputs are closed first.
+TEST_F(WindowsCombineTest, OutputReplacesItsOwnInput) {
+    FaultyWin32Calls calls;
+    calls.RefuseMoveOntoOpenFile = true;
+    const CombineResult result = Combine(Rom1Path);
+    EXPECT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+    EXPECT_TRUE(ReadFile(Rom1Path) == Expected());
+}
+
+// Archives and their members named in other scripts, as users keep them.
+TEST_F(WindowsCombineTest, ZipAnd7zWithNonAsciiNames) {
+    const fs::path zip = Folder.Path() / std::u8string(u8"S\u00f6nic & Kn\u00fcckles \u30bd\u30cb\u30c3\u30af.zip");
+    const fs::path sevenZip = Folder.Path() / std::u8string(u8"\u00c9dition \u00df.7z");
+    const std::u8string rom1Member = u8"rom 1 - S\u00f6nic & Kn\u00fcckles.bin";
+    const std::u8string rom2Member = u8"\u30bd\u30cb\u30c3\u30af 3 \U0001F994.bin";
+    const std::string rom1Name(rom1Member.begin(), rom1Member.end());
+    const std::string rom2Name(rom2Member.begin(), rom2Member.end());
+    WriteArchive(zip, ArchiveKind::Zip, {{rom1Name, Rom1}});
+    WriteArchive(sevenZip, ArchiveKind::SevenZip, {{"readme.txt", "notes"}, {rom2Name, Rom2}});
+    const fs::path output = Folder.Path() / std::u8string(u8"Sonic 3 & Kn\u00fcckles.bin");
+
+    const CombineResult result = CombineImages(OpenerFor(ParseImageLocation(Utf8(zip) + "#" + rom1Name)),
+                                               OpenerFor(ParseImageLocation(Utf8(sevenZip) + "#" + rom2Name)),
+                                               Utf8(output), Sink, [] { return CartType("S3"); }, {});
+    EXPECT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+    EXPECT_TRUE(ReadFile(output) == Expected());
+}
+
+TEST_F(WindowsCombineTest, FailingFlushKeepsTheOldOutput) {
+    const fs::path output = Folder / "out.bin";
+    WriteFile(output, "bytes the user had before");
+    FaultyWin32Calls calls;
+    calls.FlushError = ERROR_DISK_FULL;
+    const CombineResult result = Combine(output);
+    EXPECT_EQ(result.Outcome, CombineOutcome::Failed);
+    EXPECT_EQ(result.Message, "Could not write \"" + Utf8(output) + "\": No space left on device.");
+    EXPECT_EQ(ReadFile(output), "bytes the user had before");
+    EXPECT_EQ(std::distance(fs::directory_iterator(Folder.Path()), fs::directory_iterator()), 3);
+}
+
+}  // namespace
+}  // namespace orvendel
