@@ -156,7 +156,11 @@ windows() {
   step=$SECONDS
   echo "Running the tests under wine..."
   # One wine server for every test program, rather than one started for each.
-  wineserver --persistent=30
+  # Its first program starts wine's own background processes, which would
+  # keep that program's output pipe open (CTest would wait for it until the
+  # server ends), so a program with no pipe starts them.
+  wineserver --persistent=30 2>/dev/null || true  # one may be running still
+  wine cmd /c exit </dev/null >/dev/null 2>&1
   ctest --test-dir "$folder" --output-on-failure --parallel "$(nproc)"
   echo "Tested in $((SECONDS - step)) s."
   version=$(sed -n 's/^project(Orvendel VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")

@@ -59,7 +59,7 @@ median_ms() {
   printf '%s\n' "${times[@]}" | sort -n | sed -n 3p
 }
 
-wineserver --persistent=30
+wineserver --persistent=30 2>/dev/null || true  # one may be running still
 wine "$exe" --version >/dev/null 2>&1
 linux=$(median_ms "$native" combine --overwrite "$work/sk.bin" "$work/s3.bin" "$work/out-linux.bin")
 windows=$(median_ms wine "$exe" combine --overwrite "$work/sk.bin" "$work/s3.bin" "$work/out-wine.bin")
