@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,5 +14,16 @@ namespace orvendel {
 // else to ROM 2. A file that cannot be read, and an archive whose images the
 // user must choose from, go to ROM 2, whose checks and questions deal with them.
 std::vector<RomSlot> AssignLooseFiles(const std::vector<std::string>& Paths);
+
+// Where a dropped file goes.
+enum class DropTarget { Rom1, Rom2, SecondaryData };
+
+// Where files dropped together go, in their order; nothing for a file not
+// taken. Dropped on a cartridge's frame (Frame), only the first file is
+// taken, as that frame's open dialog takes one. Where TakesSecondaryData, a
+// file meant as the secondary data file goes there wherever it is dropped;
+// the images go to Frame, or else as AssignLooseFiles says.
+std::vector<std::optional<DropTarget>> AssignDroppedFiles(const std::vector<std::string>& Paths,
+                                                          std::optional<RomSlot> Frame, bool TakesSecondaryData);
 
 }  // namespace orvendel

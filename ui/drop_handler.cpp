@@ -10,7 +10,6 @@
 #include <QWidget>
 
 #include "app/loose_file_assignment.h"
-#include "app/secondary_data_install.h"
 
 namespace orvendel {
 
@@ -55,23 +54,26 @@ QStringList DropHandler::LocalFiles(const QMimeData* Data) {
     return files;
 }
 
-void DropHandler::OpenLooseFiles(const QStringList& Paths) { Open({Paths, SlotsForLooseFiles(Paths)}); }
+void DropHandler::OpenLooseFiles(const QStringList& Paths) { Open({Paths, SlotsForLooseFiles(Paths), {}}); }
 
-// A frame takes one file, as its open dialog does: the first.
 DropHandler::Assignment DropHandler::AssignmentFor(QObject* Watched, const QMimeData* Data) const {
-    const bool onFrame = Watched == Rom1Frame_ || Watched == Rom2Frame_;
-    QStringList files = LocalFiles(Data);
-    if (onFrame) files = files.mid(0, 1);
+    std::optional<RomSlot> frame;
+    if (Watched == Rom1Frame_) frame = RomSlot::Rom1;
+    if (Watched == Rom2Frame_) frame = RomSlot::Rom2;
+    const QStringList files = LocalFiles(Data);
+    std::vector<std::string> paths;
+    for (const QString& file : files) paths.push_back(QFile::encodeName(file).toStdString());
+    const std::vector<std::optional<DropTarget>> targets = AssignDroppedFiles(paths, frame, bool(TakeData_));
     Assignment where;
-    for (const QString& file : files) {
-        const bool data = TakeData_ && IsSecondaryDataCandidate(QFile::encodeName(file).toStdString());
-        (data ? where.SecondaryData : where.Files) << file;
-    }
-    if (where.Files.isEmpty()) return where;
-    if (onFrame) {
-        where.Slots = {Watched == Rom1Frame_ ? RomSlot::Rom1 : RomSlot::Rom2};
-    } else {
-        where.Slots = SlotsForLooseFiles(where.Files);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const std::optional<DropTarget>& target = targets[static_cast<std::size_t>(i)];
+        if (!target) continue;
+        if (*target == DropTarget::SecondaryData) {
+            where.SecondaryData << files[i];
+        } else {
+            where.Files << files[i];
+            where.Slots.push_back(*target == DropTarget::Rom1 ? RomSlot::Rom1 : RomSlot::Rom2);
+        }
     }
     return where;
 }

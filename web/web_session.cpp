@@ -3,12 +3,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include <optional>
 #include "app/combination.h"
 #include "app/combine_ports.h"
+
 #include "app/loose_file_assignment.h"
 #include "app/output_file_name.h"
 #include "app/secondary_data_check.h"
-#include "app/secondary_data_install.h"
 #include "app/written_output.h"
 #include "core/cart_catalogue.h"
 #include "core/lock_on_rules.h"
@@ -40,6 +41,20 @@ val Latin1(const std::string& Bytes) {
 }
 
 RomSlot SlotOf(int Slot) { return Slot == 1 ? RomSlot::Rom1 : RomSlot::Rom2; }
+
+// The page's names for where a dropped file goes; empty for a file not taken.
+std::string_view TargetName(const std::optional<DropTarget>& Target) {
+    if (!Target) return {};
+    switch (*Target) {
+        case DropTarget::Rom1:
+            return "rom1";
+        case DropTarget::Rom2:
+            return "rom2";
+        case DropTarget::SecondaryData:
+            return "combineDat";
+    }
+    return {};
+}
 
 val Accepted(RomSlot Slot, const AcceptedImage& Image) {
     // ROM 1 is shown as Sonic & Knuckles whatever its header's revision.
@@ -149,8 +164,7 @@ val WebSession::Settle(int Slot, const std::string& Path, const ImageChoice& Cho
     return Accepted(SlotOf(Slot), Choice.Image);
 }
 
-// As on the window: the lock-on data goes to its own place, a frame takes
-// the first file, and files dropped elsewhere are assigned as loose files are.
+// As on the window, through the same assignment.
 val WebSession::AssignDroppedFiles(const val& Files, int Frame) {
     BrowserFileSystem& files = PageFileSystem();
     const auto count = Files["length"].as<std::size_t>();
@@ -158,25 +172,12 @@ val WebSession::AssignDroppedFiles(const val& Files, int Frame) {
     for (std::size_t i = 0; i < count; ++i) {
         paths.push_back(files.Hold(Files[i]["file"], Files[i]["name"].as<std::string>()));
     }
-    std::vector<std::string> targets(count);
-    std::vector<std::string> images;
-    std::vector<std::size_t> imageIndexes;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (IsSecondaryDataCandidate(paths[i])) {
-            targets[i] = "combineDat";
-        } else if (Frame == 0 || imageIndexes.empty()) {
-            images.push_back(paths[i]);
-            imageIndexes.push_back(i);
-        }
-    }
-    const std::vector<RomSlot> slots =
-        Frame == 0 ? AssignLooseFiles(images) : std::vector<RomSlot>(images.size(), SlotOf(Frame));
-    for (std::size_t i = 0; i < slots.size(); ++i)
-        targets[imageIndexes[i]] = slots[i] == RomSlot::Rom1 ? "rom1" : "rom2";
+    const std::optional<RomSlot> frame = Frame == 0 ? std::nullopt : std::optional<RomSlot>(SlotOf(Frame));
+    const std::vector<std::optional<DropTarget>> targets = orvendel::AssignDroppedFiles(paths, frame, true);
     for (const std::string& path : paths) files.Release(path);
 
     val answer = val::array();
-    for (const std::string& target : targets) answer.call<void>("push", target);
+    for (const std::optional<DropTarget>& target : targets) answer.call<void>("push", Text(TargetName(target)));
     return answer;
 }
 

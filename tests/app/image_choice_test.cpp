@@ -21,6 +21,7 @@ protected:
         WriteFile(*Folder_ / "s3.bin", BuildCartImageOfType("S3", 2 * kMiB));
         WriteFile(*Folder_ / "s3k.bin", BuildCartImageOfType("SK", 4 * kMiB));
         WriteFile(*Folder_ / "notes.txt", "not an image");
+        WriteFile(*Folder_ / "Combine.DAT", "lock-on data of the user's own");
         WriteArchive(*Folder_ / "one.zip", ArchiveKind::Zip, {{"sk.md", BuildCartImageOfType("SK", 2 * kMiB)}});
         WriteArchive(*Folder_ / "two.7z", ArchiveKind::SevenZip,
                      {{"a_s1.bin", BuildCartImageOfType("S1", 512 * 1024), false},
@@ -100,6 +101,34 @@ TEST_F(ImageChoiceTest, LooseFilesGiveTheFirstSonicAndKnucklesToRom1AndTheRestTo
               (std::vector<RomSlot>{RomSlot::Rom2, RomSlot::Rom1, RomSlot::Rom2, RomSlot::Rom2, RomSlot::Rom2}));
     EXPECT_EQ(AssignLooseFiles({path("s3k.bin"), path("sk.bin")}),
               (std::vector<RomSlot>{RomSlot::Rom2, RomSlot::Rom1}));
+}
+
+// The window and the page both drop through this; a frame takes one file,
+// as its open dialog does.
+TEST_F(ImageChoiceTest, DroppedFilesGoToTheFrameTheSecondaryDataOrAsLooseFiles) {
+    const auto path = [this](const std::string& Name) { return (*Folder_ / Name).string(); };
+    using Targets = std::vector<std::optional<DropTarget>>;
+    constexpr auto rom1 = DropTarget::Rom1;
+    constexpr auto rom2 = DropTarget::Rom2;
+    constexpr auto data = DropTarget::SecondaryData;
+    const std::vector<std::string> dataThenImages{path("Combine.DAT"), path("s3.bin"), path("sk.bin")};
+    const std::vector<std::string> imagesThenData{path("s3.bin"), path("Combine.DAT")};
+    const struct {
+        const char* Label;
+        std::vector<std::string> Paths;
+        std::optional<RomSlot> Frame;
+        bool TakesSecondaryData;
+        Targets Expected;
+    } cases[] = {
+        {"loose, with the data", dataThenImages, std::nullopt, true, {data, rom2, rom1}},
+        {"loose, no data taken", dataThenImages, std::nullopt, false, {rom2, rom2, rom1}},
+        {"on a frame, the data first", dataThenImages, RomSlot::Rom2, true, {data, std::nullopt, std::nullopt}},
+        {"on a frame, an image first", imagesThenData, RomSlot::Rom1, true, {rom1, std::nullopt}},
+        {"nothing dropped", {}, RomSlot::Rom1, true, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AssignDroppedFiles(c.Paths, c.Frame, c.TakesSecondaryData), c.Expected) << c.Label;
+    }
 }
 
 }  // namespace
