@@ -85,4 +85,9 @@ ImageChoice ChooseImage(RomSlot Slot, const ImageLocation& Location, bool WithDi
 
 ImageChoice ChooseCandidate(RomSlot Slot, const ImageCandidate& Candidate) { return Refuse(Slot, Accept(Candidate)); }
 
+std::string ImageSummary(const AcceptedImage& Image) {
+    const std::string figures = DigestSummary(Image.Identity);
+    return Image.Description.empty() ? figures : Image.Description + "\n" + figures;
+}
+
 }  // namespace orvendel

@@ -21,6 +21,10 @@ struct AcceptedImage {
     std::string Description;
 };
 
+// What a front end shows of a taken image on request: where it lies, when
+// that says more than the path, then its size, digests and known dump.
+std::string ImageSummary(const AcceptedImage& Image);
+
 enum class ChoiceStatus {
     Accepted,
     Refused,      // the rules refuse the image for this slot

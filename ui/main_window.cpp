@@ -263,9 +263,7 @@ void MainWindow::OpenRom2(const QString& Path) {
 }
 
 void MainWindow::ShowDigest(const CartFrame& Cart, const AcceptedImage& Chosen) {
-    std::string text = DigestSummary(Chosen.Identity);
-    if (!Chosen.Description.empty()) text = Chosen.Description + "\n" + text;
-    const QString summary = CoreText(text);
+    const QString summary = CoreText(ImageSummary(Chosen));
     Cart.Title->setToolTip(summary);
     Cart.Image->setToolTip(summary);
 }

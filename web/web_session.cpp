@@ -13,7 +13,6 @@
 #include "app/written_output.h"
 #include "core/cart_catalogue.h"
 #include "core/lock_on_rules.h"
-#include "formats/image_identity.h"
 #include "platform/browser/browser_file_system.h"
 
 namespace orvendel {
@@ -59,15 +58,13 @@ std::string_view TargetName(const std::optional<DropTarget>& Target) {
 val Accepted(RomSlot Slot, const AcceptedImage& Image) {
     // ROM 1 is shown as Sonic & Knuckles whatever its header's revision.
     const CartKind& kind = KindOfCode(Slot == RomSlot::Rom1 ? kSonicAndKnucklesType : Image.Identity.Cart.Type);
-    std::string summary = DigestSummary(Image.Identity);
-    if (!Image.Description.empty()) summary = Image.Description + "\n" + summary;
     val answer = val::object();
     answer.set("kind", "accepted");
     answer.set("title", Text(kind.DisplayName));
     answer.set("serial", Latin1(Image.Identity.Cart.SerialNumber));
     answer.set("picture", Text(kind.Picture));
     answer.set("description", Text(kind.Description));
-    answer.set("summary", Text(summary));
+    answer.set("summary", Text(ImageSummary(Image)));
     return answer;
 }
 
