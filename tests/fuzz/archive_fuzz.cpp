@@ -9,24 +9,17 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "core/file_error.h"
 #include "formats/image_identity.h"
 #include "formats/image_inspection.h"
 #include "formats/image_opener.h"
+#include "fuzz_invariant.h"
 
 using namespace orvendel;
 
 namespace {
-
-void Require(bool Condition, const char* What) {
-    if (Condition) return;
-    std::fprintf(stderr, "broken invariant: %s\n", What);
-    std::abort();
-}
 
 // One in-memory file reused for every input, named by its /proc path.
 std::string WriteImageFile(const std::uint8_t* Data, std::size_t Size) {

@@ -9,24 +9,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <sstream>
 #include <string>
 
 #include "core/cart_identification.h"
 #include "core/cartridge.h"
 #include "core/file_error.h"
+#include "fuzz_invariant.h"
 #include "plain_image_files.h"
 
 using namespace orvendel;
 
 namespace {
-
-void Require(bool Condition, const char* What) {
-    if (Condition) return;
-    std::fprintf(stderr, "broken invariant: %s\n", What);
-    std::abort();
-}
 
 CartHeader ReadInOrder(const std::string& Bytes, bool SerialFirst) {
     std::istringstream stream(Bytes);
