@@ -36,9 +36,7 @@ void ReportProgress(ProgressSink& Sink, std::uint64_t First, std::uint64_t Last)
 }
 
 FileError ChangedWhileRead(const ImageSource& Source) {
-    const char* reason =
-        Source.Length() == 0 ? "its size cannot be known in advance" : "it changed while it was being read";
-    return FileError("Could not read", Source.DisplayName(), reason);
+    return ChangedWhileReadError(Source.DisplayName(), Source.Length());
 }
 
 FileError ChangedSinceChosen(const ImageSource& Source) {

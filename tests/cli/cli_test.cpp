@@ -239,6 +239,12 @@ TEST(OrvendelCli, Identify) {
          "Could not open \"{}\": it is not a regular file\\.\n"},
     };
     if (!kWindows) {
+        // Said as combine says it: the file announces no size, yet holds bytes.
+        cases.push_back({"a /proc file",
+                         {"identify", "/proc/self/status"},
+                         1,
+                         "",
+                         "Could not read \"/proc/self/status\": its size cannot be known in advance\\.\n"});
         cases.push_back(
             {"json",
              {"identify", "--json", "{}/empty.bin", "{}/missing.bin", "{}/quote\".bin"},
