@@ -328,9 +328,11 @@ TEST(OrvendelCli, Combine) {
         {"--combine-dat that is missing", with(sonic2, {"--combine-dat", "{}/none.dat"}), 1, "",
          Escaped(kNotFound) + "Looked for it at:\n  {}/none\\.dat\n"},
         {"Combine.DAT that is a folder", sonic2, 3, "",
-         Escaped(kNotFound) + "Could not open \"" + kProgramDat + "\": it is not a regular file\\.\n" +
-             kLookedEverywhere,
+         "Could not open \"" + kProgramDat + "\": it is not a regular file\\.\n",
          [](const Workspace& Space) { fs::create_directory(Space.Folder / "Combine.DAT"); }},
+        {"--combine-dat that is a folder", with(sonic2, {"--combine-dat", "{}/dat"}), 3, "",
+         "Could not open \"{}/dat\": it is not a regular file\\.\n",
+         [](const Workspace& Space) { fs::create_directory(Space.Folder / "dat"); }},
         {"ROM 1 not Sonic & Knuckles",
          {"combine", "{}/s3.bin", "{}/s2.bin", "{}/out.bin"},
          1,
