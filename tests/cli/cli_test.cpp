@@ -372,18 +372,26 @@ TEST(OrvendelCli, Combine) {
 // that the folder's listing stays as it was). The known data cannot be shipped
 // with the tests, so every file here is installed with a warning.
 TEST(OrvendelCli, InstallData) {
-    const auto makeHome = [](const Workspace& Space) { fs::create_directory(Space.Folder / "home"); };
+    // Lock-on data has the chip's size.
+    const auto putData = [](const Workspace& Space) {
+        Space.Write("lock-on.bin", FillerBytes(262144, 6));
+        Space.Write("empty.dat", "");
+    };
+    const auto makeHome = [&](const Workspace& Space) {
+        putData(Space);
+        fs::create_directory(Space.Folder / "home");
+    };
     const auto installed = [](const Workspace& Space) {
-        EXPECT_EQ(ReadFile(Space.Folder / "home" / "orvendel" / "Combine.DAT"), Space.Read("dat.bin"));
+        EXPECT_TRUE(ReadFile(Space.Folder / "home" / "orvendel" / "Combine.DAT") == Space.Read("lock-on.bin"));
     };
     const auto nothingInstalled = [](const Workspace& Space) {
         EXPECT_FALSE(fs::exists(Space.Folder / "home" / "orvendel" / "Combine.DAT"));
     };
-    const std::string warning =
-        "Warning: \"{}/dat\\.bin\" is not the known lock-on data \\(SHA-1 " + kHex40 + "\\); installing it anyway\\.\n";
+    const std::string warning = "Warning: \"{}/lock-on\\.bin\" is not the known lock-on data \\(SHA-1 " + kHex40 +
+                                "\\); installing it anyway\\.\n";
     RunCases({
-        {"any file, with a warning",
-         {"install-data", "{}/dat.bin"},
+        {"any file of the size, with a warning",
+         {"install-data", "{}/lock-on.bin"},
          0,
          "Copied to " + kUserData + "Combine\\.DAT\n",
          warning,
@@ -391,7 +399,7 @@ TEST(OrvendelCli, InstallData) {
          nullptr,
          installed},
         {"over an earlier copy",
-         {"install-data", "{}/dat.bin"},
+         {"install-data", "{}/lock-on.bin"},
          0,
          "Copied to " + kUserData + "Combine\\.DAT\n",
          warning,
@@ -410,12 +418,23 @@ TEST(OrvendelCli, InstallData) {
          makeHome,
          nullptr,
          nothingInstalled},
+        {"an empty file",
+         {"install-data", "{}/empty.dat"},
+         3,
+         "",
+         "Could not install \"{}/empty\\.dat\": it holds 0 bytes, and Combine\\.DAT holds exactly 262144\\.\n",
+         makeHome,
+         nullptr,
+         nothingInstalled},
         {"a data folder that cannot be made",
-         {"install-data", "{}/dat.bin"},
+         {"install-data", "{}/lock-on.bin"},
          3,
          "",
          warning + "Could not create the folder \"" + kUserData + "\": Not a directory\\.\n",
-         [](const Workspace& Space) { Space.Write("home", "a file where the folder should be"); }},
+         [&](const Workspace& Space) {
+             putData(Space);
+             Space.Write("home", "a file where the folder should be");
+         }},
         {"without a file", {"install-data"}, 2, "", kUsagePattern},
     });
 }
