@@ -1,5 +1,6 @@
 #include "app/combination.h"
 
+#include "app/chosen_image_match.h"
 #include "app/secondary_data_check.h"
 #include "core/known_dumps.h"
 #include "core/lock_on_rules.h"
@@ -70,8 +71,12 @@ CombineReport Combine(const CombineRequest& Request, const SecondaryDataLookup& 
     const CartType rom2Type = Request.Rom2.Identity.Cart.Type;
     PortsSink sink(Ports, Lookup);
     WrittenDigest written;
+    // A file replaced since it was chosen is caught from the bytes copied.
+    ChosenImageMatch rom1(Request.Rom1.Identity);
+    ChosenImageMatch rom2(Request.Rom2.Identity);
     const CombineSettings settings{Request.Replace, rom2Type,
-                                   [&written](const char* Bytes, std::size_t Count) { written.Add(Bytes, Count); }};
+                                   [&written](const char* Bytes, std::size_t Count) { written.Add(Bytes, Count); },
+                                   &rom1, &rom2};
     // Archive members are unpacked again as they are copied; the output is plain.
     const CombineResult result = CombineImages(
         OpenerFor(Request.Rom1.Location), OpenerFor(Request.Rom2.Location), Request.OutputPath, sink,

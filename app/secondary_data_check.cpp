@@ -1,5 +1,6 @@
 #include "app/secondary_data_check.h"
 
+#include <string>
 #include <utility>
 
 #include "core/file_error.h"
@@ -28,6 +29,13 @@ DataFingerprint KnownSecondaryData() {
 bool IsKnownSecondaryData(const ImageDigest& Digest) {
     const DataFingerprint known = KnownSecondaryData();
     return Digest.Size == known.Size && Digest.Sha1 == known.Sha1;
+}
+
+std::string SecondaryDataLengthProblem(std::uint64_t Length) {
+    const std::uint64_t needed = KnownSecondaryData().Size;
+    if (Length == needed) return {};
+    return "it holds " + std::to_string(Length) + " bytes, and " + std::string(kSecondaryDataFileName) +
+           " holds exactly " + std::to_string(needed);
 }
 
 std::optional<DataFingerprint> ReplaceKnownSecondaryData(std::optional<DataFingerprint> Replacement) {

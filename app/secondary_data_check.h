@@ -37,6 +37,9 @@ struct DataFingerprint {
 };
 DataFingerprint KnownSecondaryData();
 bool IsKnownSecondaryData(const ImageDigest& Digest);
+// Why a file of Length bytes cannot be lock-on data, whoever made it: any copy
+// has the known data's size, the chip's. Empty when it has.
+std::string SecondaryDataLengthProblem(std::uint64_t Length);
 
 // Tests cannot hold the real bytes, so they name a fingerprint of their own;
 // nothing puts the list's back. Returns the replacement it ends.

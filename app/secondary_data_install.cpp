@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <system_error>
 
 #include "core/file_error.h"
@@ -20,6 +21,25 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kChunk = 64 * 1024;
 
+// A file of another size is some other file; installed, it would only put the
+// surprise off until a combination.
+void RequireSecondaryDataLength(const std::string& Path, std::uint64_t Length) {
+    const std::string problem = SecondaryDataLengthProblem(Length);
+    if (!problem.empty()) throw FileError("Could not install", Path, problem);
+}
+
+// Copies the bytes Source announced when it opened, no more and no fewer.
+void CopyWhole(const InputFile& Source, StagedFile& Output) {
+    const auto chunk = std::make_unique_for_overwrite<char[]>(kChunk);
+    std::uint64_t offset = 0;
+    while (const std::size_t got = Source.ReadAt(offset, chunk.get(), kChunk)) {
+        if (got > Source.Length() - offset) throw ChangedWhileReadError(Source.Path(), Source.Length());
+        Output.WriteAt(offset, chunk.get(), got);
+        offset += got;
+    }
+    if (offset != Source.Length()) throw ChangedWhileReadError(Source.Path(), Source.Length());
+}
+
 bool BearsTheName(const std::string& Path) {
     const std::string name = Utf8FromPath(PathFromUtf8(Path).filename());
     return std::equal(
@@ -31,7 +51,9 @@ bool BearsTheName(const std::string& Path) {
 }  // namespace
 
 SecondaryDataOffer InspectSecondaryData(const std::string& Path) {
-    SecondaryDataOffer offer{Path, DigestOfFile(InputFile(Path)), false};
+    const InputFile file(Path);
+    RequireSecondaryDataLength(Path, file.Length());
+    SecondaryDataOffer offer{Path, DigestOfFile(file), false};
     offer.Known = IsKnownSecondaryData(offer.Digest);
     return offer;
 }
@@ -55,19 +77,15 @@ FileError NoDataFolderError(const std::string& Source) {
 
 std::string InstallSecondaryData(const std::string& Source, const std::string& Folder) {
     if (Folder.empty()) throw NoDataFolderError(Source);
+    const InputFile source(Source);
+    RequireSecondaryDataLength(Source, source.Length());
     std::error_code ec;
     fs::create_directories(PathFromUtf8(Folder), ec);
     if (ec) throw FileError::FromErrno("Could not create the folder", Folder, ec.value());
     const std::string target = Utf8FromPath(PathFromUtf8(Folder) / kSecondaryDataFileName);
 
-    const InputFile source(Source);
     const std::unique_ptr<StagedFile> output = CurrentFileSystem().CreateStaged(target);
-    const auto chunk = std::make_unique_for_overwrite<char[]>(kChunk);
-    std::uint64_t offset = 0;
-    while (const std::size_t got = source.ReadAt(offset, chunk.get(), kChunk)) {
-        output->WriteAt(offset, chunk.get(), got);
-        offset += got;
-    }
+    CopyWhole(source, *output);
     // An earlier copy is replaced: the user asked for this one.
     output->Commit(ReplacePolicy::ReplaceExisting);
     return target;

@@ -18,7 +18,8 @@ struct SecondaryDataOffer {
     bool Known = false;  // its bytes are the known lock-on data
 };
 
-// Reads and hashes Path. Throws FileError naming it.
+// Reads and hashes Path. Throws FileError naming it, also for a file that is
+// not of the secondary data file's size, which is not read.
 SecondaryDataOffer InspectSecondaryData(const std::string& Path);
 
 // Whether a dropped file is meant as the secondary data file rather than as
@@ -31,10 +32,10 @@ bool IsSecondaryDataCandidate(const std::string& Path);
 FileError NoDataFolderError(const std::string& Source);
 
 // Copies Source to the secondary data file's name in Folder, making Folder
-// first where needed. The copy is written aside and put in place whole, so a
-// failed copy leaves the folder as it was. Returns the path written. An empty
-// Folder means no data folder is known. Throws FileError naming the file and
-// the reason.
+// first where needed. Only a file of the secondary data file's size is copied.
+// The copy is written aside and put in place whole, so a failed copy leaves
+// the folder as it was. Returns the path written. An empty Folder means no
+// data folder is known. Throws FileError naming the file and the reason.
 std::string InstallSecondaryData(const std::string& Source, const std::string& Folder);
 
 }  // namespace orvendel

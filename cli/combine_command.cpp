@@ -45,8 +45,9 @@ std::string NotFoundMessage(const SecondaryDataLookup& Lookup, const std::string
 // the known lock-on data is used all the same, with a warning.
 std::optional<Problem> CheckSecondaryDataFirst(std::ostream& Err, const SecondaryDataLookup& Lookup, bool Quiet) {
     const SecondaryDataCheck check = CheckSecondaryData(Lookup);
-    if (!check.Found)
-        return Problem{check.Unusable ? kExitFileError : kExitRefused, NotFoundMessage(Lookup, check.Message)};
+    // A file that is there but unusable stopped the look: its reason says it all.
+    if (check.Unusable) return Problem{kExitFileError, TerminalText(check.Message)};
+    if (!check.Found) return Problem{kExitRefused, NotFoundMessage(Lookup, check.Message)};
     if (!check.Warning.empty() && !Quiet) {
         Err << "Warning: " << TerminalText(check.Warning) << "; combining with it anyway.\n";
     }

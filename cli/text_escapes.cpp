@@ -45,7 +45,16 @@ std::uint32_t CodePoint(std::string_view Text, std::size_t At, std::size_t Lengt
     return value;
 }
 
-bool IsControl(std::uint32_t CodePoint) { return CodePoint < 0x20 || (CodePoint >= 0x7F && CodePoint <= 0x9F); }
+// Bidirectional controls count too: they reorder what follows them, so a
+// name holding one could show another name (U+202E turns "gpj.exe" around).
+bool IsBidiControl(std::uint32_t CodePoint) {
+    return CodePoint == 0x061C || CodePoint == 0x200E || CodePoint == 0x200F ||
+           (CodePoint >= 0x202A && CodePoint <= 0x202E) || (CodePoint >= 0x2066 && CodePoint <= 0x2069);
+}
+
+bool IsControl(std::uint32_t CodePoint) {
+    return CodePoint < 0x20 || (CodePoint >= 0x7F && CodePoint <= 0x9F) || IsBidiControl(CodePoint);
+}
 
 std::string Escape(const char* Format, unsigned Value) {
     char escaped[8];

@@ -10,8 +10,10 @@ namespace orvendel {
 // and is written as valid UTF-8 JSON.
 
 // One line of UTF-8 text for the terminal: control characters (line feeds
-// included, and U+0080 to U+009F) and bytes that are not UTF-8 are shown as
-// "\xNN", one per byte. Everything else, a backslash too, stays as it is.
+// included, U+0080 to U+009F, and the bidirectional controls U+061C, U+200E,
+// U+200F, U+202A to U+202E and U+2066 to U+2069) and bytes that are not UTF-8
+// are shown as "\xNN", one per byte. Everything else, a backslash too, stays
+// as it is.
 std::string TerminalText(std::string_view Text);
 
 // Several lines joined by line feeds: each line as TerminalText shows it.
@@ -23,8 +25,8 @@ std::string TerminalLines(std::string_view Text);
 // TerminalText shows it: control bytes as "\xNN", the rest as UTF-8.
 std::string HeaderTerminalText(std::string_view Bytes);
 
-// A quoted JSON string of UTF-8 text. Control characters are escaped as
-// "\u00NN"; a byte that is not UTF-8 becomes the four characters "\xNN", as
+// A quoted JSON string of UTF-8 text. Control characters, the bidirectional
+// ones included, are escaped as "\uNNNN"; a byte that is not UTF-8 becomes the four characters "\xNN", as
 // on the terminal, so that the output stays valid.
 std::string JsonString(std::string_view Text);
 

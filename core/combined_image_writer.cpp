@@ -36,9 +36,7 @@ void ReportProgress(ProgressSink& Sink, std::uint64_t First, std::uint64_t Last)
 }
 
 FileError ChangedWhileRead(const ImageSource& Source) {
-    const char* reason =
-        Source.Length() == 0 ? "its size cannot be known in advance" : "it changed while it was being read";
-    return FileError("Could not read", Source.DisplayName(), reason);
+    return ChangedWhileReadError(Source.DisplayName(), Source.Length());
 }
 
 FileError ChangedSinceChosen(const ImageSource& Source) {
@@ -66,13 +64,13 @@ public:
         Sink_.Pump();
         Sink_.SetStage(kRom1Stage.WritingText);
         Sink_.Pump();
-        Copy(*Rom1_, true, Rom1Check());
-        RunStage(kRom2Stage, *Rom2_, Rom2Check());
+        Copy(*Rom1_, true, Rom1Check(), Settings_.Rom1Match);
+        RunStage(kRom2Stage, *Rom2_, Rom2Check(), Settings_.Rom2Match);
         if (QueryRom2Type() == kSecondaryType) {
             std::optional<InputFile> file = Sink_.AcquireSecondary();
             if (!file) return CombineOutcome::Abandoned;
             PlainImageFile image(std::move(*file));
-            if (RunStage(kSecondaryStage, image, nullptr) == 0) {
+            if (RunStage(kSecondaryStage, image, nullptr, nullptr) == 0) {
                 throw FileError("Could not use", image.DisplayName(), "the file is empty");
             }
         }
@@ -96,29 +94,32 @@ private:
         };
     }
 
-    std::uint64_t RunStage(const Stage& StageTexts, ImageSource& Source, const CartCheck& Check) {
+    std::uint64_t RunStage(const Stage& StageTexts, ImageSource& Source, const CartCheck& Check,
+                           ChosenImageCheck* Chosen) {
         Sink_.SetStage(StageTexts.ReadingText);
         Sink_.Pump();
         Sink_.SetStage(StageTexts.WritingText);
         Sink_.Pump();
-        return Copy(Source, false, Check);
+        return Copy(Source, false, Check, Chosen);
     }
 
     // Copies Source to its real end, one chunk at a time, and refuses a source
-    // that holds more or fewer bytes than it announced, or whose header, as
-    // copied, fails Check.
-    std::uint64_t Copy(ImageSource& Source, bool Substitute, const CartCheck& Check) {
+    // that holds more or fewer bytes than it announced, whose header, as
+    // copied, fails Check, or whose bytes are not those Chosen was given.
+    std::uint64_t Copy(ImageSource& Source, bool Substitute, const CartCheck& Check, ChosenImageCheck* Chosen) {
         std::uint64_t copied = 0;
         std::string head;
         while (const std::size_t got = Source.Read(Chunk_.get(), kCopyChunkSize)) {
             if (got > Source.Length() - copied) throw ChangedWhileRead(Source);
             if (head.size() < kCartHeaderEnd) head.append(Chunk_.get(), std::min(got, kCartHeaderEnd - head.size()));
+            if (Chosen != nullptr) Chosen->Add(Chunk_.get(), got);
             if (Substitute) SubstitutePatchBytes(Chunk_.get(), copied, got);
             AppendToOutput(got);
             copied += got;
         }
         if (copied != Source.Length()) throw ChangedWhileRead(Source);
         if (Check && !Check(IdentifyCartridgeHeader(head, copied))) throw ChangedSinceChosen(Source);
+        if (Chosen != nullptr && !Chosen->Matches()) throw ChangedSinceChosen(Source);
         return copied;
     }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/cart_identification.h"
+#include "core/chosen_image_check.h"
 #include "core/file_system.h"
 #include "core/image_source.h"
 #include "core/progress_sink.h"
@@ -53,6 +54,10 @@ struct CombineSettings {
     // and acceptable, or the combination fails naming the file.
     std::optional<CartType> ChosenRom2Type;
     WrittenBytesObserver OnWritten;
+    // When set, the bytes copied of each ROM must match what was chosen, or
+    // the combination fails naming the file.
+    ChosenImageCheck* Rom1Match = nullptr;
+    ChosenImageCheck* Rom2Match = nullptr;
 };
 
 // Writes ROM 1 (patched), ROM 2 and, when QueryRom2Type gives "S2" after the

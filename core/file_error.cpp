@@ -35,4 +35,10 @@ FileError FileError::FromErrno(const std::string& Action, const std::string& Pat
     return FileError(Action, Path, std::strerror(Errno));
 }
 
+FileError ChangedWhileReadError(const std::string& Path, std::uint64_t AnnouncedLength) {
+    return FileError(
+        "Could not read", Path,
+        AnnouncedLength == 0 ? "its size cannot be known in advance" : "it changed while it was being read");
+}
+
 }  // namespace orvendel

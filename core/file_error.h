@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -25,6 +26,10 @@ private:
     std::string Path_;
     std::string Reason_;
 };
+
+// A file that held more or fewer bytes than it announced when it was opened.
+// One that announced none, as /proc files do, has a size that cannot be known.
+FileError ChangedWhileReadError(const std::string& Path, std::uint64_t AnnouncedLength);
 
 // A commit that would have replaced a file nobody allowed it to replace; the
 // file was left as it is.

@@ -88,14 +88,11 @@ SecondaryDataAttempt SecondaryDataLookup::Open() const {
 }
 
 // An unusable file is where the user already put it, so its reason is what
-// helps, not another folder.
+// helps: it was found, and another folder would not help.
 std::string SecondaryDataMessage(const SecondaryDataAttempt& Attempt) {
+    if (!Attempt.Problem.empty()) return Attempt.Problem;
     std::string message(kNotFoundText);
-    if (!Attempt.Problem.empty()) {
-        message += "\n" + Attempt.Problem;
-    } else if (!Attempt.PutFolder.empty()) {
-        message += "\nPut it in " + Attempt.PutFolder;
-    }
+    if (!Attempt.PutFolder.empty()) message += "\nPut it in " + Attempt.PutFolder;
     return message;
 }
 

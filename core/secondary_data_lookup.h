@@ -51,9 +51,10 @@ private:
     std::string PutFolder_;
 };
 
-// The three lines of the not-found message, then a fourth: the folder to put
-// the file in when it was not found, or the file and the reason when one was
-// found but could not be used.
+// When the file was not found, the three lines of the not-found message, then
+// a fourth naming the folder to put it in where one is known. When one was
+// found but could not be used (a folder, a pipe, unreadable), the file and
+// the reason alone.
 std::string SecondaryDataMessage(const SecondaryDataAttempt& Attempt);
 
 // Looks until the file opens or AskRetry, given the message for the failed

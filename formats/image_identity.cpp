@@ -40,9 +40,7 @@ ImageIdentity IdentifyImage(ImageSource& Source, bool WithDigest) {
         digester.Update(chunk.get(), got);
     }
     ImageDigest digest = digester.Finish();
-    if (digest.Size != announced) {
-        throw FileError("Could not read", Source.DisplayName(), "it changed while it was being read");
-    }
+    if (digest.Size != announced) throw ChangedWhileReadError(Source.DisplayName(), announced);
     const std::uint64_t length = digest.Size;
     return IdentityOf(head, length, std::move(digest));
 }

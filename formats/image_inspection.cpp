@@ -108,9 +108,7 @@ ImageInspection InspectFile(const InputFile& File, std::string_view Head, bool W
             scanner.Add(chunk.data(), got);
             fed += got;
         }
-        if (fed != length) {
-            throw FileError("Could not read", File.Path(), "it changed while it was being read");
-        }
+        if (fed != length) throw ChangedWhileReadError(File.Path(), length);
     }
     return {false, {CandidateFrom({File.Path(), {}}, scanner.Finish(length))}};
 }

@@ -10,6 +10,7 @@
 #include "child_process.h"
 #include "core/file_error.h"
 #include "core/file_system.h"
+#include "core/input_file.h"
 #include "temp_folder.h"
 
 namespace orvendel {
@@ -22,8 +23,7 @@ class SecondaryDataInstallTest : public ::testing::Test {
 protected:
     void SetUp() override {
         WriteFile(Known_, kKnownBytes);
-        ReplaceKnownSecondaryData(
-            DataFingerprint{kKnownBytes.size(), InspectSecondaryData(Known_.string()).Digest.Sha1});
+        ReplaceKnownSecondaryData(DataFingerprint{kKnownBytes.size(), DigestOfFile(InputFile(Known_.string())).Sha1});
     }
     void TearDown() override { ReplaceKnownSecondaryData(std::nullopt); }
 
@@ -44,10 +44,12 @@ TEST(KnownSecondaryData, IsTheKnownDumpListsLockOnEntry) {
     other = lockOn;
     other.Sha1[0] = '8';
     EXPECT_FALSE(IsKnownSecondaryData(other));
+    EXPECT_EQ(SecondaryDataLengthProblem(262144), "");
+    EXPECT_EQ(SecondaryDataLengthProblem(262143), "it holds 262143 bytes, and Combine.DAT holds exactly 262144");
 }
 
 TEST_F(SecondaryDataInstallTest, CandidatesByContentOrByName) {
-    WriteFile(Dir_ / "COMBINE.dat", "anything");
+    WriteFile(Dir_ / "COMBINE.dat", std::string(kKnownBytes.size(), 'a'));
     WriteFile(Dir_ / "same-size.bin", std::string(kKnownBytes.size(), 'x'));
     WriteFile(Dir_ / "image.bin", "an image");
     const struct {
@@ -61,7 +63,7 @@ TEST_F(SecondaryDataInstallTest, CandidatesByContentOrByName) {
 
     const SecondaryDataOffer offer = InspectSecondaryData((Dir_ / "COMBINE.dat").string());
     EXPECT_FALSE(offer.Known);
-    EXPECT_EQ(offer.Digest.Size, 8u);
+    EXPECT_EQ(offer.Digest.Size, kKnownBytes.size());
     EXPECT_TRUE(InspectSecondaryData(Known_.string()).Known);
 }
 
@@ -99,9 +101,10 @@ TEST_F(SecondaryDataInstallTest, CopiesIntoAFolderItMakesAndReplacesAnOldCopy) {
     EXPECT_EQ(InstallSecondaryData(Known_.string(), folder.string()), (folder / "Combine.DAT").string());
     EXPECT_EQ(ReadFile(folder / "Combine.DAT"), kKnownBytes);
 
-    WriteFile(Dir_ / "other.dat", "other data");
+    const std::string other(kKnownBytes.size(), 'o');
+    WriteFile(Dir_ / "other.dat", other);
     InstallSecondaryData((Dir_ / "other.dat").string(), folder.string());
-    EXPECT_EQ(ReadFile(folder / "Combine.DAT"), "other data");
+    EXPECT_EQ(ReadFile(folder / "Combine.DAT"), other);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
@@ -145,6 +148,30 @@ TEST_F(SecondaryDataInstallTest, AFailedInstallNamesTheFileAndLeavesNothing) {
               std::string::npos)
         << missingSource.Message;
     EXPECT_EQ(missingSource.Left, "");
+}
+
+// Any lock-on data has the chip's size; a file of another is neither offered
+// nor installed, and no folder is made for it.
+TEST_F(SecondaryDataInstallTest, AFileOfAnotherSizeIsRefusedNamingBothSizes) {
+    const fs::path folder = Dir_ / "data";
+    const std::uint64_t needed = kKnownBytes.size();
+    for (const std::uint64_t size : {std::uint64_t{0}, needed - 1, needed + 1, std::uint64_t{1} << 30}) {
+        SCOPED_TRACE(size);
+        const fs::path offered = Dir_ / "Combine.DAT";
+        WriteFile(offered, "");
+        fs::resize_file(offered, size);  // sparse where it is large
+        const std::string message = "Could not install \"" + offered.string() + "\": it holds " + std::to_string(size) +
+                                    " bytes, and Combine.DAT holds exactly " + std::to_string(needed) + ".";
+        try {
+            InspectSecondaryData(offered.string());
+            ADD_FAILURE() << "offered";
+        } catch (const FileError& error) {
+            EXPECT_EQ(std::string(error.what()), message);
+        }
+        const InstallFailure failure = TryInstall(offered.string(), folder);
+        EXPECT_EQ(failure.Message, message);
+        EXPECT_FALSE(fs::exists(folder));
+    }
 }
 
 TEST_F(SecondaryDataInstallTest, AnUnwritableFolderKeepsTheCopyThereWhole) {

@@ -40,6 +40,7 @@ protected:
         WriteFile(Path("sk.bin"), BuildCartImageOfType("SK", kRom1Length, 1));
         WriteFile(Path("s3.bin"), BuildCartImageOfType("S3", kRom2Length, 2));
         WriteFile(Path("s1.bin"), BuildCartImageOfType("S1", kRom2Length, 3));
+        WriteFile(Path("s3-cut.bin"), BuildCartImageOfType("S3", kRom2Length, 2).substr(0, 4096));
         WriteFile(Path("sk-combined.bin"), BuildCartImageOfType("SK", 2097153, 4));
     }
 
@@ -147,6 +148,7 @@ TEST_F(ChangingFilesTest, AnImageReplacedAfterItWasIdentifiedFailsNamingIt) {
         {"ROM 1 already locked on", "sk.bin", "sk-combined.bin", "", "s3.bin"},
         {"ROM 1 not Sonic & Knuckles", "sk.bin", "s1.bin", "", "s3.bin"},
         {"ROM 2 of another kind", "s3.bin", "s1.bin", "s3.bin", "sk.bin"},
+        {"ROM 2 cut short, still of its kind", "s3.bin", "s3-cut.bin", "s3.bin", "sk.bin"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Label);

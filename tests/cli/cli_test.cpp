@@ -239,6 +239,12 @@ TEST(OrvendelCli, Identify) {
          "Could not open \"{}\": it is not a regular file\\.\n"},
     };
     if (!kWindows) {
+        // Said as combine says it: the file announces no size, yet holds bytes.
+        cases.push_back({"a /proc file",
+                         {"identify", "/proc/self/status"},
+                         1,
+                         "",
+                         "Could not read \"/proc/self/status\": its size cannot be known in advance\\.\n"});
         cases.push_back(
             {"json",
              {"identify", "--json", "{}/empty.bin", "{}/missing.bin", "{}/quote\".bin"},
@@ -322,9 +328,11 @@ TEST(OrvendelCli, Combine) {
         {"--combine-dat that is missing", with(sonic2, {"--combine-dat", "{}/none.dat"}), 1, "",
          Escaped(kNotFound) + "Looked for it at:\n  {}/none\\.dat\n"},
         {"Combine.DAT that is a folder", sonic2, 3, "",
-         Escaped(kNotFound) + "Could not open \"" + kProgramDat + "\": it is not a regular file\\.\n" +
-             kLookedEverywhere,
+         "Could not open \"" + kProgramDat + "\": it is not a regular file\\.\n",
          [](const Workspace& Space) { fs::create_directory(Space.Folder / "Combine.DAT"); }},
+        {"--combine-dat that is a folder", with(sonic2, {"--combine-dat", "{}/dat"}), 3, "",
+         "Could not open \"{}/dat\": it is not a regular file\\.\n",
+         [](const Workspace& Space) { fs::create_directory(Space.Folder / "dat"); }},
         {"ROM 1 not Sonic & Knuckles",
          {"combine", "{}/s3.bin", "{}/s2.bin", "{}/out.bin"},
          1,
@@ -364,18 +372,26 @@ TEST(OrvendelCli, Combine) {
 // that the folder's listing stays as it was). The known data cannot be shipped
 // with the tests, so every file here is installed with a warning.
 TEST(OrvendelCli, InstallData) {
-    const auto makeHome = [](const Workspace& Space) { fs::create_directory(Space.Folder / "home"); };
+    // Lock-on data has the chip's size.
+    const auto putData = [](const Workspace& Space) {
+        Space.Write("lock-on.bin", FillerBytes(262144, 6));
+        Space.Write("empty.dat", "");
+    };
+    const auto makeHome = [&](const Workspace& Space) {
+        putData(Space);
+        fs::create_directory(Space.Folder / "home");
+    };
     const auto installed = [](const Workspace& Space) {
-        EXPECT_EQ(ReadFile(Space.Folder / "home" / "orvendel" / "Combine.DAT"), Space.Read("dat.bin"));
+        EXPECT_TRUE(ReadFile(Space.Folder / "home" / "orvendel" / "Combine.DAT") == Space.Read("lock-on.bin"));
     };
     const auto nothingInstalled = [](const Workspace& Space) {
         EXPECT_FALSE(fs::exists(Space.Folder / "home" / "orvendel" / "Combine.DAT"));
     };
-    const std::string warning =
-        "Warning: \"{}/dat\\.bin\" is not the known lock-on data \\(SHA-1 " + kHex40 + "\\); installing it anyway\\.\n";
+    const std::string warning = "Warning: \"{}/lock-on\\.bin\" is not the known lock-on data \\(SHA-1 " + kHex40 +
+                                "\\); installing it anyway\\.\n";
     RunCases({
-        {"any file, with a warning",
-         {"install-data", "{}/dat.bin"},
+        {"any file of the size, with a warning",
+         {"install-data", "{}/lock-on.bin"},
          0,
          "Copied to " + kUserData + "Combine\\.DAT\n",
          warning,
@@ -383,7 +399,7 @@ TEST(OrvendelCli, InstallData) {
          nullptr,
          installed},
         {"over an earlier copy",
-         {"install-data", "{}/dat.bin"},
+         {"install-data", "{}/lock-on.bin"},
          0,
          "Copied to " + kUserData + "Combine\\.DAT\n",
          warning,
@@ -402,12 +418,23 @@ TEST(OrvendelCli, InstallData) {
          makeHome,
          nullptr,
          nothingInstalled},
+        {"an empty file",
+         {"install-data", "{}/empty.dat"},
+         3,
+         "",
+         "Could not install \"{}/empty\\.dat\": it holds 0 bytes, and Combine\\.DAT holds exactly 262144\\.\n",
+         makeHome,
+         nullptr,
+         nothingInstalled},
         {"a data folder that cannot be made",
-         {"install-data", "{}/dat.bin"},
+         {"install-data", "{}/lock-on.bin"},
          3,
          "",
          warning + "Could not create the folder \"" + kUserData + "\": Not a directory\\.\n",
-         [](const Workspace& Space) { Space.Write("home", "a file where the folder should be"); }},
+         [&](const Workspace& Space) {
+             putData(Space);
+             Space.Write("home", "a file where the folder should be");
+         }},
         {"without a file", {"install-data"}, 2, "", kUsagePattern},
     });
 }

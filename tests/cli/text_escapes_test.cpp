@@ -27,6 +27,12 @@ TEST(TextEscapes, NamesFromFilesAndArchives) {
         {"encoded surrogate", "\xED\xA0\x80", R"(\xED\xA0\x80)", R"("\\xED\\xA0\\x80")"},
         {"sequence cut short at the end", "a\xE2\x82", R"(a\xE2\x82)", R"("a\\xE2\\x82")"},
         {"quote", "say \"hi\"", "say \"hi\"", R"("say \"hi\"")"},
+        {"right-to-left override", "a\xE2\x80\xAEnib.exe", R"(a\xE2\x80\xAEnib.exe)", R"("a\u202enib.exe")"},
+        {"Arabic letter mark, marks and embeddings", "\xD8\x9C\xE2\x80\x8E\xE2\x80\x8F\xE2\x80\xAA",
+         R"(\xD8\x9C\xE2\x80\x8E\xE2\x80\x8F\xE2\x80\xAA)", R"("\u061c\u200e\u200f\u202a")"},
+        {"isolates, first and last", "\xE2\x81\xA6x\xE2\x81\xA9", R"(\xE2\x81\xA6x\xE2\x81\xA9)", R"("\u2066x\u2069")"},
+        {"neighbours of the bidirectional controls kept", "\xE2\x80\x8D\xE2\x80\xAF\xE2\x81\xAA\xD8\x9B",
+         "\xE2\x80\x8D\xE2\x80\xAF\xE2\x81\xAA\xD8\x9B", "\"\xE2\x80\x8D\xE2\x80\xAF\xE2\x81\xAA\xD8\x9B\""},
     };
     for (const EscapeCase& c : cases) {
         SCOPED_TRACE(c.Label);

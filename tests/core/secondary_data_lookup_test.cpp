@@ -116,28 +116,23 @@ TEST(SecondaryDataLookup, FindsTheFileInTheFirstPlaceThatHoldsIt) {
     }
 }
 
-// Missing gives the three lines alone; a file that is there but unusable adds
-// a line naming it and the reason.
+// Missing gives the three lines alone; a file that is there but unusable is
+// not called missing: it is named with the reason, alone.
 TEST(SecondaryDataLookup, MessageNamesAnUnusableFileAndWhy) {
     TempFolder folder;
     const fs::path path = folder / "Combine.DAT";
     const SecondaryDataLookup lookup({path.string()});
-    const std::string named = "\"" + path.string() + "\"";
+    const std::string notRegular = "Could not open \"" + path.string() + "\": it is not a regular file.";
 
     EXPECT_EQ(Message(lookup), kNotFound);
     EXPECT_EQ(Message(SecondaryDataLookup({(folder / "no-folder" / "Combine.DAT").string()})), kNotFound);
 
     fs::create_directory(path);
-    std::string message = Message(lookup);
-    EXPECT_EQ(message.rfind(kNotFound + "\n", 0), 0u) << message;
-    EXPECT_NE(message.find(named), std::string::npos) << message;
-    EXPECT_NE(message.find("not a regular file"), std::string::npos) << message;
+    EXPECT_EQ(Message(lookup), notRegular);
     fs::remove(path);
 
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-    message = Message(lookup);
-    EXPECT_NE(message.find("not a regular file"), std::string::npos) << message;
-    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 3) << message;
+    EXPECT_EQ(Message(lookup), notRegular);
 }
 
 // Root reads anything, so the look is made by an unprivileged child.
@@ -157,8 +152,7 @@ TEST(SecondaryDataLookup, UnreadableFileIsNotCalledMissing) {
     fs::permissions(path, fs::perms::none);
 
     const std::string message = MessageAsUnprivilegedUser(SecondaryDataLookup({path.string()}));
-    EXPECT_EQ(message.rfind(kNotFound + "\n", 0), 0u) << message;
-    EXPECT_NE(message.find("\"" + path.string() + "\": " + std::strerror(EACCES)), std::string::npos) << message;
+    EXPECT_EQ(message, "Could not open \"" + path.string() + "\": " + std::strerror(EACCES) + ".");
 }
 
 TEST(SecondaryDataLookup, AsksUntilTheFileOpensOrTheUserGivesUp) {

@@ -275,7 +275,7 @@ void CombineCommandTest::unusableSecondaryDataIsNamedWithItsReason() {
 
     QCOMPARE(c.Titles(), QStringList({"Error!", "Finished!"}));
     const auto& unusable = c.Dialogs.Shown[0];
-    QCOMPARE(unusable.Text, kMissingDatText + "\nCould not open \"" + path + "\": it is not a regular file.");
+    QCOMPARE(unusable.Text, "Could not open \"" + path + "\": it is not a regular file.");
     QCOMPARE(unusable.Buttons, MessageButtons::RetryCancel);
     QCOMPARE(CartImageFiles::Read(c.Output),
              Expected(CartImageFiles::Read(c.Rom1), CartImageFiles::Read(c.Rom2), SecondaryBytes()));

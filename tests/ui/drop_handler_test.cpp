@@ -97,7 +97,8 @@ struct Window : WindowDriver {
 
 // The known lock-on data stands in for itself: the tests cannot hold its bytes.
 const QByteArray kKnownData(3000, 'k');
-const QByteArray kOtherData("lock-on data of the user's own");
+// Of the known data's size, as any lock-on data is.
+const QByteArray kOtherData(kKnownData.size(), 'o');
 
 // Where the user's data folder is looked for, for a window made meanwhile.
 class DataHome {

@@ -53,11 +53,12 @@ TEST(WindowsProgramFolders, ProgramFolderHoldsTheProgram) {
 TEST(WindowsProgramFolders, InstallsCombineDatIntoAFolderNamedInAnyScript) {
     const TempFolder folder("orvendel-install");
     const std::filesystem::path roaming = folder.Path() / std::u8string(u8"J\u00fcrgen \u30bd\u30cb\u30c3\u30af");
-    WriteFile(folder / "dat.bin", "lock-on data");
+    const std::string data(262144, 'd');  // lock-on data is of one size
+    WriteFile(folder / "dat.bin", data);
     const std::string put = WindowsSecondaryDataLookup("D:\\Orvendel", Utf8FromWide(roaming.wstring())).PutFolder();
     const std::string target = InstallSecondaryData(Utf8FromWide((folder / "dat.bin").wstring()), put);
     EXPECT_EQ(target, put + "Combine.DAT");
-    EXPECT_EQ(ReadFile(roaming / "Orvendel" / "Combine.DAT"), "lock-on data");
+    EXPECT_TRUE(ReadFile(roaming / "Orvendel" / "Combine.DAT") == data);
 }
 
 }  // namespace
