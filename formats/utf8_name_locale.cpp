@@ -8,8 +8,8 @@ namespace {
 
 // Made once and never freed, as every reader on every thread uses it.
 locale_t Utf8CharacterType() {
-    static const locale_t kLocale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-    return kLocale;
+    static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+    return utf8;
 }
 
 }  // namespace

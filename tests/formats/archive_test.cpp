@@ -209,18 +209,18 @@ TEST_F(Archives, APasswordProtectedMemberIsRefusedWithTheReason) {
 class AddressSpaceLimit {
 public:
     AddressSpaceLimit() {
-        getrlimit(RLIMIT_AS, &old_);
+        getrlimit(RLIMIT_AS, &Old_);
         std::ifstream statm("/proc/self/statm");
         std::uint64_t pages = 0;
         statm >> pages;
-        rlimit limit = old_;
+        rlimit limit = Old_;
         limit.rlim_cur = pages * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE)) + (1ull << 30);
         setrlimit(RLIMIT_AS, &limit);
     }
-    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &old_); }
+    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &Old_); }
 
 private:
-    rlimit old_{};
+    rlimit Old_{};
 };
 
 TEST_F(Archives, AMemberNeedingMoreMemoryThanThereIsIsTooLargeNotDamaged) {
