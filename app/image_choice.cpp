@@ -12,11 +12,12 @@ namespace {
 
 constexpr char kErrorTitle[] = "Error";
 
-ImageChoice Problem(ChoiceStatus Status, const std::string& Text) {
+ImageChoice Problem(ChoiceStatus Status, const FileError& Error) {
     ImageChoice choice;
     choice.Status = Status;
     choice.Title = kErrorTitle;
-    choice.Text = Text;
+    choice.Text = Error.what();
+    choice.Error = Error;
     return choice;
 }
 
@@ -26,20 +27,6 @@ ImageChoice Accept(const ImageCandidate& Candidate) {
     choice.Image = {Candidate.Location, Candidate.Format, Candidate.Identity,
                     DescribePackedImage(Candidate.Location, Candidate.Format)};
     return choice;
-}
-
-// A member that is no image by its content is never a candidate; named, it
-// is opened all the same, and identified for what it is.
-ImageChoice AcceptNamed(const ImageLocation& Location, bool WithDigest) {
-    const OpenedImage image = OpenImage(Location);
-    return Accept({Location, image.Format, image.Source->Length(), IdentifyImage(*image.Source, WithDigest)});
-}
-
-const ImageCandidate* CandidateNamed(const ImageInspection& Inspection, const std::string& Member) {
-    for (const ImageCandidate& candidate : Inspection.Candidates) {
-        if (candidate.Location.Member == Member) return &candidate;
-    }
-    return nullptr;
 }
 
 std::optional<Refusal> RefusalFor(RomSlot Slot, const Cartridge& Cart) {
@@ -59,23 +46,21 @@ ImageChoice Refuse(RomSlot Slot, ImageChoice Choice) {
 
 }  // namespace
 
-// One pass over the file identifies, and hashes, what it offers.
+// One pass over the file identifies, and hashes, what it offers. A member
+// named is looked into alone, whatever its name, and must be an image itself.
 ImageChoice IdentifyAt(const ImageLocation& Location, bool WithDigest) {
     try {
+        if (!Location.Member.empty()) return Accept(InspectMember(Location, WithDigest));
         const ImageInspection inspection = InspectImage(Location.Path, WithDigest);
-        if (!Location.Member.empty()) {
-            const ImageCandidate* named = CandidateNamed(inspection, Location.Member);
-            return named != nullptr ? Accept(*named) : AcceptNamed(Location, WithDigest);
-        }
         if (inspection.Candidates.size() == 1) return Accept(inspection.Candidates.front());
         ImageChoice choice;
         choice.Status = ChoiceStatus::NeedsMember;
         choice.Candidates = inspection.Candidates;
         return choice;
     } catch (const NoCartridgeImageError& error) {
-        return Problem(ChoiceStatus::NoImage, error.what());
+        return Problem(ChoiceStatus::NoImage, error);
     } catch (const FileError& error) {
-        return Problem(ChoiceStatus::Unreadable, error.what());
+        return Problem(ChoiceStatus::Unreadable, error);
     }
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/rom_slot.h"
+#include "core/file_error.h"
 #include "formats/image_format.h"
 #include "formats/image_identity.h"
 #include "formats/image_inspection.h"
@@ -41,10 +43,14 @@ struct ImageChoice {
     std::vector<ImageCandidate> Candidates;  // NeedsMember
     std::string Title;
     std::string Text;
+    // NoImage and Unreadable: the file message Text is, in its parts, for a
+    // front end that shows the names in it its own way.
+    std::optional<FileError> Error;
 };
 
 // The image at Location: a plain or SMD file, an archive of one image, or the
-// member Location names. Nothing is refused for its kind.
+// member Location names, which must be a cartridge image. Nothing is refused
+// for its kind.
 ImageChoice IdentifyAt(const ImageLocation& Location, bool WithDigest = true);
 
 // The same, refusing an image that may not take Slot.

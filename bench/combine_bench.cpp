@@ -42,7 +42,7 @@ void RunCoreBenchmarks(int Runs, const std::string& Parent) {
     const TempFolder scratch("orvendel-bench", Parent);
     clibench::RunCliBenchmarks(std::cout, scratch.Path().string(), Runs);
     std::cout << "\n";
-    formatbench::RunFormatBenchmarks(std::cout, scratch.Path().string(), Runs);
+    formatbench::RunFormatBenchmarks(std::cout, scratch.Path().string(), Runs, ORVENDEL_MEMORY_PROBE);
     std::cout << "\n";
     corebench::PrintMemoryFigures(
         std::cout, corebench::MeasureMemory(ORVENDEL_MEMORY_PROBE, scratch.Path(), {64ull << 20, 1ull << 30}));

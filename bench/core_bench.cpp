@@ -175,8 +175,6 @@ std::uint64_t PeakResidentBytes() {
     return static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;  // KiB on Linux
 }
 
-namespace {
-
 // Runs the probe with Arguments and returns the peak resident memory it
 // reports. The probe reads it itself: a child's rusage would also count the
 // pages of this process that it shared before it started the probe.
@@ -201,8 +199,6 @@ std::uint64_t PeakOfProbe(const std::string& Probe, const std::string& Report, s
     fs::remove(Report);
     return kib * 1024;
 }
-
-}  // namespace
 
 std::vector<MemoryFigures> MeasureMemory(const std::string& Probe, const std::string& Folder,
                                          const std::vector<std::uint64_t>& Rom2Lengths) {

@@ -78,6 +78,10 @@ struct MemoryFigures {
     std::uint64_t PeakBytes = 0;  // peak resident memory of the whole probe process
 };
 
+// Runs the probe program (Probe) with Arguments, its report going to the
+// file Report, and returns the peak resident memory it reports.
+std::uint64_t PeakOfProbe(const std::string& Probe, const std::string& Report, std::vector<std::string> Arguments);
+
 // Peak resident memory of the probe program (Probe) combining a 2 MiB S&K
 // image with a sparse ROM 2 of each length, each in a fresh process so that
 // nothing this process holds counts; first the probe doing nothing at all.

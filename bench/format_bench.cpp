@@ -1,9 +1,13 @@
 #include "format_bench.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <iomanip>
+#include <map>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include <mbedtls/sha1.h>
@@ -144,9 +148,83 @@ void RunDeepMemberBenchmarks(std::ostream& Out, const fs::path& Folder, int Runs
     for (const std::string& path : {solid, streamed}) fs::remove(path);
 }
 
+// An archive of Count images of 1 KiB, "game000000.bin" onwards.
+std::string WriteManyImages(const fs::path& Folder, ArchiveKind Kind, std::size_t Count) {
+    const std::string image = BuildCartImageOfType("S3", 1024, 40);
+    std::vector<MemberSpec> members;
+    for (std::size_t i = 0; i < Count; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "game%06zu.bin", i);
+        members.push_back({name, image});
+    }
+    const std::string path =
+        (Folder / ("fmt_many" + std::to_string(Count) + (Kind == ArchiveKind::Zip ? ".zip" : ".7z"))).string();
+    WriteArchive(path, Kind, members);
+    return path;
+}
+
+std::string LastOf(std::size_t Count) {
+    char name[32];
+    std::snprintf(name, sizeof name, "game%06zu.bin", Count - 1);
+    return name;
+}
+
+// Time and memory of one way of looking into archives of N and of 4N
+// images: growing with the archive, their ratio stays near 4.
+void ScalingLine(std::ostream& Out, const std::string& What, std::size_t N, int Runs, const std::string& Probe,
+                 const fs::path& Folder, const std::function<std::vector<std::string>(std::size_t)>& Arguments) {
+    const auto look = [](const std::vector<std::string>& Args) {
+        return SecondsOf([&] {
+            if (Args.size() == 2) {
+                InspectMember({Args[0], Args[1]});
+            } else {
+                InspectImage(Args[0]);
+            }
+        });
+    };
+    const std::vector<std::string> small = Arguments(N), large = Arguments(4 * N);
+    const MedianPair times = AlternatingMedians(
+        Runs, [&] { return look(large); }, [&] { return look(small); });
+    const std::string report = (Folder / "fmt_peak.txt").string();
+    const auto peak = [&](std::vector<std::string> Args) {
+        Args.insert(Args.begin(), "--inspect");
+        return corebench::PeakOfProbe(Probe, report, Args) / (1024.0 * 1024.0);
+    };
+    const double smallPeak = peak(small), largePeak = peak(large);
+    Out << std::fixed << std::setprecision(1) << "  " << What << ", " << N << " / " << 4 * N
+        << " images: " << times.Baseline * 1000 << " / " << times.Measured * 1000 << " ms (ratio "
+        << std::setprecision(2) << times.Ratio() << "), peak " << std::setprecision(1) << smallPeak << " / "
+        << largePeak << " MiB\n";
+}
+
+// Inspection lists every image of an archive in one pass, and refuses one
+// of more than kMaxArchiveImages; a member named is found in one pass
+// however many images are beside it.
+void RunScalingBenchmarks(std::ostream& Out, const fs::path& Folder, int Runs, const std::string& Probe) {
+    constexpr std::size_t kListed = 1000, kNamed = 16000;
+    std::map<std::pair<ArchiveKind, std::size_t>, std::string> archives;
+    for (const ArchiveKind kind : {ArchiveKind::Zip, ArchiveKind::SevenZip}) {
+        for (const std::size_t count : {kListed, 4 * kListed, kNamed, 4 * kNamed}) {
+            archives[{kind, count}] = WriteManyImages(Folder, kind, count);
+        }
+    }
+    Out << "Archives of many 1 KiB images, N against 4N; median of " << Runs
+        << " runs each, and the peak resident memory of a fresh process:\n";
+    for (const ArchiveKind kind : {ArchiveKind::Zip, ArchiveKind::SevenZip}) {
+        const std::string label = kind == ArchiveKind::Zip ? "zip" : "7z";
+        ScalingLine(Out, "listing every image of a " + label, kListed, Runs, Probe, Folder, [&](std::size_t Count) {
+            return std::vector<std::string>{archives[{kind, Count}]};
+        });
+        ScalingLine(Out, "naming the last image of a " + label, kNamed, Runs, Probe, Folder, [&](std::size_t Count) {
+            return std::vector<std::string>{archives[{kind, Count}], LastOf(Count)};
+        });
+    }
+    for (const auto& [key, path] : archives) fs::remove(path);
+}
+
 }  // namespace
 
-void RunFormatBenchmarks(std::ostream& Out, const std::string& Folder, int Runs) {
+void RunFormatBenchmarks(std::ostream& Out, const std::string& Folder, int Runs, const std::string& Probe) {
     const fs::path folder(Folder);
     const std::string skBytes = Compressible(BuildCartImageOfType("SK", kTwoMiB, 21));
     const std::string s3Bytes = Compressible(BuildCartImageOfType("S3", kTwoMiB, 22));
@@ -197,6 +275,8 @@ void RunFormatBenchmarks(std::ostream& Out, const std::string& Folder, int Runs)
 
     RunDeepMemberBenchmarks(Out, folder, Runs, s3Bytes, s3);
     for (const std::string& path : {sk, s3}) fs::remove(path);
+    Out << "\n";
+    RunScalingBenchmarks(Out, folder, std::min(Runs, 5), Probe);
 }
 
 }  // namespace formatbench

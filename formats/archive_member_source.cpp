@@ -9,20 +9,14 @@
 
 namespace orvendel {
 
-namespace {
-
-const std::string kTooLarge = "it unpacks to more than 64 MiB, larger than any cartridge.";
-
-}  // namespace
-
 ArchiveMemberSource::ArchiveMemberSource(const std::string& Path, const std::string& Member)
     : Reader_(Path), DisplayName_(MemberDisplayName(Path, Member)) {
     // A listing first: it finds the member's size where the archive does not
     // record it, and refuses a name that several members share.
-    const std::vector<ArchiveMember> members = ArchiveReader::ListMembers(Path);
+    const std::vector<ArchiveMember> members = ArchiveReader::ListMembers(Path, {Member});
     const ArchiveMember& chosen = ArchiveReader::ChooseMember(members, Path, Member);
     Length_ = chosen.Size.value_or(0);
-    if (Length_ > kMaxMemberLength) Refuse(kTooLarge);
+    if (Length_ > kMaxMemberLength) Refuse(kMemberTooLargeReason);
 
     std::optional<ArchiveMember> current;
     do {

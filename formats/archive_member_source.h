@@ -12,6 +12,7 @@ namespace orvendel {
 // No Mega Drive cartridge comes near this; larger members are refused
 // before they are unpacked, which also stops archive bombs.
 inline constexpr std::uint64_t kMaxMemberLength = 64ull * 1024 * 1024;
+inline constexpr char kMemberTooLargeReason[] = "it unpacks to more than 64 MiB, larger than any cartridge.";
 
 // The bytes of one archive member, unpacked while they are read. The member
 // must unpack to exactly the length the archive records for it, and no other

@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "core/file_error.h"
+#include "formats/utf8_name_locale.h"
 
 namespace orvendel {
 
@@ -60,7 +61,8 @@ std::string Utf8FromWide(const wchar_t* Name) {
 }
 
 // libarchive has no UTF-8 name to give where the C library's locale cannot
-// hold one (on Windows, always); its wide name is right everywhere.
+// hold one (on Windows, always); its wide name is right everywhere. A name
+// that is no text in any character set (a zip's raw bytes) comes as it is.
 std::string EntryName(archive_entry* Entry) {
     if (const char* utf8 = archive_entry_pathname_utf8(Entry)) return utf8;
     if (const wchar_t* wide = archive_entry_pathname_w(Entry)) return Utf8FromWide(wide);
@@ -77,6 +79,7 @@ std::string MemberDisplayName(const std::string& ArchivePath, const std::string&
 ArchiveReader::ArchiveReader(const std::string& Path, Use Purpose)
     : Path_(Path), Purpose_(Purpose), File_(Path), Block_(kReadBlockSize), Archive_(archive_read_new()) {
     if (Archive_ == nullptr) throw FileError("Could not read", Path, "there is not enough memory");
+    const Utf8NameLocale names;
     archive_read_support_format_zip(Archive_);
     archive_read_support_format_7zip(Archive_);
     archive_read_set_read_callback(Archive_, &ArchiveReader::ReadBlock);
@@ -103,6 +106,7 @@ std::optional<ArchiveMember> ArchiveReader::NextMember() {
     const bool sevenZip = (archive_format(Archive_) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_7ZIP;
     if (Purpose_ == Use::Reading && sevenZip && !MemberEnded_) DiscardData();
 
+    const Utf8NameLocale names;
     archive_entry* entry = nullptr;
     const int result = archive_read_next_header(Archive_, &entry);
     if (result == ARCHIVE_EOF) {
@@ -164,11 +168,13 @@ std::uint64_t ArchiveReader::DiscardData() {
     return MemberUnpacked_;
 }
 
-std::vector<ArchiveMember> ArchiveReader::ListMembers(const std::string& Path) {
+std::vector<ArchiveMember> ArchiveReader::ListMembers(const std::string& Path,
+                                                      const std::unordered_set<std::string>& Names) {
     ArchiveReader reader(Path, Use::Listing);
     std::vector<ArchiveMember> members;
     while (auto member = reader.NextMember()) {
-        if (member->Regular && !member->Size) member->Size = reader.DiscardData();
+        if (!member->Regular || !Names.contains(member->Name)) continue;
+        if (!member->Size) member->Size = reader.DiscardData();
         members.push_back(*member);
     }
     return members;
@@ -249,6 +255,11 @@ void ArchiveReader::Fail(const std::string& Name) const {
 void ArchiveReader::FailInMember() const {
     // A member that cannot be unpacked without its password is not damaged.
     if (ReadFailure_ || archive_entry_is_encrypted(Entry_)) Fail(MemberDisplayName(Path_, Member_->Name));
+    // Nor is one whose packing asks for more memory than there is (a 7z's
+    // dictionary may ask for 4 GiB).
+    if (archive_errno(Archive_) == ENOMEM) {
+        RefuseMember("it is too large to unpack: " + Sentence(archive_error_string(Archive_)));
+    }
     RefuseMember("it is damaged: " + Sentence(archive_error_string(Archive_)));
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "core/file_error.h"
@@ -64,9 +65,12 @@ public:
     // many bytes the member held in all.
     std::uint64_t DiscardData();
 
-    // Every member, with the size of those that record none measured by
-    // unpacking them. Throws FileError naming the archive.
-    static std::vector<ArchiveMember> ListMembers(const std::string& Path);
+    // The regular members whose names Names holds, in the archive's order,
+    // with the size of those that record none measured by unpacking them.
+    // Only these are kept, however many members the archive holds.
+    // Throws FileError naming the archive.
+    static std::vector<ArchiveMember> ListMembers(const std::string& Path,
+                                                  const std::unordered_set<std::string>& Names);
     // The one regular member of Members named Name. Throws FileError naming
     // it when there is none, and when there are several, listing them: a
     // name alone cannot tell which one is meant.

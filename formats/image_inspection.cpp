@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "core/file_error.h"
 #include "core/input_file.h"
@@ -30,6 +33,13 @@ ImageCandidate CandidateFrom(ImageLocation Location, ScannedImage Image) {
     return {std::move(Location), Image.Format, Image.Length, std::move(Image.Identity)};
 }
 
+// FNV-1a: the same 64 bits on every system, which std::hash is not.
+std::uint64_t NameHash(std::string_view Name) {
+    std::uint64_t hash = 0xCBF29CE484222325ull;
+    for (const char c : Name) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
+    return hash;
+}
+
 // Feeds Scanner from the reader's current member: its first bytes, and the
 // rest where its size is not recorded or the first bytes show a cartridge
 // image. An image is read to its end, so that a member shorter than its
@@ -51,34 +61,74 @@ std::optional<std::uint64_t> ScanMember(ArchiveReader& Reader, const ArchiveMemb
     return fed;
 }
 
+// What looking into one member found.
+enum class MemberKind { Image, Other, TooLarge };
+
+// Scans the reader's current member; an image goes into Image. A member
+// larger than any cartridge is not unpacked; Member's size is set where it
+// was measured.
+MemberKind ScanImage(ArchiveReader& Reader, ArchiveMember& Member, bool WithDigest, std::vector<char>& Chunk,
+                     std::optional<ScannedImage>& Image) {
+    if (Member.Size && *Member.Size > kMaxMemberLength) return MemberKind::TooLarge;
+    ImageScanner scanner(Member.Size, WithDigest);
+    const std::optional<std::uint64_t> length = ScanMember(Reader, Member, scanner, Chunk);
+    if (!length) return MemberKind::Other;
+    Member.Size = *length;
+    if (*length > kMaxMemberLength) return MemberKind::TooLarge;
+    ScannedImage scanned = scanner.Finish(*length);
+    if (!scanned.Cartridge) return MemberKind::Other;
+    Image = std::move(scanned);
+    return MemberKind::Image;
+}
+
+// Opening goes by name, so an image must be the only member of its name.
+// NameHashes, every regular member's, show the few names another member may
+// share; one more listing confirms those (hashes may collide) and lists the
+// members that share one, whatever their number, still in one pass.
+void RefuseSharedNames(const std::string& Path, const std::vector<ImageCandidate>& Images,
+                       std::vector<std::uint64_t>& NameHashes) {
+    std::sort(NameHashes.begin(), NameHashes.end());
+    std::unordered_set<std::string> suspects;
+    for (const ImageCandidate& image : Images) {
+        const auto [first, last] =
+            std::equal_range(NameHashes.begin(), NameHashes.end(), NameHash(image.Location.Member));
+        if (last - first > 1) suspects.insert(image.Location.Member);
+    }
+    if (suspects.empty()) return;
+    std::unordered_map<std::string, std::vector<ArchiveMember>> byName;
+    for (ArchiveMember& member : ArchiveReader::ListMembers(Path, suspects)) {
+        byName[member.Name].push_back(std::move(member));
+    }
+    for (const ImageCandidate& image : Images) {
+        const auto named = byName.find(image.Location.Member);
+        if (named != byName.end()) ArchiveReader::ChooseMember(named->second, Path, image.Location.Member);
+    }
+}
+
 // The members that are cartridge images, in the archive's order, read in one
 // pass. Members larger than any cartridge are passed over and counted in
-// TooLarge.
+// TooLarge. Memory grows by a hash for each member and by the images kept,
+// which are at most kMaxArchiveImages.
 std::vector<ImageCandidate> ImagesInArchive(const std::string& Path, bool WithDigest, std::size_t& TooLarge) {
     ArchiveReader reader(Path);
-    std::vector<ArchiveMember> members;
+    std::vector<std::uint64_t> nameHashes;
     std::vector<ImageCandidate> images;
     std::vector<char> chunk(kChunkSize);
     while (std::optional<ArchiveMember> member = reader.NextMember()) {
         if (!member->Regular) continue;
-        members.push_back(*member);
-        if (member->Size && *member->Size > kMaxMemberLength) {
-            ++TooLarge;
-            continue;
+        nameHashes.push_back(NameHash(member->Name));
+        std::optional<ScannedImage> image;
+        const MemberKind kind = ScanImage(reader, *member, WithDigest, chunk, image);
+        if (kind == MemberKind::TooLarge) ++TooLarge;
+        if (kind != MemberKind::Image) continue;
+        if (images.size() == kMaxArchiveImages) {
+            throw FileError("Could not use", Path,
+                            "it holds more than " + std::to_string(kMaxArchiveImages) +
+                                " cartridge images, more than are listed from any one archive");
         }
-        ImageScanner scanner(member->Size, WithDigest);
-        const std::optional<std::uint64_t> length = ScanMember(reader, *member, scanner, chunk);
-        if (!length) continue;
-        members.back().Size = *length;
-        if (*length > kMaxMemberLength) {
-            ++TooLarge;
-            continue;
-        }
-        ScannedImage scanned = scanner.Finish(*length);
-        if (scanned.Cartridge) images.push_back(CandidateFrom({Path, member->Name}, std::move(scanned)));
+        images.push_back(CandidateFrom({Path, member->Name}, std::move(*image)));
     }
-    // Opening goes by name, so an image must be the only member of its name.
-    for (const ImageCandidate& image : images) ArchiveReader::ChooseMember(members, Path, image.Location.Member);
+    RefuseSharedNames(Path, images, nameHashes);
     return images;
 }
 
@@ -114,6 +164,28 @@ ImageInspection InspectFile(const InputFile& File, std::string_view Head, bool W
 }
 
 }  // namespace
+
+ImageCandidate InspectMember(const ImageLocation& Location, bool WithDigest) {
+    ArchiveReader reader(Location.Path);
+    std::vector<ArchiveMember> named;  // every regular member of the name, for a refusal that lists them
+    std::optional<ScannedImage> image;
+    MemberKind kind = MemberKind::Other;
+    std::vector<char> chunk(kChunkSize);
+    while (std::optional<ArchiveMember> member = reader.NextMember()) {
+        if (!member->Regular || member->Name != Location.Member) continue;
+        if (named.empty()) {
+            kind = ScanImage(reader, *member, WithDigest, chunk, image);
+        } else if (!member->Size) {
+            member->Size = reader.DiscardData();
+        }
+        named.push_back(*member);
+    }
+    ArchiveReader::ChooseMember(named, Location.Path, Location.Member);
+    const std::string shown = MemberDisplayName(Location.Path, Location.Member);
+    if (kind == MemberKind::TooLarge) throw FileError("Could not read", shown, kMemberTooLargeReason);
+    if (kind == MemberKind::Other) throw NoCartridgeImageError("Could not use", shown, "it is not a cartridge image");
+    return CandidateFrom(Location, std::move(*image));
+}
 
 ImageInspection InspectImage(const std::string& Path, bool WithDigest) {
     std::string head(kImageHeadLength, '\0');

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,8 +32,9 @@ struct ImageInspection {
     std::vector<ImageCandidate> Candidates;
 };
 
-// An archive that can be read but holds no cartridge image: a refusal of
-// what the file holds rather than a failure to read it.
+// An archive that can be read but holds no cartridge image, or a member
+// named in one that is none: a refusal of what the file holds rather than a
+// failure to read it.
 class NoCartridgeImageError : public FileError {
 public:
     using FileError::FileError;
@@ -52,5 +54,19 @@ public:
 // member when an image is damaged or shares its name with another member,
 // and NoCartridgeImageError when an archive holds no cartridge image.
 ImageInspection InspectImage(const std::string& Path, bool WithDigest = false);
+
+// More images than an archive of real cartridges can hold within
+// kMaxArchiveUnpackedLength (4096 of the smallest, 128 KiB). Each image found
+// is kept until the end of the pass, so this bounds the memory an archive of
+// small look-alikes takes, and the list a user is offered; InspectImage
+// refuses an archive that holds more.
+inline constexpr std::size_t kMaxArchiveImages = 4096;
+
+// The member Location names, looked into in one pass as InspectImage looks
+// into an archive, whatever its name and however many images are beside it.
+// Throws FileError naming the member when the archive holds none or several
+// of that name or it is too large, NoCartridgeImageError when it is no
+// cartridge image, and otherwise as InspectImage.
+ImageCandidate InspectMember(const ImageLocation& Location, bool WithDigest = false);
 
 }  // namespace orvendel

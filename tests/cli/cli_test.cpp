@@ -82,7 +82,11 @@ public:
                 arg.replace(at, 2, Folder.generic_string());
             }
         }
-        orvendel::ProgramRun run = orvendel::RunProgram(Program(), Args, DataFolderEnvironment(), kChildTimeout);
+        std::map<std::string, std::string> environment = DataFolderEnvironment();
+        // The program sets no locale; the "C" one, whatever the tests run in,
+        // is what it meets where none is set.
+        if (!kWindows) environment["LC_ALL"] = "C";
+        orvendel::ProgramRun run = orvendel::RunProgram(Program(), Args, environment, kChildTimeout);
         if (run.Status == -1) ADD_FAILURE() << "orvendel-cli did not start or did not finish in time";
         return {run.Status, TextLines(run.Out), TextLines(run.Err)};
     }
@@ -117,7 +121,7 @@ std::string Combined(const std::string& Rom1, const std::string& Rom2, const std
 }
 
 struct Case {
-    const char* Label;
+    std::string Label;
     std::vector<std::string> Args;
     int Status;
     std::string OutPattern;  // regular expression the whole of standard output matches
@@ -505,6 +509,18 @@ TEST(OrvendelCli, ArchivesAndSmdDumps) {
          "",
          "Could not read \"{}/bad\\.zip[^\n]*: [^\n]+\n",
          PutImagesAsKept},
+        {"a member named that is not an image, beside an image",
+         {"combine", "{}/sk.bin", "{}/Sonic 3.7z#readme.txt", "{}/out.bin"},
+         1,
+         "",
+         "Could not use \"{}/Sonic 3\\.7z#readme\\.txt\": it is not a cartridge image\\.\n",
+         PutImagesAsKept},
+        {"a member named that is not an image, in an archive of none",
+         {"combine", "{}/sk.bin", "{}/nothing.zip#readme.txt", "{}/out.bin"},
+         1,
+         "",
+         "Could not use \"{}/nothing\\.zip#readme\\.txt\": it is not a cartridge image\\.\n",
+         PutImagesAsKept},
         {"a member that is not there",
          {"combine", "{}/S&K.zip#other.bin", "{}/s3.bin", "{}/out.bin"},
          3,
@@ -590,7 +606,19 @@ TEST(OrvendelCli, NamesAreShownEscaped) {
         WriteArchive(Space.Folder / "tricky.zip", ArchiveKind::Zip,
                      {{"a\x1B]0;owned\x07.bin", Space.Read("sk.bin")}, {"b\nFile: forged.bin", Space.Read("s3.bin")}});
     };
+    const auto prepareTwice = [](const Workspace& Space) {
+        WriteArchive(Space.Folder / "twice.zip", ArchiveKind::Zip,
+                     {{"b\nFile: forged.bin", Space.Read("s3.bin")}, {"b\nFile: forged.bin", "text"}});
+    };
     std::vector<Case> cases{
+        {"a name two members share, in a message of several lines",
+         {"combine", "{}/sk.bin", "{}/twice.zip", "{}/out.bin"},
+         3,
+         "",
+         "Could not read \"{}/twice\\.zip#" + Escaped(R"(b\x0AFile: forged.bin)") +
+             "\": the archive holds 2 files of that name, so it is unclear which is meant:\n"
+             "  file 1 of the archive, 4196 bytes\n  file 2 of the archive, 4 bytes\n",
+         prepareTwice},
         {"member names listed",
          {"identify", "{}/tricky.zip"},
          1,
@@ -622,6 +650,43 @@ TEST(OrvendelCli, NamesAreShownEscaped) {
                          R"(\[\n  \{"path": "{}/)" + Escaped(R"(\\xFF.bin)") + R"(", "type": "\?", [^\n]*\}\n\]\n)",
                          "",
                          prepare});
+    }
+    RunCases(cases);
+}
+
+// Names beyond ASCII as each kind of archive records them, by the archive
+// alone and named on the command line.
+TEST(OrvendelCli, MemberNamesBeyondAscii) {
+    std::vector<Case> cases;
+    for (const ArchiveNameCase& c : ArchiveNameCases()) {
+        const std::string file = c.Kind == ArchiveKind::Zip ? "names.zip" : "names.7z";
+        const auto prepare = [c, file](const Workspace& Space) {
+            WriteNameCaseArchive(Space.Folder / file, c, Space.Read("s3.bin"));
+        };
+        // JSON writes the backslash of a byte shown as "\xNN" twice.
+        const std::string json = std::regex_replace(c.Shown, std::regex(R"(\\x)"), R"(\\x)");
+        const std::string label = c.Label;
+        cases.push_back(
+            {label + ": identify --json",
+             {"identify", "--json", "{}/" + file},
+             0,
+             "\\[\n  \\{\"path\": \"{}/" + Escaped(file) + "\", [^\n]*\"member\": \"" + Escaped(json) + "\"\\}\n\\]\n",
+             "",
+             prepare});
+        cases.push_back({label + ": the archive",
+                         {"combine", "{}/sk.bin", "{}/" + file, "{}/out.bin"},
+                         0,
+                         SuccessPattern(12388),
+                         "",
+                         prepare,
+                         Sonic3Output});
+        cases.push_back({label + ": ARCHIVE#MEMBER",
+                         {"combine", "{}/sk.bin", "{}/" + file + "#" + c.Name, "{}/out.bin"},
+                         0,
+                         SuccessPattern(12388),
+                         "",
+                         prepare,
+                         Sonic3Output});
     }
     RunCases(cases);
 }

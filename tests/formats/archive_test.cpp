@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 #include "core/file_error.h"
 #include "formats/archive_member_source.h"
@@ -173,10 +181,60 @@ TEST_F(Archives, DamagedArchivesGiveLibarchivesReason) {
 TEST_F(Archives, APasswordProtectedMemberIsRefusedWithTheReason) {
     const std::string path = (folder_ / "locked.zip").string();
     WriteArchive(path, ArchiveKind::Zip, {{"s&k.bin", plain_}}, "secret");
-    const std::string message = ErrorOf([&] { ReadAll(*OpenImage({path, "s&k.bin"}).Source); });
-    EXPECT_TRUE(Contains(message, "Could not read \"" + path + "#s&k.bin\": ")) << message;
-    EXPECT_TRUE(Contains(ErrorOf([&] { InspectImage(path); }), path));
+    const std::string opened = ErrorOf([&] { ReadAll(*OpenImage({path, "s&k.bin"}).Source); });
+    const std::string inspected = ErrorOf([&] { InspectImage(path); });
+    const std::string named = ErrorOf([&] { InspectMember({path, "s&k.bin"}); });
+    for (const std::string& message : {opened, inspected, named}) {
+        EXPECT_TRUE(Contains(message, "Could not read \"" + path + "#s&k.bin\": ")) << message;
+        // It needs its password; nothing in it is damaged.
+        EXPECT_TRUE(Contains(message, "assphrase")) << message;
+        EXPECT_FALSE(Contains(message, "damaged")) << message;
+    }
 }
+
+// AddressSanitizer (GCC's and Clang's way of saying so) reserves more
+// address space than any limit here would leave it.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORVENDEL_UNDER_ASAN
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define ORVENDEL_UNDER_ASAN
+#endif
+
+#if !defined(_WIN32) && !defined(ORVENDEL_UNDER_ASAN)
+// A limit on this process's address space, while it lives: one gigabyte
+// more than it uses now.
+class AddressSpaceLimit {
+public:
+    AddressSpaceLimit() {
+        getrlimit(RLIMIT_AS, &Old_);
+        std::ifstream statm("/proc/self/statm");
+        std::uint64_t pages = 0;
+        statm >> pages;
+        rlimit limit = Old_;
+        limit.rlim_cur = pages * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE)) + (1ull << 30);
+        setrlimit(RLIMIT_AS, &limit);
+    }
+    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &Old_); }
+
+private:
+    rlimit Old_{};
+};
+
+TEST_F(Archives, AMemberNeedingMoreMemoryThanThereIsIsTooLargeNotDamaged) {
+    const std::string path = Write("big dictionary.7z", ArchiveKind::SevenZip, {{"s&k.bin", plain_}});
+    SetSevenZipDictionarySize(path, 0xFFFFFFFF);  // 4 GiB
+    const AddressSpaceLimit limit;
+    const std::string expected = "Could not read \"" + path + "#s&k.bin\": it is too large to unpack: ";
+    for (const std::string& message : {ErrorOf([&] { InspectImage(path); }), ErrorOf([&] {
+                                           ReadAll(*OpenImage({path, "s&k.bin"}).Source);
+                                       })}) {
+        EXPECT_TRUE(message.starts_with(expected)) << message;
+    }
+}
+#endif
 
 TEST_F(Archives, MembersLargerThanAnyCartridgeAreNotUnpacked) {
     // The member holds a small image but records 100 MiB: refusing it
@@ -291,13 +349,90 @@ TEST_F(Archives, InspectionIdentifiesEachImageAsOpeningItWould) {
 }
 
 TEST_F(Archives, ANameTwoMembersShareIsRefusedListingBoth) {
+    const MemberSpec text{"s&k.bin", "not an image"}, image{"s&k.bin", plain_}, notes{"notes.txt", "text"};
+    struct Case {
+        const char* Label;
+        std::vector<MemberSpec> Members;
+        std::string Listed;
+    };
+    const Case cases[] = {
+        {"the image second", {text, notes, image}, "file 1 of the archive, 12 bytes\n  file 3 of the archive, 65536"},
+        {"the image first", {image, notes, text}, "file 1 of the archive, 65536 bytes\n  file 3 of the archive, 12"},
+    };
     for (const ArchiveKind kind : {ArchiveKind::Zip, ArchiveKind::SevenZip}) {
-        const std::string path = Write("twice.arc", kind, {{"s&k.bin", "not an image"}, {"s&k.bin", plain_}});
-        const std::string expected = "Could not read \"" + path +
-                                     "#s&k.bin\": the archive holds 2 files of that name, so it is unclear which is "
-                                     "meant:\n  file 1 of the archive, 12 bytes\n  file 2 of the archive, 65536 bytes";
-        EXPECT_EQ(ErrorOf([&] { InspectImage(path); }), expected);
-        EXPECT_EQ(ErrorOf([&] { OpenImage({path, "s&k.bin"}); }), expected);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.Label);
+            const std::string path = Write("twice.arc", kind, c.Members);
+            const std::string expected = "Could not read \"" + path +
+                                         "#s&k.bin\": the archive holds 2 files of that name, so it is unclear which "
+                                         "is meant:\n  " +
+                                         c.Listed + " bytes";
+            EXPECT_EQ(ErrorOf([&] { InspectImage(path); }), expected);
+            EXPECT_EQ(ErrorOf([&] { InspectMember({path, "s&k.bin"}); }), expected);
+            EXPECT_EQ(ErrorOf([&] { OpenImage({path, "s&k.bin"}); }), expected);
+        }
+    }
+}
+
+TEST_F(Archives, AMemberNamedIsLookedIntoAloneAndMustBeAnImage) {
+    const std::string s3 = PlainImage(kSerialS3, kNameS3, 16384);
+    for (const ArchiveKind kind : {ArchiveKind::Zip, ArchiveKind::SevenZip}) {
+        SCOPED_TRACE(kind == ArchiveKind::Zip ? "zip" : "7z");
+        const std::string both = Write("both.arc", kind, {{"readme.txt", "text"}, {"s3.dat", s3}, {"S&K.BIN", smd_}});
+        const std::string none = Write("none.arc", kind, {{"readme.txt", "text"}});
+
+        // Inspection offers the image named as one alone; naming the other takes it all the same.
+        const ImageCandidate s3Member = InspectMember({both, "s3.dat"}, true);
+        EXPECT_EQ(s3Member.Location, (ImageLocation{both, "s3.dat"}));
+        EXPECT_EQ(s3Member.Identity.Cart.SerialNumber, kSerialS3);
+        EXPECT_TRUE(s3Member.Identity.Digest.has_value());
+        const ImageCandidate skMember = InspectMember({both, "S&K.BIN"});
+        EXPECT_EQ(skMember.Format, ImageFormat::Smd);
+        EXPECT_EQ(skMember.Length, plain_.size());
+
+        for (const std::string& path : {both, none}) {
+            SCOPED_TRACE(path);
+            std::string message;
+            try {
+                InspectMember({path, "readme.txt"});
+            } catch (const NoCartridgeImageError& error) {
+                message = error.what();
+            }
+            EXPECT_EQ(message, "Could not use \"" + path + "#readme.txt\": it is not a cartridge image.");
+            EXPECT_EQ(ErrorOf([&] {
+                          InspectMember({path, "other.bin"});
+                      }),
+                      "Could not read \"" + path + "#other.bin\": the archive holds no file of that name.");
+        }
+    }
+}
+
+TEST_F(Archives, AnArchiveOfMoreImagesThanAreListedIsRefusedButItsMembersOpenByName) {
+    const std::string tiny = PlainImage(kSerialS3, kNameS3, 1024);
+    std::vector<MemberSpec> members;
+    for (std::size_t i = 0; i <= kMaxArchiveImages; ++i) members.push_back({std::to_string(i) + ".bin", tiny});
+    const std::string path = Write("many.zip", ArchiveKind::Zip, members);
+    EXPECT_EQ(ErrorOf([&] { InspectImage(path); }),
+              "Could not use \"" + path + "\": it holds more than " + std::to_string(kMaxArchiveImages) +
+                  " cartridge images, more than are listed from any one archive.");
+    EXPECT_EQ(InspectMember({path, members.back().Name}).Identity.Cart.SerialNumber, kSerialS3);
+
+    members.pop_back();
+    const std::string most = Write("most.zip", ArchiveKind::Zip, members);
+    EXPECT_EQ(InspectImage(most).Candidates.size(), kMaxArchiveImages);
+}
+
+// Libarchive converts names through the C library's locale, and this test,
+// as the command line, runs in the "C" locale, which holds no name beyond ASCII.
+TEST_F(Archives, MemberNamesBeyondAsciiComeThroughInTheCLocale) {
+    ASSERT_STREQ(setlocale(LC_CTYPE, nullptr), "C");
+    for (const ArchiveNameCase& c : ArchiveNameCases()) {
+        SCOPED_TRACE(c.Label);
+        const std::string path = (folder_ / "names.arc").string();
+        WriteNameCaseArchive(path, c, plain_);
+        EXPECT_EQ(MembersOf(InspectImage(path)), std::vector<std::string>{c.Name});
+        EXPECT_EQ(InspectMember({path, c.Name}).Length, plain_.size());
+        EXPECT_EQ(ReadAll(*OpenImage({path, c.Name}).Source), plain_);
     }
 }
 

@@ -2,7 +2,8 @@
 // inspection with hashing, opening each image found, identifying it and
 // reading it to its end. The bytes may be a plain or SMD image or a zip or
 // 7z archive of them. A FileError is a fair refusal; anything else that
-// escapes, and an image whose opening tells other than its inspection, stops.
+// escapes, and an image whose opening or naming tells other than its
+// inspection, stops.
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -55,6 +56,24 @@ void CheckOpenedAsInspected(const ImageCandidate& Candidate) {
     }
 }
 
+// A member named is looked into alone; it must be found as inspection found it.
+void CheckNamedAsInspected(const ImageCandidate& Candidate) {
+    if (Candidate.Location.Member.empty()) return;
+    ImageCandidate named;
+    try {
+        named = InspectMember(Candidate.Location, true);
+    } catch (const FileError&) {
+        return;
+    }
+    Require(named.Format == Candidate.Format, "naming the member found another format");
+    Require(named.Length == Candidate.Length, "naming the member found another length");
+    Require(named.Identity.Cart.Type == Candidate.Identity.Cart.Type, "naming the member found another cartridge");
+    Require(named.Identity.Digest.has_value() == Candidate.Identity.Digest.has_value(), "only one was hashed");
+    if (named.Identity.Digest) {
+        Require(named.Identity.Digest->Sha1 == Candidate.Identity.Digest->Sha1, "naming found another SHA-1");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
@@ -66,6 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         return 0;
     }
     Require(!inspection.Candidates.empty(), "an inspection offered nothing");
-    for (const ImageCandidate& candidate : inspection.Candidates) CheckOpenedAsInspected(candidate);
+    for (const ImageCandidate& candidate : inspection.Candidates) {
+        CheckOpenedAsInspected(candidate);
+        CheckNamedAsInspected(candidate);
+    }
     return 0;
 }

@@ -7,11 +7,14 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 
 #include "temp_folder.h"
 
 #ifdef _WIN32
 #include "platform/windows/wide_path.h"
+#else
+#include <locale.h>
 #endif
 
 namespace orvendel {
@@ -27,6 +30,62 @@ void Check(archive* Archive, int Result) {
 
 void PutLe32(std::string& Bytes, std::size_t Offset, std::uint32_t Value) {
     for (int i = 0; i < 4; ++i) Bytes[Offset + i] = static_cast<char>((Value >> (8 * i)) & 0xFF);
+}
+
+std::uint32_t Le(const std::string& Bytes, std::size_t Offset, int Count) {
+    std::uint32_t value = 0;
+    for (int i = Count - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(Bytes.at(Offset + i));
+    return value;
+}
+
+std::uint32_t Crc32(std::string_view Bytes) {
+    std::uint32_t crc = 0xFFFFFFFF;
+    for (const char c : Bytes) {
+        crc ^= static_cast<unsigned char>(c);
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+// libarchive's writer takes names in the C library's character type; a test
+// runs in the "C" locale, which holds no name beyond ASCII. Windows' writer
+// takes UTF-16 instead.
+class Utf8Names {
+public:
+#ifdef _WIN32
+    Utf8Names() = default;
+#else
+    Utf8Names() : Utf8_(newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0))) {
+        if (Utf8_ == static_cast<locale_t>(0)) throw std::runtime_error("no UTF-8 locale to write names in");
+        Previous_ = uselocale(Utf8_);
+    }
+    ~Utf8Names() {
+        uselocale(Previous_);
+        freelocale(Utf8_);
+    }
+
+private:
+    locale_t Utf8_;
+    locale_t Previous_;
+#endif
+};
+
+// Takes the flag that says "UTF-8" off every name of the zip, as Info-ZIP
+// writes them: bytes of no stated character set.
+void ClearZipUtf8Flags(const std::filesystem::path& Path) {
+    constexpr unsigned char kUtf8FlagInHighByte = 0x08;  // bit 11 of the flags
+    std::string bytes = ReadFile(Path);
+    const std::size_t end = bytes.rfind("PK\x05\x06");
+    if (end == std::string::npos) throw std::runtime_error("no end of central directory");
+    std::size_t central = Le(bytes, end + 16, 4);
+    for (std::uint32_t entry = 0; entry < Le(bytes, end + 10, 2); ++entry) {
+        if (bytes.compare(central, 4, "PK\x01\x02") != 0) throw std::runtime_error("damaged central directory");
+        bytes[central + 9] = static_cast<char>(bytes[central + 9] & ~kUtf8FlagInHighByte);
+        const std::size_t local = Le(bytes, central + 42, 4);
+        bytes[local + 7] = static_cast<char>(bytes[local + 7] & ~kUtf8FlagInHighByte);
+        central += 46 + Le(bytes, central + 28, 2) + Le(bytes, central + 30, 2) + Le(bytes, central + 32, 2);
+    }
+    WriteFile(Path, bytes);
 }
 
 }  // namespace
@@ -54,6 +113,7 @@ std::string Interleave(const std::string& Plain) {
 
 void WriteArchive(const std::filesystem::path& Path, ArchiveKind Kind, const std::vector<MemberSpec>& Members,
                   const std::string& Passphrase) {
+    const Utf8Names names;
     archive* writer = archive_write_new();
     const bool zip = Kind == ArchiveKind::Zip;
     Check(writer, zip ? archive_write_set_format_zip(writer) : archive_write_set_format_7zip(writer));
@@ -100,6 +160,31 @@ void WriteArchive(const std::filesystem::path& Path, ArchiveKind Kind, const std
     archive_write_free(writer);
 }
 
+std::vector<ArchiveNameCase> ArchiveNameCases() {
+    std::vector<ArchiveNameCase> cases{
+        {"accent, zip flagged UTF-8", ArchiveKind::Zip, "Sonic 3 \u00E9.bin", false, {}},
+        {"accent, 7z", ArchiveKind::SevenZip, "Sonic 3 \u00E9.bin", false, {}},
+        {"Japanese, zip flagged UTF-8", ArchiveKind::Zip, "\u30BD\u30CB\u30C3\u30AF3.bin", false, {}},
+        {"Japanese, 7z", ArchiveKind::SevenZip, "\u30BD\u30CB\u30C3\u30AF3.bin", false, {}},
+        {"emoji, zip flagged UTF-8", ArchiveKind::Zip, "Sonic 3 \U0001F994.bin", false, {}},
+        {"emoji, 7z", ArchiveKind::SevenZip, "Sonic 3 \U0001F994.bin", false, {}},
+    };
+#ifndef _WIN32
+    cases.push_back({"raw UTF-8 bytes, zip unflagged", ArchiveKind::Zip, "Sonic 3 \u00E9.bin", true, {}});
+    cases.push_back(
+        {"raw Latin-1 byte, zip unflagged", ArchiveKind::Zip, "Sonic 3 \xE9.bin", true, "Sonic 3 \\xE9.bin"});
+#endif
+    for (ArchiveNameCase& c : cases) {
+        if (c.Shown.empty()) c.Shown = c.Name;
+    }
+    return cases;
+}
+
+void WriteNameCaseArchive(const std::filesystem::path& Path, const ArchiveNameCase& Case, const std::string& Bytes) {
+    WriteArchive(Path, Case.Kind, {{Case.Name, Bytes}});
+    if (Case.RawZipName) ClearZipUtf8Flags(Path);
+}
+
 void SetRecordedZipSize(const std::filesystem::path& Path, std::uint32_t Size) {
     std::string bytes = ReadFile(Path);
     if (bytes.compare(0, 4, "PK\x03\x04") != 0) throw std::runtime_error("not a zip");
@@ -108,6 +193,23 @@ void SetRecordedZipSize(const std::filesystem::path& Path, std::uint32_t Size) {
     const std::size_t central = bytes.find("PK\x01\x02");
     if (central == std::string::npos) throw std::runtime_error("no central directory");
     PutLe32(bytes, central + 24, Size);
+    WriteFile(Path, bytes);
+}
+
+void SetSevenZipDictionarySize(const std::filesystem::path& Path, std::uint32_t Size) {
+    std::string bytes = ReadFile(Path);
+    constexpr std::size_t kStartHeaderEnd = 32;
+    if (bytes.compare(0, 6, "7z\xBC\xAF\x27\x1C") != 0 || Le(bytes, 16, 4) != 0 || Le(bytes, 24, 4) != 0) {
+        throw std::runtime_error("not a small 7z");
+    }
+    const std::size_t header = kStartHeaderEnd + Le(bytes, 12, 4), headerLength = Le(bytes, 20, 4);
+    // The coder's ID (LZMA, 03 01 01), its properties' length (5), then
+    // the properties: one byte of settings and the dictionary's size.
+    const std::size_t coder = bytes.find(std::string("\x03\x01\x01\x05", 4), header);
+    if (coder == std::string::npos) throw std::runtime_error("no LZMA coder in the header");
+    PutLe32(bytes, coder + 5, Size);
+    PutLe32(bytes, 28, Crc32(std::string_view(bytes).substr(header, headerLength)));
+    PutLe32(bytes, 8, Crc32(std::string_view(bytes).substr(12, 20)));
     WriteFile(Path, bytes);
 }
 

@@ -25,13 +25,37 @@ struct MemberSpec {
 };
 
 // Writes an archive with libarchive's writer. A non-empty Passphrase
-// encrypts every member of a zip.
+// encrypts every member of a zip. Names are UTF-8 whatever the locale: a zip
+// flags those beyond ASCII as UTF-8, a 7z records them in UTF-16.
 void WriteArchive(const std::filesystem::path& Path, ArchiveKind Kind, const std::vector<MemberSpec>& Members,
                   const std::string& Passphrase = {});
+
+// A member name beyond ASCII as one kind of archive records it: a 7z in
+// UTF-16, a zip in UTF-8 with the flag that says so, or, as Info-ZIP writes
+// them, a zip's raw bytes without the flag.
+struct ArchiveNameCase {
+    const char* Label;
+    ArchiveKind Kind;
+    std::string Name;  // UTF-8, or the raw bytes of a zip's unflagged name
+    bool RawZipName = false;
+    std::string Shown;  // as the command line writes it: bytes that are not UTF-8 as "\xNN"
+};
+
+// Accents, Japanese and an emoji (a UTF-16 surrogate pair in a 7z) in both
+// kinds, and raw zip names. Not the raw ones on Windows, which reads a zip's
+// unflagged names in its own code page.
+std::vector<ArchiveNameCase> ArchiveNameCases();
+
+// Writes the case's archive at Path, holding Bytes under the case's name.
+void WriteNameCaseArchive(const std::filesystem::path& Path, const ArchiveNameCase& Case, const std::string& Bytes);
 
 // Rewrites, in a zip written by WriteArchive, the unpacked size that the
 // local and central headers of its first member record.
 void SetRecordedZipSize(const std::filesystem::path& Path, std::uint32_t Size);
+
+// Rewrites the dictionary size that the LZMA coder of a 7z written by
+// WriteArchive (compressed, so LZMA) asks for, and the header's checksums.
+void SetSevenZipDictionarySize(const std::filesystem::path& Path, std::uint32_t Size);
 
 // Spoils the record that leads readers to a zip's central directory, so that
 // they go by the members' own headers, and takes the unpacked sizes out of
