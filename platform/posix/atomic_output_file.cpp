@@ -6,10 +6,13 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <utility>
 
 #include "core/file_error.h"
+#include "platform/posix/leftover_staged_files.h"
+#include "platform/posix/staged_file_owner.h"
 #include "platform/posix/system_calls.h"
 
 namespace orvendel {
@@ -20,8 +23,8 @@ namespace {
 
 // As many as the kernel follows in one path.
 constexpr int kMaxLinks = 40;
-// Short and fixed, so that any legal destination name works.
-constexpr char kTemporaryPrefix[] = ".orvendel-";
+// Where the process cannot tell who it is, a name no later run removes.
+constexpr char kAnonymousPrefix[] = ".orvendel-";
 constexpr char kNameCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 // Writing through a link replaces the file it points at and keeps the link,
@@ -73,11 +76,15 @@ void CheckLinkTargetFolder(const std::string& Path, const std::string& Target, c
     }
 }
 
-std::string TemporaryName(const std::string& Folder) {
+// Named for this process, so that a later run can tell a file left by a
+// killed one; the random part is mkostemp's pattern or filled in here.
+std::string TemporaryPath(const std::string& Folder, bool Pattern) {
+    const std::optional<StagedFileOwner> owner = StagedFileOwner::Current();
+    std::string name = owner ? owner->NamePrefix() : kAnonymousPrefix;
+    if (Pattern) return (fs::path(Folder) / (name + std::string(StagedFileOwner::kRandomLength, 'X'))).string();
     static std::mt19937 random{std::random_device{}()};
     std::uniform_int_distribution<std::size_t> pick(0, sizeof kNameCharacters - 2);
-    std::string name = kTemporaryPrefix;
-    for (int i = 0; i < 6; ++i) name += kNameCharacters[pick(random)];
+    for (std::size_t i = 0; i < StagedFileOwner::kRandomLength; ++i) name += kNameCharacters[pick(random)];
     return (fs::path(Folder) / name).string();
 }
 
@@ -96,6 +103,7 @@ AtomicOutputFile::AtomicOutputFile(const std::string& Path)
     : Path_(Path), Target_(ResolveTarget(Path)), Folder_(FolderOf(Target_)) {
     CheckLinkTargetFolder(Path_, Target_, Folder_);
     const mode_t mode = CheckDestination(Path_, Target_);
+    RemoveLeftoverStagedFiles(Folder_);
     OpenTemporary(mode);
     if (CurrentSystemCalls().Fchmod(Fd_, mode) != 0) DiscardAndThrow(errno);
 }
@@ -110,7 +118,7 @@ void AtomicOutputFile::OpenTemporary(unsigned Mode) {
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
         throw FileError::FromErrno("Could not write", Path_, errno);
     }
-    std::string pattern = (fs::path(Folder_) / (std::string(kTemporaryPrefix) + "XXXXXX")).string();
+    std::string pattern = TemporaryPath(Folder_, true);
     Fd_ = system.MakeTemporary(pattern.data(), O_CLOEXEC);
     if (Fd_ < 0) throw FileError::FromErrno("Could not write", Path_, errno);
     TempPath_ = pattern;
@@ -125,13 +133,15 @@ void AtomicOutputFile::WriteAt(std::uint64_t Offset, const char* Buffer, std::si
             if (errno == EINTR) continue;
             throw FileError::FromErrno("Could not write", Path_, errno);
         }
+        // Nothing written and no reason given: asking again would never end.
+        if (put == 0) throw FileError::FromErrno("Could not write", Path_, EIO);
         done += static_cast<std::size_t>(put);
     }
 }
 
 void AtomicOutputFile::NameTemporary() {
     for (int attempt = 0; TempPath_.empty(); ++attempt) {
-        const std::string name = TemporaryName(Folder_);
+        const std::string name = TemporaryPath(Folder_, false);
         if (CurrentSystemCalls().Link(Fd_, name.c_str()) == 0) {
             TempPath_ = name;
         } else if (errno != EEXIST || attempt == 100) {

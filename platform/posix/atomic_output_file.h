@@ -11,8 +11,10 @@ namespace orvendel {
 // Writes a new file in the destination's folder and puts it in place only on
 // Commit, so the destination holds either its old bytes or the whole new
 // file. The file has no name until Commit where the file system allows
-// (O_TMPFILE), so a killed process leaves nothing behind; elsewhere it has a
-// short hidden name that destroying an uncommitted file removes.
+// (O_TMPFILE), so a killed process leaves nothing behind; elsewhere, and for
+// the moment before it replaces the destination, it has a hidden name that
+// tells which process made it. Destroying an uncommitted file removes it, and
+// the next output into the folder removes those whose process was killed.
 class AtomicOutputFile : public StagedFile {
 public:
     // Refuses a destination that exists but is not a writable regular file.

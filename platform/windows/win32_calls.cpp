@@ -30,6 +30,11 @@ public:
         return ::WriteFile(File, Buffer, Count, Done, &position);
     }
     BOOL Flush(HANDLE File) override { return ::FlushFileBuffers(File); }
+    BOOL DeleteOnClose(HANDLE File, bool Delete) override {
+        FILE_DISPOSITION_INFO disposition{};
+        disposition.DeleteFile = Delete ? TRUE : FALSE;
+        return ::SetFileInformationByHandle(File, FileDispositionInfo, &disposition, sizeof disposition);
+    }
     BOOL Close(HANDLE File) override { return ::CloseHandle(File); }
     BOOL Move(const std::wstring& From, const std::wstring& To, DWORD Flags) override {
         return ::MoveFileExW(From.c_str(), To.c_str(), Flags);

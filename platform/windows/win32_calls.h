@@ -23,6 +23,10 @@ public:
     virtual BOOL ReadAt(HANDLE File, std::uint64_t Offset, void* Buffer, DWORD Count, DWORD* Done) = 0;
     virtual BOOL WriteAt(HANDLE File, std::uint64_t Offset, const void* Buffer, DWORD Count, DWORD* Done) = 0;
     virtual BOOL Flush(HANDLE File) = 0;
+    // Marks the file open as File to be removed when its last handle closes,
+    // also when the process dies, or takes the mark away again
+    // (SetFileInformationByHandle, FileDispositionInfo). File needs DELETE access.
+    virtual BOOL DeleteOnClose(HANDLE File, bool Delete) = 0;
     virtual BOOL Close(HANDLE File) = 0;
     virtual BOOL Move(const std::wstring& From, const std::wstring& To, DWORD Flags) = 0;
     virtual BOOL Delete(const std::wstring& Path) = 0;

@@ -20,6 +20,18 @@ constexpr ErrnoFor kErrnoTable[] = {
     {ERROR_NOT_ENOUGH_MEMORY, ENOMEM}, {ERROR_OUTOFMEMORY, ENOMEM},
 };
 
+struct ReasonFor {
+    DWORD Code;
+    const char* Reason;
+};
+
+// Errors whose system text misleads or says too little: Windows' own words
+// for a file held open by another program speak of a "process".
+constexpr ReasonFor kReasonTable[] = {
+    {ERROR_SHARING_VIOLATION, "another program is using it"},
+    {ERROR_LOCK_VIOLATION, "another program is using it"},
+};
+
 std::string SystemText(DWORD Code) {
     wchar_t* text = nullptr;
     const DWORD length =
@@ -38,6 +50,9 @@ std::string SystemText(DWORD Code) {
 }  // namespace
 
 FileError Win32FileError(const std::string& Action, const std::string& Path, DWORD Code) {
+    for (const ReasonFor& entry : kReasonTable) {
+        if (entry.Code == Code) return FileError(Action, Path, entry.Reason);
+    }
     for (const ErrnoFor& entry : kErrnoTable) {
         if (entry.Code == Code) return FileError::FromErrno(Action, Path, entry.Errno);
     }

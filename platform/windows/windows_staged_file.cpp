@@ -48,7 +48,7 @@ void CheckDestination(const std::string& Path, const std::wstring& Target) {
 }
 
 // Windows refuses to replace a file another program holds open with "access
-// denied"; a read-only file, which gives the same, was refused earlier.
+// denied" too; a read-only file, which gives the same, was refused earlier.
 bool IsPassing(DWORD Error) {
     return Error == ERROR_SHARING_VIOLATION || Error == ERROR_LOCK_VIOLATION || Error == ERROR_ACCESS_DENIED;
 }
@@ -61,11 +61,16 @@ std::unique_ptr<WindowsStagedFile> WindowsStagedFile::Create(const std::string& 
     Win32Calls& calls = CurrentWin32Calls();
     for (int attempt = 0;; ++attempt) {
         std::wstring staged = StagedName(target);
-        // Readers may look at it while it is written; no one may write or remove it.
-        const HANDLE handle = calls.Open(staged, GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW, FILE_ATTRIBUTE_NORMAL);
+        // Readers may look at it while it is written; no one may write it.
+        // Sharing its removal lets the commit move it while this handle, which
+        // keeps it marked for removal until then, stays open.
+        const HANDLE handle = calls.Open(staged, GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                         CREATE_NEW, FILE_ATTRIBUTE_NORMAL);
         if (handle != INVALID_HANDLE_VALUE) {
+            // Where the mark is refused, only a process that lives removes the file.
+            const bool marked = calls.DeleteOnClose(handle, true);
             return std::unique_ptr<WindowsStagedFile>(
-                new WindowsStagedFile(Path, std::move(target), std::move(staged), handle));
+                new WindowsStagedFile(Path, std::move(target), std::move(staged), handle, marked));
         }
         const DWORD error = ::GetLastError();
         if (error != ERROR_FILE_EXISTS || attempt == kNameAttempts)
@@ -73,8 +78,13 @@ std::unique_ptr<WindowsStagedFile> WindowsStagedFile::Create(const std::string& 
     }
 }
 
-WindowsStagedFile::WindowsStagedFile(std::string Path, std::wstring Target, std::wstring Staged, HANDLE Handle)
-    : Path_(std::move(Path)), Target_(std::move(Target)), Staged_(std::move(Staged)), Handle_(Handle) {}
+WindowsStagedFile::WindowsStagedFile(std::string Path, std::wstring Target, std::wstring Staged, HANDLE Handle,
+                                     bool Marked)
+    : Path_(std::move(Path)),
+      Target_(std::move(Target)),
+      Staged_(std::move(Staged)),
+      Handle_(Handle),
+      Marked_(Marked) {}
 
 WindowsStagedFile::~WindowsStagedFile() { Discard(); }
 
@@ -93,31 +103,50 @@ void WindowsStagedFile::WriteAt(std::uint64_t Offset, const char* Buffer, std::s
 void WindowsStagedFile::Commit(ReplacePolicy Policy) {
     Win32Calls& calls = CurrentWin32Calls();
     if (!calls.Flush(Handle_)) DiscardAndThrow(::GetLastError());
-    // Windows moves no file that is still open.
-    const HANDLE handle = std::exchange(Handle_, INVALID_HANDLE_VALUE);
-    if (!calls.Close(handle)) DiscardAndThrow(::GetLastError());
     MoveIntoPlace(Policy);
+    // The file is in place and on disk: a failing close loses nothing.
+    calls.Close(std::exchange(Handle_, INVALID_HANDLE_VALUE));
 }
 
 // Without leave to replace, the move itself is the check that the name is
-// free, so nothing that appeared meanwhile is ever replaced.
+// free, so nothing that appeared meanwhile is ever replaced. The file is
+// unmarked only for the move itself, so a process killed while it waits for
+// the destination to be let go leaves nothing behind.
 void WindowsStagedFile::MoveIntoPlace(ReplacePolicy Policy) {
     Win32Calls& calls = CurrentWin32Calls();
     const DWORD flags =
         MOVEFILE_WRITE_THROUGH | (Policy == ReplacePolicy::ReplaceExisting ? MOVEFILE_REPLACE_EXISTING : 0);
     for (int attempt = 1;; ++attempt) {
+        // Moved while still marked, the output would go when the handle closes.
+        if (Marked_ && !calls.DeleteOnClose(Handle_, false)) DiscardAndThrow(::GetLastError());
+        Marked_ = false;
         if (calls.Move(Staged_, Target_, flags)) {
             Staged_.clear();
             return;
         }
         const DWORD error = ::GetLastError();
+        Marked_ = calls.DeleteOnClose(Handle_, true);
         if (Policy == ReplacePolicy::KeepExisting && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) {
             Discard();
             throw OutputExistsError(Path_);
         }
-        if (!IsPassing(error) || attempt == kCommitAttempts) DiscardAndThrow(error);
+        if (!IsPassing(error) || attempt == kCommitAttempts) DiscardAndThrow(WhyNotMoved(error));
         calls.Sleep(kCommitPause);
     }
+}
+
+// Windows refuses to replace a file that another program holds open with the
+// same "access denied" as one this user may not remove; opening it for
+// removal tells the two apart.
+DWORD WindowsStagedFile::WhyNotMoved(DWORD Error) const {
+    if (Error != ERROR_ACCESS_DENIED) return Error;
+    Win32Calls& calls = CurrentWin32Calls();
+    const HANDLE probe = calls.Open(Target_, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
+    if (probe == INVALID_HANDLE_VALUE)
+        return ::GetLastError() == ERROR_SHARING_VIOLATION ? ERROR_SHARING_VIOLATION : Error;
+    calls.Close(probe);
+    return Error;
 }
 
 void WindowsStagedFile::DiscardAndThrow(DWORD Error) {
@@ -125,11 +154,13 @@ void WindowsStagedFile::DiscardAndThrow(DWORD Error) {
     throw Win32FileError("Could not write", Path_, Error);
 }
 
+// The system removes a marked file as its handle closes; an unmarked one
+// is removed by name.
 void WindowsStagedFile::Discard() noexcept {
     Win32Calls& calls = CurrentWin32Calls();
     if (Handle_ != INVALID_HANDLE_VALUE) calls.Close(std::exchange(Handle_, INVALID_HANDLE_VALUE));
     if (!Staged_.empty()) {
-        calls.Delete(Staged_);
+        if (!Marked_) calls.Delete(Staged_);
         Staged_.clear();
     }
 }

@@ -11,7 +11,9 @@ namespace orvendel {
 
 // A new file written under a short hidden name in its destination's folder
 // and moved over the destination by Commit, so the destination holds either
-// its old bytes or the whole new file.
+// its old bytes or the whole new file. Until the move the file is marked for
+// removal when its handle closes, so the system removes it also when the
+// process is killed.
 class WindowsStagedFile : public StagedFile {
 public:
     // Refuses a destination that is a folder or a device, or is read-only.
@@ -25,8 +27,9 @@ public:
     void Commit(ReplacePolicy Policy) override;
 
 private:
-    WindowsStagedFile(std::string Path, std::wstring Target, std::wstring Staged, HANDLE Handle);
+    WindowsStagedFile(std::string Path, std::wstring Target, std::wstring Staged, HANDLE Handle, bool Marked);
     void MoveIntoPlace(ReplacePolicy Policy);
+    DWORD WhyNotMoved(DWORD Error) const;
     [[noreturn]] void DiscardAndThrow(DWORD Error);
     void Discard() noexcept;
 
@@ -34,6 +37,7 @@ private:
     std::wstring Target_;  // Path_ as Windows takes it
     std::wstring Staged_;  // empty once moved into place or removed
     HANDLE Handle_;
+    bool Marked_;  // removed by the system when Handle_ closes
 };
 
 }  // namespace orvendel

@@ -8,11 +8,13 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "combine_test_fixture.h"
+#include "platform/posix/staged_file_owner.h"
 
 // The output is written aside and put in place whole, or not at all.
 
@@ -372,9 +374,9 @@ TEST_F(CombineImagesTest, AFailingSystemCallLeavesEverythingAsItWas) {
     }
 }
 
-// Where the file system has no unnamed files, a short hidden name is used,
-// and removed again when the combination does not complete.
-TEST_F(CombineImagesTest, WithoutUnnamedFilesAShortHiddenNameIsUsed) {
+// Where the file system has no unnamed files, a hidden name that tells which
+// process made it is used, and removed again when the combination does not complete.
+TEST_F(CombineImagesTest, WithoutUnnamedFilesAHiddenNameNamesItsProcess) {
     const fs::path rom1 = Put("rom1.bin", Rom1_);
     const fs::path rom2 = Put("rom2.bin", Rom2_);
     const fs::path output = Dir_.Path() / (std::string(251, 'n') + ".bin");
@@ -408,8 +410,162 @@ TEST_F(CombineImagesTest, WithoutUnnamedFilesAShortHiddenNameIsUsed) {
             EXPECT_EQ(Snapshot(Dir_.Path()), before);
         }
         ASSERT_FALSE(sink.Seen.empty());
-        EXPECT_EQ(sink.Seen[0].size(), 16u);
-        EXPECT_TRUE(sink.Seen[0].starts_with(".orvendel-")) << sink.Seen[0];
+        EXPECT_TRUE(sink.Seen[0].starts_with(".orvendel-" + std::to_string(::getpid()) + "-")) << sink.Seen[0];
+        const std::optional<StagedFileOwner> owner = StagedFileOwner::FromName(sink.Seen[0]);
+        ASSERT_TRUE(owner) << sink.Seen[0];
+        EXPECT_FALSE(owner->IsGone());
+    }
+}
+
+// A write that puts fewer bytes than asked is asked again, and one that puts
+// none fails: no hole is ever left in the output, named or unnamed.
+TEST_F(CombineImagesTest, ShortWritesAreWrittenOnAndAWriteThatStopsFails) {
+    struct Case {
+        const char* Label;
+        std::vector<std::string> FailCalls;
+        std::size_t MaxWrite;
+    };
+    const Case cases[] = {
+        {"unnamed file, 7 bytes a write", {}, 7},
+        {"named file, 7 bytes a write", {"open file"}, 7},
+        {"unnamed file, nothing written", {}, 0},
+        {"named file, nothing written", {"open file"}, 0},
+    };
+    const fs::path rom1 = Put("rom1.bin", Rom1_);
+    const fs::path rom2 = Put("rom2.bin", Rom2_);
+    const fs::path output = Put("combined.bin", FillerBytes(3000, 94));
+    const auto before = Snapshot(Dir_.Path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Label);
+        RecordingSink sink;
+        CombineResult result{CombineOutcome::Failed, {}};
+        {
+            FaultySystemCalls system(sink.Calls);
+            system.FailCalls = c.FailCalls;
+            system.MaxWriteCount = c.MaxWrite;
+            result = Combine(rom1, rom2, output, sink, {"S3"});
+        }
+        if (c.MaxWrite > 0) {
+            ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+            EXPECT_TRUE(ReadFile(output) == Combined(Rom1_, Rom2_));
+            WriteFile(output, FillerBytes(3000, 94));
+        } else {
+            EXPECT_EQ(result.Outcome, CombineOutcome::Failed);
+            EXPECT_EQ(result.Message, "Could not write \"" + output.string() + "\": " + std::strerror(EIO) + ".");
+        }
+        EXPECT_EQ(Snapshot(Dir_.Path()), before);
+    }
+}
+
+pid_t EndedProcess() {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(0);
+    ::waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+// The next combination into a folder removes the staged files of processes
+// that ended, and nothing else: not those of running processes, of other
+// systems, of other users, nor anything that is not a regular file.
+TEST_F(CombineImagesTest, LeftoversOfEndedCombinationsAreRemovedAndNothingElse) {
+    const std::optional<StagedFileOwner> self = StagedFileOwner::Current();
+    ASSERT_TRUE(self) << "/proc does not tell who this process is";
+    StagedFileOwner ended = *self;
+    ended.Pid = EndedProcess();
+    StagedFileOwner reused = *self;  // an earlier process whose id this one has now
+    --reused.StartTime;
+    StagedFileOwner elsewhere = ended;
+    elsewhere.System ^= 1;
+    const std::string endedPrefix = ended.NamePrefix();
+
+    const fs::path rom1 = Put("rom1.bin", Rom1_);
+    const fs::path rom2 = Put("rom2.bin", Rom2_);
+    const fs::path folder = Dir_.Path() / "out";
+    fs::create_directory(folder);
+    const std::vector<std::string> removed = {endedPrefix + "AbC123", endedPrefix + "zzzzzz",
+                                              reused.NamePrefix() + "q1w2e3"};
+    for (const std::string& name : removed) WriteFile(folder / name, "left by a killed run");
+    // Each of these stays as it is.
+    WriteFile(folder / (self->NamePrefix() + "Live01"), "being written");
+    WriteFile(folder / (elsewhere.NamePrefix() + "Other1"), "another machine's");
+    WriteFile(folder / ".orvendel-AbC123", "made by an older version");
+    WriteFile(folder / (endedPrefix + "AbC12"), "a name one letter short");
+    WriteFile(folder / (endedPrefix + "AbC123.bin"), "a longer name");
+    WriteFile(folder / (endedPrefix + "AbC_12"), "not a letter");
+    WriteFile(folder / "precious.bin", "the user's");
+    fs::create_directory(folder / (endedPrefix + "Folder"));
+    fs::create_symlink("precious.bin", folder / (endedPrefix + "Link01"));
+    fs::create_symlink("nowhere.bin", folder / (endedPrefix + "Link02"));
+    if (::geteuid() == 0) {
+        WriteFile(folder / (endedPrefix + "Nobody"), "another user's");
+        ASSERT_EQ(::chown((folder / (endedPrefix + "Nobody")).c_str(), UnprivilegedUid(), UnprivilegedUid()), 0);
+    }
+    auto expected = Snapshot(folder);
+    for (const std::string& name : removed) expected.erase(name);
+
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "unnamed file" : "named file");
+        RecordingSink sink;
+        CombineResult result{CombineOutcome::Failed, {}};
+        {
+            FaultySystemCalls system(sink.Calls);
+            if (!unnamed) system.FailCalls = {"open file"};
+            result = Combine(rom1, rom2, folder / "combined.bin", sink, {"S3"});
+        }
+        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+        EXPECT_TRUE(ReadFile(folder / "combined.bin") == Combined(Rom1_, Rom2_));
+        auto after = Snapshot(folder);
+        after.erase("combined.bin");
+        EXPECT_EQ(after, expected);
+        for (const std::string& name : removed) WriteFile(folder / name, "left by a killed run");
+    }
+}
+
+// A process killed while its file has a name (the whole time where the file
+// system has no unnamed files; just before it replaces the output where it
+// has) leaves that name, which the next combination into the folder removes.
+TEST_F(CombineImagesTest, WhatAKilledCombinationLeftIsRemovedByTheNext) {
+    struct Case {
+        const char* Label;
+        std::vector<std::string> FailCalls;
+        const char* KillBefore;
+    };
+    const Case cases[] = {
+        {"no unnamed files, killed while writing", {"open file"}, "write file"},
+        {"unnamed file, killed between naming it and the rename", {}, "rename"},
+    };
+    const fs::path rom1 = Put("rom1.bin", Rom1_);
+    const fs::path rom2 = Put("rom2.bin", Rom2_);
+    const fs::path output = Put("combined.bin", FillerBytes(3000, 95));
+    const auto before = Snapshot(Dir_.Path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Label);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            RecordingSink sink;
+            FaultySystemCalls system(sink.Calls);
+            system.FailCalls = c.FailCalls;
+            system.Before[c.KillBefore] = [] { ::kill(::getpid(), SIGKILL); };
+            Combine(rom1, rom2, output, sink, {"S3"});
+            ::_exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+
+        auto left = Snapshot(Dir_.Path());
+        for (const auto& [name, content] : before) left.erase(name);
+        ASSERT_EQ(left.size(), 1u);
+        const std::string& name = left.begin()->first;
+        EXPECT_TRUE(name.starts_with(".orvendel-" + std::to_string(pid) + "-")) << name;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Dir_.Path() / name))) << name;
+        EXPECT_EQ(Snapshot(Dir_.Path()).at("combined.bin"), before.at("combined.bin"));
+
+        RecordingSink sink;
+        ASSERT_EQ(Combine(rom1, rom2, Dir_.Path() / "next.bin", sink, {"S3"}).Outcome, CombineOutcome::Completed);
+        fs::remove(Dir_.Path() / "next.bin");
+        EXPECT_EQ(Snapshot(Dir_.Path()), before);
     }
 }
 

@@ -184,6 +184,7 @@ public:
     std::map<std::string, std::function<void()>> Before;  // runs just before the call
     std::size_t MaxReadCount = 0;                         // each input read returns at most this; 0: no limit
     std::optional<std::uint64_t> InputEndsAt;             // inputs read as if they ended here
+    std::optional<std::size_t> MaxWriteCount;             // each output write puts at most this
 
     int Open(const char* Path, int Flags, mode_t Mode) override {
         const bool tmpfile = (Flags & O_TMPFILE) == O_TMPFILE;
@@ -210,6 +211,7 @@ public:
     }
     ssize_t Pwrite(int Fd, const void* Buffer, std::size_t Count, off_t Offset) override {
         if (Fail("write " + Kinds_[Fd])) return -1;
+        if (MaxWriteCount && Kinds_[Fd] == "file") Count = std::min(Count, *MaxWriteCount);
         const ssize_t put = SystemCalls::Pwrite(Fd, Buffer, Count, Offset);
         if (put > 0) Log_.push_back("wrote " + std::to_string(Offset) + "+" + std::to_string(put));
         return put;

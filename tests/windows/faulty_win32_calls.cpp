@@ -39,6 +39,11 @@ BOOL FaultyWin32Calls::Flush(HANDLE File) {
     return FlushError == ERROR_SUCCESS ? System_.Flush(File) : Fail(FlushError);
 }
 
+BOOL FaultyWin32Calls::DeleteOnClose(HANDLE File, bool Delete) {
+    const DWORD error = Delete ? MarkError : UnmarkError;
+    return error == ERROR_SUCCESS ? System_.DeleteOnClose(File, Delete) : Fail(error);
+}
+
 BOOL FaultyWin32Calls::Close(HANDLE File) {
     Open_.erase(File);
     return System_.Close(File);

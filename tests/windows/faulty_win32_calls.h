@@ -15,8 +15,10 @@ public:
     FaultyWin32Calls();
     ~FaultyWin32Calls() override;
 
-    DWORD FlushError = ERROR_SUCCESS;  // Flush fails with it unless ERROR_SUCCESS
-    std::vector<DWORD> MoveErrors;     // the first moves fail with these, in order
+    DWORD FlushError = ERROR_SUCCESS;   // Flush fails with it unless ERROR_SUCCESS
+    DWORD MarkError = ERROR_SUCCESS;    // marking a file for removal fails with it
+    DWORD UnmarkError = ERROR_SUCCESS;  // taking the mark away fails with it
+    std::vector<DWORD> MoveErrors;      // the first moves fail with these, in order
     // Refuse a move onto a file this process holds open, as Windows may.
     bool RefuseMoveOntoOpenFile = false;
     int Pauses = 0;  // Sleep only counts
@@ -27,6 +29,7 @@ public:
     BOOL ReadAt(HANDLE File, std::uint64_t Offset, void* Buffer, DWORD Count, DWORD* Done) override;
     BOOL WriteAt(HANDLE File, std::uint64_t Offset, const void* Buffer, DWORD Count, DWORD* Done) override;
     BOOL Flush(HANDLE File) override;
+    BOOL DeleteOnClose(HANDLE File, bool Delete) override;
     BOOL Close(HANDLE File) override;
     BOOL Move(const std::wstring& From, const std::wstring& To, DWORD Flags) override;
     BOOL Delete(const std::wstring& Path) override;

@@ -2,8 +2,10 @@
 // failure at the end still leaves the old output whole.
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "cart_image_builder.h"
@@ -88,6 +90,49 @@ TEST_F(WindowsCombineTest, ZipAnd7zWithNonAsciiNames) {
                                                Utf8(output), Sink, [] { return CartType("S3"); }, {});
     EXPECT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
     EXPECT_TRUE(ReadFile(output) == Expected());
+}
+
+std::set<std::wstring> Names(const fs::path& Folder) {
+    std::set<std::wstring> names;
+    for (const auto& entry : fs::directory_iterator(Folder)) names.insert(entry.path().filename().wstring());
+    return names;
+}
+
+bool HasStagedFile(const fs::path& Folder) {
+    for (const std::wstring& name : Names(Folder)) {
+        if (name.starts_with(L".orvendel-")) return true;
+    }
+    return false;
+}
+
+// The system removes the file being written when the program is killed, so
+// the folder is left as it was: the old output whole, nothing added.
+TEST_F(WindowsCombineTest, KillingTheProgramLeavesNothingBehind) {
+    const fs::path big = Folder / "big.bin";
+    WriteFile(big, BuildCartImageOfType("S3", 64u << 20, 3));
+    const fs::path output = Folder / "out.bin";
+    WriteFile(output, "bytes the user had before");
+    const std::set<std::wstring> before = Names(Folder.Path());
+
+    std::wstring commandLine = L"orvendel-cli combine --quiet --overwrite";
+    for (const fs::path& path : {Rom1Path, big, output}) commandLine += L" \"" + path.wstring() + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(::CreateProcessW(WideFromUtf8(ORVENDEL_CLI).c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                                 CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process));
+    // Killed as soon as its file is there, long before 64 MiB are copied.
+    bool staged = false;
+    while (!(staged = HasStagedFile(Folder.Path())) && ::WaitForSingleObject(process.hProcess, 1) == WAIT_TIMEOUT) {
+    }
+    ::TerminateProcess(process.hProcess, 9);
+    ::WaitForSingleObject(process.hProcess, INFINITE);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    ASSERT_TRUE(staged) << "the program ended before it staged its output";
+
+    EXPECT_EQ(ReadFile(output), "bytes the user had before");
+    EXPECT_EQ(Names(Folder.Path()), before);
 }
 
 TEST_F(WindowsCombineTest, FailingFlushKeepsTheOldOutput) {

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -138,7 +139,7 @@ TEST_F(WindowsFileSystemTest, GivesUpOnAFileHeldOpen) {
         staged->Commit(ReplacePolicy::ReplaceExisting);
         ADD_FAILURE() << "the commit replaced a file held open";
     } catch (const FileError& error) {
-        EXPECT_EQ(std::string(error.what()).rfind("Could not write " + Quoted() + ": ", 0), 0u) << error.what();
+        EXPECT_EQ(std::string(error.what()), "Could not write " + Quoted() + ": another program is using it.");
     }
     holder.Release();
     ExpectOnlyTarget("old bytes");
@@ -167,6 +168,68 @@ TEST_F(WindowsFileSystemTest, RetriesOnlyWhileTheFileIsHeld) {
         EXPECT_EQ(calls.Pauses, 0);
     }
     ExpectOnlyTarget("new bytes");
+}
+
+// A destination another program holds open is named as such, whichever way
+// Windows tells of it; a plain refusal stays one.
+TEST_F(WindowsFileSystemTest, AFileHeldOpenIsReportedAsInUse) {
+    struct Case {
+        const char* Label;
+        DWORD Error;
+        bool Held;
+        std::string Reason;
+    };
+    const std::string inUse = "another program is using it.";
+    for (const Case& c : {Case{"sharing violation", ERROR_SHARING_VIOLATION, false, inUse},
+                          Case{"lock violation", ERROR_LOCK_VIOLATION, false, inUse},
+                          Case{"access denied for a file held open", ERROR_ACCESS_DENIED, true, inUse},
+                          Case{"access denied", ERROR_ACCESS_DENIED, false, "Permission denied."}}) {
+        SCOPED_TRACE(c.Label);
+        WriteFile(Target, "old bytes");
+        std::optional<Holder> holder;
+        if (c.Held) {
+            ASSERT_TRUE(holder.emplace(Target).Holding());
+        }
+        FaultyWin32Calls calls;
+        calls.MoveErrors.assign(100, c.Error);  // more than the commit tries
+        auto staged = Stage();
+        try {
+            staged->Commit(ReplacePolicy::ReplaceExisting);
+            ADD_FAILURE() << "the commit succeeded";
+        } catch (const FileError& error) {
+            EXPECT_EQ(std::string(error.what()), "Could not write " + Quoted() + ": " + c.Reason);
+        }
+        holder.reset();
+        ExpectOnlyTarget("old bytes");
+    }
+}
+
+// The system removes the staged file when its handle closes until the move;
+// where the mark is refused the file is removed by name, and a mark that
+// cannot be taken away fails the commit rather than lose the output.
+TEST_F(WindowsFileSystemTest, TheRemovalMarkGoesOnlyForTheMove) {
+    WriteFile(Target, "old bytes");
+    {
+        FaultyWin32Calls calls;
+        calls.MarkError = ERROR_INVALID_FUNCTION;
+        Stage().reset();
+        ExpectOnlyTarget("old bytes");
+        Stage()->Commit(ReplacePolicy::ReplaceExisting);
+        ExpectOnlyTarget("new bytes");
+    }
+    WriteFile(Target, "old bytes");
+    {
+        FaultyWin32Calls calls;
+        calls.UnmarkError = ERROR_INVALID_FUNCTION;
+        auto staged = Stage();
+        try {
+            staged->Commit(ReplacePolicy::ReplaceExisting);
+            ADD_FAILURE() << "the commit succeeded";
+        } catch (const FileError& error) {
+            EXPECT_EQ(std::string(error.what()).rfind("Could not write " + Quoted() + ": ", 0), 0u) << error.what();
+        }
+    }
+    ExpectOnlyTarget("old bytes");
 }
 
 TEST_F(WindowsFileSystemTest, FailingFlushKeepsTheOldFile) {

@@ -1,0 +1,129 @@
+#include "platform/posix/staged_file_owner.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace orvendel {
+
+namespace {
+
+constexpr std::string_view kPrefix = ".orvendel-";
+constexpr std::string_view kHexDigits = "0123456789abcdef";
+constexpr std::size_t kSystemDigits = 8;
+// Field 22 of /proc/PID/stat, counted from the state, field 3, which follows the name.
+constexpr int kStartTimeAfterState = 19;
+
+std::optional<std::string> ReadText(const std::string& Path) {
+    std::ifstream file(Path);
+    if (!file) return std::nullopt;
+    std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (file.bad()) return std::nullopt;
+    return text;
+}
+
+// The name in the line may hold spaces and parentheses; the last ")" ends it.
+std::optional<std::uint64_t> StartTimeOf(pid_t Pid) {
+    const std::optional<std::string> line = ReadText("/proc/" + std::to_string(Pid) + "/stat");
+    if (!line) return std::nullopt;
+    const std::size_t nameEnd = line->rfind(')');
+    if (nameEnd == std::string::npos) return std::nullopt;
+    std::istringstream fields(line->substr(nameEnd + 1));
+    std::string field;
+    for (int i = 0; i <= kStartTimeAfterState; ++i) {
+        if (!(fields >> field)) return std::nullopt;
+    }
+    std::uint64_t start = 0;
+    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), start);
+    if (error != std::errc() || end != field.data() + field.size()) return std::nullopt;
+    return start;
+}
+
+// FNV-1a: short, and the same in every build.
+std::uint32_t Digest(std::string_view Text) {
+    std::uint32_t hash = 2166136261u;
+    for (const char c : Text) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return hash;
+}
+
+std::optional<std::uint32_t> ThisSystem() {
+    const std::optional<std::string> boot = ReadText("/proc/sys/kernel/random/boot_id");
+    char space[64];
+    const ssize_t length = ::readlink("/proc/self/ns/pid", space, sizeof space);
+    if (!boot || boot->empty() || length <= 0) return std::nullopt;
+    return Digest(*boot + std::string(space, static_cast<std::size_t>(length)));
+}
+
+// Decimal digits without a leading zero, then "-"; advances Text past both.
+template <typename Number>
+bool TakeNumber(std::string_view& Text, Number& Value) {
+    const char* begin = Text.data();
+    const auto [end, error] = std::from_chars(begin, begin + Text.size(), Value, 10);
+    if (error != std::errc() || end == begin || end == begin + Text.size() || *end != '-') return false;
+    if (*begin == '0' && end - begin > 1) return false;
+    Text.remove_prefix(static_cast<std::size_t>(end - begin) + 1);
+    return true;
+}
+
+bool IsLetterOrDigit(char C) { return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || (C >= '0' && C <= '9'); }
+
+}  // namespace
+
+std::optional<StagedFileOwner> StagedFileOwner::Current() {
+    static const std::optional<StagedFileOwner> current = []() -> std::optional<StagedFileOwner> {
+        const pid_t pid = ::getpid();
+        const std::optional<std::uint64_t> start = StartTimeOf(pid);
+        const std::optional<std::uint32_t> system = ThisSystem();
+        if (!start || !system) return std::nullopt;
+        return StagedFileOwner{pid, *start, *system};
+    }();
+    // A forked child is another process.
+    if (current && current->Pid != ::getpid()) {
+        const std::optional<std::uint64_t> start = StartTimeOf(::getpid());
+        if (!start) return std::nullopt;
+        return StagedFileOwner{::getpid(), *start, current->System};
+    }
+    return current;
+}
+
+std::optional<StagedFileOwner> StagedFileOwner::FromName(std::string_view Name) {
+    if (!Name.starts_with(kPrefix)) return std::nullopt;
+    Name.remove_prefix(kPrefix.size());
+    pid_t pid = 0;
+    std::uint64_t start = 0;
+    if (!TakeNumber(Name, pid) || pid <= 0 || !TakeNumber(Name, start)) return std::nullopt;
+    if (Name.size() != kSystemDigits + 1 + kRandomLength || Name[kSystemDigits] != '-') return std::nullopt;
+    std::uint32_t digest = 0;
+    for (const char c : Name.substr(0, kSystemDigits)) {
+        const std::size_t digit = kHexDigits.find(c);
+        if (digit == std::string_view::npos) return std::nullopt;
+        digest = digest * 16 + static_cast<std::uint32_t>(digit);
+    }
+    for (const char c : Name.substr(kSystemDigits + 1)) {
+        if (!IsLetterOrDigit(c)) return std::nullopt;
+    }
+    return StagedFileOwner{pid, start, digest};
+}
+
+std::string StagedFileOwner::NamePrefix() const {
+    char digest[kSystemDigits + 1];
+    std::snprintf(digest, sizeof digest, "%08x", static_cast<unsigned>(System));
+    return std::string(kPrefix) + std::to_string(Pid) + "-" + std::to_string(StartTime) + "-" + digest + "-";
+}
+
+bool StagedFileOwner::IsGone() const {
+    const std::optional<StagedFileOwner> current = Current();
+    if (!current || current->System != System) return false;
+    if (::kill(Pid, 0) != 0 && errno == ESRCH) return true;
+    // A process now holding the id started after the owner.
+    const std::optional<std::uint64_t> start = StartTimeOf(Pid);
+    return start && *start != StartTime;
+}
+
+}  // namespace orvendel
