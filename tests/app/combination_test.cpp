@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cart_image_builder.h"
+#include "core/utf8_path.h"
 #include "formats/image_digest.h"
 #include "temp_folder.h"
 #include "tests/support/expected_output.h"
@@ -46,7 +47,8 @@ protected:
 
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(Dir_.Path())) names.push_back(entry.path().filename());
+        for (const auto& entry : fs::directory_iterator(Dir_.Path()))
+            names.push_back(Utf8FromPath(entry.path().filename()));
         std::sort(names.begin(), names.end());
         return names;
     }
