@@ -1,6 +1,6 @@
 #include "cli/image_argument.h"
 
-#include "cli/text_escapes.h"
+#include "app/text_escapes.h"
 #include "formats/image_location.h"
 
 namespace orvendel {
