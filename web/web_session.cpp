@@ -150,10 +150,16 @@ val WebSession::Blank() const {
 }
 
 val WebSession::ChooseImage(int Slot, const val& File, const std::string& Name) {
-    const std::string path = PageFileSystem().Hold(File, Name);
-    return Guarded("Could not read", path, [&] {
+    BrowserFileSystem& files = PageFileSystem();
+    const std::string path = files.Hold(File, Name);
+    val answer = Guarded("Could not read", path, [&] {
         return Settle(Slot, path, orvendel::ChooseImage(SlotOf(Slot), {path, {}}));
     });
+    // Settle lets the file go unless the slot keeps it; a failure before it did not.
+    const WebSession::Slot& slot = Slots_[Slot - 1];
+    const bool kept = (slot.Image && slot.Image->Location.Path == path) || (slot.Pending && slot.Pending->Path == path);
+    if (!kept) files.Release(path);
+    return answer;
 }
 
 val WebSession::ChooseMember(int Slot, int Index) {
@@ -170,8 +176,9 @@ val WebSession::ChooseMember(int Slot, int Index) {
 // it offers images of; any other file is let go.
 val WebSession::Settle(int Slot, const std::string& Path, ImageChoice Choice) {
     BrowserFileSystem& files = PageFileSystem();
-    if (SlotOf(Slot) == RomSlot::Rom2 && !OutputOnDisk_)
+    if (SlotOf(Slot) == RomSlot::Rom2 && !OutputOnDisk_) {
         Choice = LimitRom2Length(std::move(Choice), kInMemoryRom2Limit);
+    }
     WebSession::Slot& slot = Slots_[Slot - 1];
     if (slot.Pending && slot.Pending->Path != Path) files.Release(slot.Pending->Path);
     slot.Pending.reset();

@@ -19,11 +19,13 @@ let disk = null;
 // that stopped speaks no more.
 const kUnexpected = 'the page met an error it did not expect';
 const kNoMemory = 'there is not enough memory';
+const kNoSpace = 'there is no space left for it in the browser\'s storage';
 
 const trapped = (error) => error instanceof WebAssembly.RuntimeError;
 
 function reasonOf(error) {
   if (error instanceof RangeError || (trapped(error) && /OOM|memory/i.test(error.message))) return kNoMemory;
+  if (error && error.name === 'QuotaExceededError') return kNoSpace;
   if (trapped(error) || !(error instanceof Error) || !error.message) return kUnexpected;
   return error.message.replace(/\.$/, '');
 }
@@ -101,35 +103,45 @@ async function diskOutput(folder) {
   };
 }
 
-// Blocks of a mebibyte, so that no one buffer has to grow.
+// Blocks of a mebibyte, so that no one buffer has to grow. Whole blocks go
+// on, a few at a time, into a Blob, which the browser keeps out of the
+// worker (on its own disk when it grows large); the writer writes from start
+// to end, so a block once gone is not written again.
 const kBlock = 1 << 20;
+const kBlocksKept = 16;
 
 function memoryOutput() {
+  let kept = new Blob([]);
   let blocks = [];
   let length = 0;
+  const pass = (count) => {
+    kept = new Blob([kept, ...blocks.slice(0, count)]);
+    blocks = blocks.slice(count);
+  };
   return {
     sink: {
       write: (bytes, offset) => failureOf(() => {
+        if (offset < kept.size) throw new Error('the page writes its result from start to end');
         for (let done = 0; done < bytes.length;) {
-          const at = offset + done;
+          const at = offset + done - kept.size;
           const index = Math.floor(at / kBlock);
           const count = Math.min(kBlock - at % kBlock, bytes.length - done);
-          if (!blocks[index]) blocks[index] = new Uint8Array(kBlock);
+          while (blocks.length <= index) blocks.push(new Uint8Array(kBlock));
           blocks[index].set(bytes.subarray(done, done + count), at % kBlock);
           done += count;
         }
         length = Math.max(length, offset + bytes.length);
+        const whole = Math.floor((length - kept.size) / kBlock);
+        if (whole >= kBlocksKept) pass(whole);
       }),
       commit: () => undefined,
-      discard: () => { blocks = []; },
+      discard: () => { blocks = []; kept = new Blob([]); },
     },
     async finish() {
-      const parts = [];
-      for (let i = 0; i * kBlock < length; ++i) {
-        parts.push((blocks[i] || new Uint8Array(kBlock)).subarray(0, Math.min(kBlock, length - i * kBlock)));
-      }
-      blocks = [];
-      return new Blob(parts, {type: 'application/octet-stream'});
+      const rest = length - kept.size;
+      if (rest > 0) blocks[blocks.length - 1] = blocks[blocks.length - 1].subarray(0, rest - (blocks.length - 1) * kBlock);
+      pass(blocks.length);
+      return kept;
     },
     async close() { blocks = []; },
   };

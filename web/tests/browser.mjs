@@ -106,6 +106,10 @@ export async function servePage(pageFile) {
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}/orvendel.html`,
-    close: () => new Promise((resolve) => server.close(resolve)),
+    // The browser's connections are kept alive: closed here, not awaited.
+    close: () => new Promise((resolve) => {
+      server.close(resolve);
+      server.closeAllConnections();
+    }),
   };
 }

@@ -244,6 +244,25 @@ test('served from a site, a ROM 2 of 600 MiB combines through the origin\'s priv
   rmSync(folder, {recursive: true, force: true});
 });
 
+test('served from a site, a result the disk has no room for fails by name, and the page combines once there is room', async () => {
+  const site = await servePage(pageFile);
+  const {page, session, downloads} = await freshPage(site.url);
+  await upload(page, '#rom1-file', fixture('sk.bin'));
+  await upload(page, '#rom2-file', fixture('sonic3.bin'));
+  await waitForText(page, '#output .title', 'Sonic 3 & Knuckles');
+  const origin = new URL(site.url).origin;
+  await session.send('Storage.overrideQuotaForOrigin', {origin, quotaSize: 1024 * 1024});
+  await page.click('#combine');
+  assert.equal(await alertText(page),
+      'Error\nCould not write "Sonic 3 & Knuckles.bin": there is no space left for it in the browser\'s storage.');
+
+  await session.send('Storage.overrideQuotaForOrigin', {origin});
+  const path = await combineAndDownload(page, session, downloads);
+  assert.ok(readFileSync(path).equals(readFileSync(fixture('expected/Sonic 3 & Knuckles.bin'))),
+      'the download is not the expected combination');
+  await site.close();
+});
+
 // Opened from a file, the page has no private disk in Chromium.
 test('without the private disk, a ROM 2 over the limit is refused by name, and a smaller one still combines', async () => {
   const folder = mkdtempSync(join(scratch, 'large-'));
