@@ -193,6 +193,24 @@ test('a member name\'s line feed is shown escaped, in the list and the summary, 
       /^evil\\x0ASize: 1 bytes\.bin in line feed\.zip\nSize: 2097152 bytes\nCRC32: /);
 });
 
+// The archive tests' table: accents, Japanese and an emoji in zips flagged
+// UTF-8 and in 7z, and zips' raw bytes without the flag.
+test('member names beyond ASCII are shown as the command line shows them', async () => {
+  const cases = readFileSync(fixture('names/cases.tsv'), 'utf8').trimEnd().split('\n').map((line) => line.split('\t'));
+  const {page} = await freshPage();
+  const shown = [];
+  for (const [file] of cases) {
+    await page.$eval('#rom2 .summary', (summary) => { summary.textContent = ''; });
+    await page.$eval('#alert', (box) => { box.hidden = true; });
+    await upload(page, '#rom2-file', fixture('names/' + file));
+    await page.waitForFunction(() => document.querySelector('#rom2 .summary').textContent !== '' ||
+        !document.getElementById('alert').hidden);
+    const summary = await text(page, '#rom2 .summary');
+    shown.push(summary ? summary.split('\n')[0] : await alertText(page));
+  }
+  assert.deepEqual(shown, cases.map(([file, name]) => name + ' in ' + file));
+});
+
 const kMiB = 1024 * 1024;
 
 // A ROM 2 of Length bytes in Folder: Sonic 3's image, then a hole the file
