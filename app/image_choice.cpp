@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/text_escapes.h"
 #include "core/file_error.h"
 #include "core/lock_on_rules.h"
 #include "formats/image_opener.h"
@@ -72,7 +73,8 @@ ImageChoice ChooseCandidate(RomSlot Slot, const ImageCandidate& Candidate) { ret
 
 std::string ImageSummary(const AcceptedImage& Image) {
     const std::string figures = DigestSummary(Image.Identity);
-    return Image.Description.empty() ? figures : Image.Description + "\n" + figures;
+    // A name's line feed would forge a line of its own.
+    return Image.Description.empty() ? figures : TerminalText(Image.Description) + "\n" + figures;
 }
 
 }  // namespace orvendel

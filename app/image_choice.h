@@ -24,7 +24,8 @@ struct AcceptedImage {
 };
 
 // What a front end shows of a taken image on request: where it lies, when
-// that says more than the path, then its size, digests and known dump.
+// that says more than the path, with control characters shown as
+// TerminalText shows them, then its size, digests and known dump.
 std::string ImageSummary(const AcceptedImage& Image);
 
 enum class ChoiceStatus {

@@ -2,8 +2,8 @@
 
 #include <optional>
 
+#include "app/text_escapes.h"
 #include "app/written_output.h"
-#include "cli/text_escapes.h"
 
 namespace orvendel {
 

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "app/exit_status.h"
+#include "app/text_escapes.h"
 #include "cli/combine_command.h"
 #include "cli/identify_command.h"
 #include "cli/install_data_command.h"
 #include "cli/report_style.h"
-#include "cli/text_escapes.h"
 #include "core/program_folders.h"
 
 namespace orvendel {

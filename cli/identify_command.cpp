@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "app/exit_status.h"
+#include "app/text_escapes.h"
 #include "cli/image_argument.h"
-#include "cli/text_escapes.h"
 #include "core/file_error.h"
 #include "core/input_file.h"
 #include "core/lock_on_rules.h"

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "cli/text_escapes.h"
+#include "app/text_escapes.h"
 #include "core/file_error.h"
 #include "formats/image_location.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/exit_status.h"
 #include "app/secondary_data_install.h"
-#include "cli/text_escapes.h"
+#include "app/text_escapes.h"
 #include "core/file_error.h"
 
 namespace orvendel {

@@ -39,9 +39,7 @@ FileError ChangedWhileRead(const ImageSource& Source) {
     return ChangedWhileReadError(Source.DisplayName(), Source.Length());
 }
 
-FileError ChangedSinceChosen(const ImageSource& Source) {
-    return FileError("Could not use", Source.DisplayName(), "it changed since it was chosen; select it again");
-}
+FileError ChangedSinceChosen(const ImageSource& Source) { return ChangedSinceChosenError(Source.DisplayName()); }
 
 // Whether the cartridge just copied may still take the place it was chosen for.
 using CartCheck = std::function<bool(const Cartridge& Cart)>;

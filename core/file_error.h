@@ -38,4 +38,11 @@ public:
     explicit OutputExistsError(const std::string& Path) : FileError("Will not replace", Path, "it already exists") {}
 };
 
+// A file that is no longer what it was when the user chose it.
+class ChangedSinceChosenError : public FileError {
+public:
+    explicit ChangedSinceChosenError(const std::string& Path)
+        : FileError("Could not use", Path, "it changed since it was chosen; select it again") {}
+};
+
 }  // namespace orvendel

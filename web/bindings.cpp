@@ -7,7 +7,7 @@ namespace orvendel {
 // What the page's worker may call.
 EMSCRIPTEN_BINDINGS(orvendel) {
     emscripten::class_<WebSession>("WebSession")
-        .constructor<>()
+        .constructor<bool>()
         .function("blank", &WebSession::Blank)
         .function("chooseImage", &WebSession::ChooseImage)
         .function("chooseMember", &WebSession::ChooseMember)

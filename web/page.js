@@ -30,7 +30,11 @@ worker.onmessage = (event) => {
   }
   const {resolve, reject} = waiting.get(message.id);
   waiting.delete(message.id);
-  if ('failure' in message) reject(new Error(message.failure)); else resolve(message.result);
+  if ('failure' in message) {
+    reject(Object.assign(new Error(message.failure), {restarted: message.restarted}));
+  } else {
+    resolve(message.result);
+  }
 };
 
 // A worker that fails outside any request (it could not start, say) leaves
@@ -73,9 +77,27 @@ function clearAlert() {
   alertBox.hidden = true;
 }
 
-// A failure of the page itself, not a refusal of a file.
+// A failure of the page itself, not a refusal of a file. A worker that
+// had to start its session afresh holds no file any more: the frames
+// show that, and the visitor chooses again.
 function showFailure(error) {
+  if (error.restarted) forgetFiles();
   showAlert('Error', String(error.message || error));
+}
+
+function forgetFiles() {
+  for (const frame of Object.values(slots)) {
+    showPicture(frame.querySelector('.picture'), blank.picture, blank.description);
+    frame.querySelector('.title').textContent = 'None';
+    frame.querySelector('.serial-number').textContent = '';
+    frame.querySelector('.summary').textContent = '';
+    frame.querySelector('.members').hidden = true;
+  }
+  showPicture(output.querySelector('.picture'), blank.picture, blank.description);
+  output.querySelector('.title').textContent = 'None';
+  prediction = {ready: false};
+  combineButton.disabled = true;
+  combineDatBox.hidden = true;
 }
 
 // Busy work shows the progress bar only when it lasts long enough to notice.
@@ -217,9 +239,10 @@ function showFinished(text, details) {
 
 let downloadUrl = null;
 
-function offerDownload(bytes, fileName) {
+// The worker's File is offered as it is: on disk, where the worker put it there.
+function offerDownload(file, fileName) {
   if (downloadUrl) URL.revokeObjectURL(downloadUrl);
-  downloadUrl = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
+  downloadUrl = URL.createObjectURL(file);
   download.href = downloadUrl;
   download.download = fileName;
   download.textContent = 'Save ' + fileName + ' again';
@@ -234,10 +257,10 @@ async function combine() {
   combineButton.disabled = true;
   showFinished('', '');
   try {
-    const answer = await busy('Initializing...', () => ask('combine'));
+    const answer = await busy('Initializing...', () => ask('combine', {fileName: prediction.fileName}));
     if (answer.outcome === 'completed') {
       showFinished('Combination complete!', answer.details);
-      offerDownload(answer.bytes, answer.fileName);
+      offerDownload(answer.file, answer.fileName);
     } else if (answer.outcome === 'abandoned') {
       // The Combine.DAT the result needs could not be had: the page asks for it.
       showAlert('Error', answer.text);

@@ -1,17 +1,21 @@
 #include "web/web_session.h"
 
 #include <cstdint>
+#include <exception>
+#include <new>
+#include <optional>
 #include <string_view>
 
-#include <optional>
 #include "app/combination.h"
 #include "app/combine_ports.h"
-
+#include "app/image_size_limit.h"
 #include "app/loose_file_assignment.h"
 #include "app/output_file_name.h"
 #include "app/secondary_data_check.h"
+#include "app/text_escapes.h"
 #include "app/written_output.h"
 #include "core/cart_catalogue.h"
+#include "core/file_error.h"
 #include "core/lock_on_rules.h"
 #include "platform/browser/browser_file_system.h"
 
@@ -23,6 +27,30 @@ using emscripten::val;
 
 // Strings reach the page as UTF-8.
 val Text(std::string_view Text) { return val(std::string(Text)); }
+
+// A message that may quote a file's path, with the visitor's name for it.
+val Message(std::string Text) { return val(PageFileSystem().Shown(std::move(Text))); }
+
+val Failure(std::string Text) {
+    val answer = val::object();
+    answer.set("failure", Message(std::move(Text)));
+    return answer;
+}
+
+// What Work answers or, when it throws what nothing below answered, a
+// failure naming Path: the session stays as the unwinding left it.
+template <typename Work>
+val Guarded(const char* Action, const std::string& Path, const Work& Do) {
+    try {
+        return Do();
+    } catch (const FileError& error) {
+        return Failure(error.what());
+    } catch (const std::bad_alloc&) {
+        return Failure(FileError(Action, Path, "there is not enough memory").what());
+    } catch (const std::exception& error) {
+        return Failure(FileError(Action, Path, error.what()).what());
+    }
+}
 
 // Header bytes are characters one for one.
 val Latin1(const std::string& Bytes) {
@@ -71,8 +99,8 @@ val Accepted(RomSlot Slot, const AcceptedImage& Image) {
 val CheckAnswer(const SecondaryDataCheck& Check) {
     val answer = val::object();
     answer.set("found", Check.Found);
-    answer.set("message", Text(Check.Message));
-    answer.set("warning", Text(Check.Warning));
+    answer.set("message", Message(Check.Message));
+    answer.set("warning", Message(Check.Warning));
     return answer;
 }
 
@@ -112,6 +140,8 @@ private:
 
 }  // namespace
 
+WebSession::WebSession(bool OutputOnDisk) : OutputOnDisk_(OutputOnDisk) {}
+
 val WebSession::Blank() const {
     val answer = val::object();
     answer.set("picture", Text(UnknownKind().Picture));
@@ -120,40 +150,55 @@ val WebSession::Blank() const {
 }
 
 val WebSession::ChooseImage(int Slot, const val& File, const std::string& Name) {
-    const std::string path = PageFileSystem().Hold(File, Name);
-    return Settle(Slot, path, orvendel::ChooseImage(SlotOf(Slot), {path, {}}));
+    BrowserFileSystem& files = PageFileSystem();
+    const std::string path = files.Hold(File, Name);
+    val answer = Guarded("Could not read", path, [&] {
+        return Settle(Slot, path, orvendel::ChooseImage(SlotOf(Slot), {path, {}}));
+    });
+    // Settle lets the file go unless the slot keeps it; a failure before it did not.
+    const WebSession::Slot& slot = Slots_[Slot - 1];
+    const bool kept = (slot.Image && slot.Image->Location.Path == path) || (slot.Pending && slot.Pending->Path == path);
+    if (!kept) files.Release(path);
+    return answer;
 }
 
 val WebSession::ChooseMember(int Slot, int Index) {
     std::optional<PendingChoice> pending = std::move(Slots_[Slot - 1].Pending);
     Slots_[Slot - 1].Pending.reset();
     if (!pending) return val::object();
-    const ImageCandidate& candidate = pending->Candidates.at(static_cast<std::size_t>(Index));
-    return Settle(Slot, pending->Path, ChooseCandidate(SlotOf(Slot), candidate));
+    return Guarded("Could not read", pending->Path, [&] {
+        const ImageCandidate& candidate = pending->Candidates.at(static_cast<std::size_t>(Index));
+        return Settle(Slot, pending->Path, ChooseCandidate(SlotOf(Slot), candidate));
+    });
 }
 
 // The slot keeps holding the file of the image it shows, and of the archive
 // it offers images of; any other file is let go.
-val WebSession::Settle(int Slot, const std::string& Path, const ImageChoice& Choice) {
+val WebSession::Settle(int Slot, const std::string& Path, ImageChoice Choice) {
     BrowserFileSystem& files = PageFileSystem();
+    if (SlotOf(Slot) == RomSlot::Rom2 && !OutputOnDisk_) {
+        Choice = LimitRom2Length(std::move(Choice), kInMemoryRom2Limit);
+    }
     WebSession::Slot& slot = Slots_[Slot - 1];
     if (slot.Pending && slot.Pending->Path != Path) files.Release(slot.Pending->Path);
     slot.Pending.reset();
     if (Choice.Status == ChoiceStatus::NeedsMember) {
         slot.Pending = PendingChoice{Path, Choice.Candidates};
         val members = val::array();
-        for (const ImageCandidate& c : Choice.Candidates) members.call<void>("push", Text(c.Location.Member));
+        for (const ImageCandidate& c : Choice.Candidates)
+            members.call<void>("push", Text(TerminalText(c.Location.Member)));
         val answer = val::object();
         answer.set("kind", "member");
         answer.set("members", members);
         return answer;
     }
     if (Choice.Status != ChoiceStatus::Accepted) {
-        if (!slot.Image || slot.Image->Location.Path != Path) files.Release(Path);
         val answer = val::object();
         answer.set("kind", "refused");
         answer.set("title", Text(Choice.Title));
-        answer.set("text", Text(Choice.Text));
+        // Worded while the file is held, which Shown knows it by.
+        answer.set("text", Message(Choice.Text));
+        if (!slot.Image || slot.Image->Location.Path != Path) files.Release(Path);
         return answer;
     }
     if (slot.Image && slot.Image->Location.Path != Path) files.Release(slot.Image->Location.Path);
@@ -201,11 +246,12 @@ val WebSession::ChooseCombineDat(const val& File, const std::string& Name) {
     if (!SecondaryDataPath_.empty()) files.Release(SecondaryDataPath_);
     SecondaryDataPath_ = files.Hold(File, Name);
     const SecondaryDataCheck check = CheckSecondaryData(ChosenSecondaryData());
+    val answer = CheckAnswer(check);
     if (!check.Found) {
         files.Release(SecondaryDataPath_);
         SecondaryDataPath_.clear();
     }
-    return CheckAnswer(check);
+    return answer;
 }
 
 SecondaryDataLookup WebSession::ChosenSecondaryData() const {
@@ -213,32 +259,38 @@ SecondaryDataLookup WebSession::ChosenSecondaryData() const {
     return SecondaryDataLookup({SecondaryDataPath_});
 }
 
-val WebSession::Combine(const val& Progress) {
-    val answer = val::object();
-    const std::optional<AcceptedImage>& rom1 = Slots_[0].Image;
-    const std::optional<AcceptedImage>& rom2 = Slots_[1].Image;
-    if (!rom1 || !rom2) return answer;
+// Each combination is its own download, kept by Sink as it is written.
+val WebSession::Combine(const val& Progress, const val& Sink) {
+    if (!Slots_[0].Image || !Slots_[1].Image) return val::object();
     BrowserFileSystem& files = PageFileSystem();
-    const std::string fileName = OutputFileName(LockOnOutcomeTitle(PredictLockOnOutcome(rom2->Identity.Cart.Type)));
-    // Each combination is its own download, taken from memory as it finishes.
-    const CombineRequest request{*rom1, *rom2, files.FreePath(fileName), ReplacePolicy::ReplaceExisting};
+    const std::string fileName =
+        OutputFileName(LockOnOutcomeTitle(PredictLockOnOutcome(Slots_[1].Image->Identity.Cart.Type)));
+    const std::string path = files.FreePath(fileName);
+    files.Direct(path, Sink);
+    val answer = Guarded("Could not write", path, [&] { return Combined(path, Progress); });
+    answer.set("fileName", Text(fileName));
+    files.Release(path);
+    return answer;
+}
+
+val WebSession::Combined(const std::string& Path, const val& Progress) {
+    const CombineRequest request{*Slots_[0].Image, *Slots_[1].Image, Path, ReplacePolicy::ReplaceExisting};
     PagePorts ports(Progress);
     const CombineReport report = orvendel::Combine(request, ChosenSecondaryData(), ports);
+    val answer = val::object();
     switch (report.Outcome) {
         case CombineOutcome::Completed:
             answer.set("outcome", "completed");
-            answer.set("fileName", Text(fileName));
-            answer.set("bytes", files.TakeWritten(request.OutputPath));
-            answer.set("details", Text(DescribeWrittenOutput(report)));
+            answer.set("details", Message(DescribeWrittenOutput(report)));
             break;
         case CombineOutcome::Abandoned:
             answer.set("outcome", "abandoned");
-            answer.set("text", Text(report.Message));
+            answer.set("text", Message(report.Message));
             break;
         case CombineOutcome::Failed:
         case CombineOutcome::OutputExists:
             answer.set("outcome", "failed");
-            answer.set("text", Text(report.Message));
+            answer.set("text", Message(report.Message));
             break;
     }
     return answer;

@@ -3,6 +3,7 @@
 #include <emscripten/val.h>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,8 +17,14 @@ namespace orvendel {
 // Files arrive as the browser's File objects with their names. Every answer
 // is a plain object the page's script shows as it stands; what it says comes
 // from the application layer, and the script decides nothing about cartridges.
+// A failure nothing below answered (memory running out, say) is answered
+// {failure: text}, naming the file; the session then goes on as before.
 class WebSession {
 public:
+    // Without OutputOnDisk the result is kept in memory, and a ROM 2 over
+    // kInMemoryRom2Limit is refused when it is chosen.
+    explicit WebSession(bool OutputOnDisk);
+
     // What an empty frame shows: {picture, description}.
     emscripten::val Blank() const;
     // Slot 1 or 2. Answers {kind: "accepted", title, serial, picture,
@@ -35,10 +42,15 @@ public:
     emscripten::val Prediction() const;
     // The check of the file given: {found, message, warning}.
     emscripten::val ChooseCombineDat(const emscripten::val& File, const std::string& Name);
-    // Writes the combined image, reporting to Progress(stage, done, total).
-    // Answers {outcome: "completed", fileName, bytes, details}, or
-    // {outcome: "abandoned" or "failed", text}.
-    emscripten::val Combine(const emscripten::val& Progress);
+    // Writes the combined image through Sink (see SinkStagedFile), which
+    // keeps it, reporting to Progress(stage, done, total). Answers
+    // {outcome: "completed", fileName, details}, {outcome: "abandoned" or
+    // "failed", text}, or {failure, fileName}.
+    emscripten::val Combine(const emscripten::val& Progress, const emscripten::val& Sink);
+
+    // What memory is trusted to hold of ROM 2, without the disk: the worker's
+    // copy of the result and the page's download of it stay near twice it.
+    static constexpr std::uint64_t kInMemoryRom2Limit = std::uint64_t{256} * 1024 * 1024;
 
 private:
     // An archive whose images the visitor is choosing from, held meanwhile.
@@ -51,8 +63,11 @@ private:
         std::optional<PendingChoice> Pending;
     };
 
-    emscripten::val Settle(int Slot, const std::string& Path, const ImageChoice& Choice);
+    emscripten::val Settle(int Slot, const std::string& Path, ImageChoice Choice);
+    emscripten::val Combined(const std::string& Path, const emscripten::val& Progress);
     SecondaryDataLookup ChosenSecondaryData() const;
+
+    bool OutputOnDisk_;
 
     std::array<Slot, 2> Slots_;
     std::string SecondaryDataPath_;

@@ -16,6 +16,7 @@ std::size_t BlobFile::ReadAt(std::uint64_t Offset, char* Buffer, std::size_t Cou
     const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(Count, Length_ - Offset));
     const val bytes =
         val::module_property("readBlobSlice")(Blob_, static_cast<double>(Offset), static_cast<double>(want));
+    if (bytes.isNull()) throw ChangedSinceChosenError(Path_);
     if (bytes.isString()) throw FileError("Could not read", Path_, bytes.as<std::string>());
     const auto got = bytes["length"].as<std::size_t>();
     // Copied straight into Buffer, which JavaScript sees as part of the module's memory.

@@ -4,15 +4,32 @@
 
 #include "core/file_error.h"
 #include "platform/browser/blob_file.h"
-#include "platform/browser/memory_staged_file.h"
+#include "platform/browser/sink_staged_file.h"
 
 namespace orvendel {
 
 using emscripten::val;
 
+namespace {
+
+// "2/Name" as the visitor knows it.
+void ShowAsName(std::string& Text, const std::string& Path) {
+    const std::size_t folderEnd = Path.find('/');
+    if (folderEnd == std::string::npos) return;
+    const std::string quoted = "\"" + Path + "\"";
+    const std::string shown = "\"" + Path.substr(folderEnd + 1) + "\"";
+    for (std::size_t at = Text.find(quoted); at != std::string::npos; at = Text.find(quoted, at + shown.size())) {
+        Text.replace(at, quoted.size(), shown);
+    }
+}
+
+}  // namespace
+
 std::string BrowserFileSystem::FreePath(const std::string& Name) {
     std::string path = Name;
-    for (int folder = 2; Probe(path) != PathKind::Missing; ++folder) path = std::to_string(folder) + "/" + Name;
+    for (int folder = 2; Probe(path) != PathKind::Missing || Sinks_.count(path) != 0; ++folder) {
+        path = std::to_string(folder) + "/" + Name;
+    }
     return path;
 }
 
@@ -22,17 +39,18 @@ std::string BrowserFileSystem::Hold(const val& Blob, const std::string& Name) {
     return path;
 }
 
-void BrowserFileSystem::Release(const std::string& Path) { Given_.erase(Path); }
+void BrowserFileSystem::Release(const std::string& Path) {
+    Given_.erase(Path);
+    Sinks_.erase(Path);
+    Written_.erase(Path);
+}
 
-val BrowserFileSystem::TakeWritten(const std::string& Path) {
-    const auto written = Written_.find(Path);
-    if (written == Written_.end()) return val::undefined();
-    const std::string& bytes = written->second;
-    // The view lies over the module's memory; the new array is the page's own copy.
-    const val view(emscripten::typed_memory_view(bytes.size(), reinterpret_cast<const unsigned char*>(bytes.data())));
-    val copy = val::global("Uint8Array").new_(view);
-    Written_.erase(written);
-    return copy;
+void BrowserFileSystem::Direct(const std::string& Path, const val& Sink) { Sinks_.insert_or_assign(Path, Sink); }
+
+std::string BrowserFileSystem::Shown(std::string Text) const {
+    for (const auto& [path, blob] : Given_) ShowAsName(Text, path);
+    for (const auto& [path, sink] : Sinks_) ShowAsName(Text, path);
+    return Text;
 }
 
 std::unique_ptr<ReadableFile> BrowserFileSystem::OpenForReading(const std::string& Path) {
@@ -41,13 +59,14 @@ std::unique_ptr<ReadableFile> BrowserFileSystem::OpenForReading(const std::strin
     return std::make_unique<BlobFile>(Path, given->second);
 }
 
-// A file the visitor gave is read only; a written one stays until the page takes it.
+// A file the visitor gave is read only; the page writes only where it gave a sink.
 std::unique_ptr<StagedFile> BrowserFileSystem::CreateStaged(const std::string& Path) {
-    if (Given_.count(Path) != 0) throw FileError::FromErrno("Could not write", Path, EACCES);
-    return std::make_unique<MemoryStagedFile>([this, Path](std::string Bytes, ReplacePolicy Policy) {
+    const auto sink = Sinks_.find(Path);
+    if (Given_.count(Path) != 0 || sink == Sinks_.end()) throw FileError::FromErrno("Could not write", Path, EACCES);
+    return std::make_unique<SinkStagedFile>(Path, sink->second, [this, Path](ReplacePolicy Policy) {
         if (Policy == ReplacePolicy::KeepExisting && Probe(Path) != PathKind::Missing) throw OutputExistsError(Path);
         if (Given_.count(Path) != 0) throw FileError::FromErrno("Could not write", Path, EACCES);
-        Written_[Path] = std::move(Bytes);
+        Written_.insert(Path);
     });
 }
 

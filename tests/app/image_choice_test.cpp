@@ -95,6 +95,16 @@ TEST_F(ImageChoiceTest, FilesThatHoldNoImageAreNamedInAnErrorMessage) {
     EXPECT_NE(missing.Text.find("gone.bin"), std::string::npos) << missing.Text;
 }
 
+// A member's line feed stays on the summary's first line, shown escaped.
+TEST(ImageSummary, ControlCharactersInTheWhereaboutsForgeNoLine) {
+    AcceptedImage image;
+    image.Description = "evil\nSize: 1 bytes.bin in roms.zip";
+    image.Identity.Cart.Length = 4;
+    const std::string summary = ImageSummary(image);
+    EXPECT_EQ(summary.substr(0, summary.find('\n')), "evil\\x0ASize: 1 bytes.bin in roms.zip");
+    EXPECT_EQ(summary.substr(summary.find('\n') + 1), DigestSummary(image.Identity));
+}
+
 TEST_F(ImageChoiceTest, LooseFilesGiveTheFirstSonicAndKnucklesToRom1AndTheRestToRom2) {
     const auto path = [this](const std::string& Name) { return (*Folder_ / Name).string(); };
     EXPECT_EQ(AssignLooseFiles({path("s3.bin"), path("one.zip"), path("sk.bin"), path("two.7z"), path("gone.bin")}),

@@ -1,7 +1,8 @@
 // Headless Chromium for the page's tests and benchmark: a fresh profile, and
 // every request a page or its workers make recorded, so that a request
 // leaving the page shows.
-import {mkdtempSync, rmSync} from 'node:fs';
+import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {createServer} from 'node:http';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {pathToFileURL} from 'node:url';
@@ -43,7 +44,7 @@ export function recordRequests(page, requests) {
 
 // Opens the page from disk and waits until its worker is ready. Errors the
 // page's scripts throw or log are collected in errors, the addresses it asks
-// for in requests.
+// for in requests. PageFile may be an address, as servePage gives.
 export async function openPage(browser, pageFile, downloads) {
   const page = await browser.newPage();
   page.setDefaultTimeout(kTimeout);
@@ -61,7 +62,7 @@ export async function openPage(browser, pageFile, downloads) {
     behavior: 'allow', downloadPath: downloads, eventsEnabled: true,
   });
   const started = Date.now();
-  await page.goto(pathToFileURL(pageFile).href);
+  await page.goto(/^https?:/.test(pageFile) ? pageFile : pathToFileURL(pageFile).href);
   await page.waitForSelector('body[data-ready="true"]');
   return {page, errors, requests, session, readyMilliseconds: Date.now() - started};
 }
@@ -75,10 +76,10 @@ export async function accessibleName(session, selector) {
 }
 
 // Resolves with the downloaded file's path once a download completes.
-export function nextDownload(session, downloads) {
+export function nextDownload(session, downloads, timeout = kTimeout) {
   return new Promise((resolve, reject) => {
     let name = null;
-    const timer = setTimeout(() => reject(new Error('no download completed')), kTimeout);
+    const timer = setTimeout(() => reject(new Error('no download completed')), timeout);
     session.on('Browser.downloadWillBegin', (event) => { name = event.suggestedFilename; });
     session.on('Browser.downloadProgress', (event) => {
       if (event.state === 'completed') {
@@ -90,4 +91,25 @@ export function nextDownload(session, downloads) {
       }
     });
   });
+}
+
+
+// Serves PageFile from this machine's loopback address, as a site would: a
+// page opened from a file has an opaque origin, which Chromium gives no
+// private file system. Resolves with its address and a close().
+export async function servePage(pageFile) {
+  const page = readFileSync(pageFile);
+  const server = createServer((request, response) => {
+    response.writeHead(200, {'Content-Type': 'text/html; charset=utf-8'});
+    response.end(page);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return {
+    url: `http://127.0.0.1:${server.address().port}/orvendel.html`,
+    // The browser's connections are kept alive: closed here, not awaited.
+    close: () => new Promise((resolve) => {
+      server.close(resolve);
+      server.closeAllConnections();
+    }),
+  };
 }

@@ -1,17 +1,21 @@
 // The page's measures: how long it takes to be ready, how long a 2 + 2 MiB
-// combination takes in it against the command line in the same run, and
-// how large the one file is.
-//   node page_bench.mjs BUILD_WEB_FOLDER ORVENDEL_CLI [runs]
+// combination takes in it against the command line in the same run, how
+// large the one file is, and the browser's peak memory over combinations
+// with a large ROM 2 (sizes in MiB, 256 and 600 by default): served from
+// this machine, where the page writes to the origin's private disk, and
+// opened from the file, where it has none.
+//   node page_bench.mjs BUILD_WEB_FOLDER ORVENDEL_CLI [runs] [large sizes, as 256,600]
 import {execFileSync} from 'node:child_process';
-import {mkdtempSync, rmSync, statSync, readFileSync} from 'node:fs';
+import {copyFileSync, mkdtempSync, readdirSync, rmSync, statSync, readFileSync, truncateSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {gzipSync} from 'node:zlib';
-import {launchBrowser, openPage} from './browser.mjs';
+import {launchBrowser, nextDownload, openPage, servePage} from './browser.mjs';
 
-const [buildWeb, cli, runsText] = process.argv.slice(2);
-if (!buildWeb || !cli) throw new Error('usage: node page_bench.mjs BUILD_WEB_FOLDER ORVENDEL_CLI [runs]');
+const [buildWeb, cli, runsText, largeText] = process.argv.slice(2);
+if (!buildWeb || !cli) throw new Error('usage: node page_bench.mjs BUILD_WEB_FOLDER ORVENDEL_CLI [runs] [large sizes]');
 const runs = Number(runsText || 9);
+const largeSizes = (largeText || '256,600').split(',').map(Number);
 const pageFile = join(buildWeb, 'orvendel.html');
 const fixture = (name) => join(buildWeb, 'fixtures', name);
 const kCombineTarget = 5;
@@ -89,5 +93,83 @@ try {
       `(target <= ${kSizeTarget / 1024} KiB: ${verdict(size <= kSizeTarget)})`);
 } finally {
   await chromium.close();
+}
+
+// The processes Chromium started, each with its kind ("browser" for its own,
+// else what --type= says) and its peak resident size (VmHWM) in bytes.
+function chromiumProcesses(root) {
+  const parents = new Map();
+  for (const entry of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      parents.set(Number(entry), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+    } catch {
+      // Gone meanwhile.
+    }
+  }
+  const within = (pid) => pid === root || (parents.has(pid) && pid > 1 && within(parents.get(pid)));
+  const found = [];
+  for (const pid of parents.keys()) {
+    if (!within(pid)) continue;
+    try {
+      const command = readFileSync(`/proc/${pid}/cmdline`, 'utf8');
+      const type = /--type=([a-z-]+)/.exec(command);
+      const peak = /VmHWM:\s+(\d+) kB/.exec(readFileSync(`/proc/${pid}/status`, 'utf8'));
+      if (peak) found.push({kind: type ? type[1] : 'browser', peak: Number(peak[1]) * 1024});
+    } catch {
+      // Gone meanwhile.
+    }
+  }
+  return found;
+}
+
+// One combination of S&K with a ROM 2 of Size MiB in a browser of its own:
+// how long it took and how it ended, and the peaks of its processes.
+async function largeCombination(size, address) {
+  const folder = mkdtempSync(join(scratch, 'large-'));
+  const large = join(folder, 'large.bin');
+  copyFileSync(fixture('sonic3.bin'), large);
+  truncateSync(large, size * 1024 * 1024);
+  const browser = await launchBrowser();
+  try {
+    const {page, session} = await openPage(browser.browser, address, folder);
+    page.setDefaultTimeout(600000);
+    const alert = () => page.waitForSelector('#alert:not([hidden])')
+        .then(() => page.$eval('#alert-text', (element) => element.textContent));
+    await (await page.$('#rom1-file')).uploadFile(fixture('sk.bin'));
+    await page.waitForFunction(() => document.querySelector('#rom1 .title').textContent !== 'None');
+    await (await page.$('#rom2-file')).uploadFile(large);
+    const chosen = await Promise.race([
+      page.waitForFunction(() => !document.getElementById('combine').disabled).then(() => null), alert()]);
+    let outcome = chosen === null ? null : 'refused: ' + chosen;
+    const started = performance.now();
+    if (outcome === null) {
+      const downloaded = nextDownload(session, folder, 600000).then((path) => 'downloaded ' + statSync(path).size + ' bytes');
+      await page.click('#combine');
+      outcome = await Promise.race([downloaded, alert().then((text) => 'failed: ' + text)]);
+    }
+    const seconds = (performance.now() - started) / 1000;
+    return {outcome, seconds, processes: chromiumProcesses(browser.browser.process().pid)};
+  } finally {
+    await browser.close();
+    rmSync(folder, {recursive: true, force: true});
+  }
+}
+
+try {
+  const mib = (bytes) => (bytes / 1024 / 1024).toFixed(0) + ' MiB';
+  console.log('Peak resident memory over a combination with a large ROM 2 (VmHWM, each browser fresh):');
+  const site = await servePage(pageFile);
+  for (const [label, address] of [['served', site.url], ['from the file', pageFile]]) {
+    for (const size of largeSizes) {
+      const {outcome, seconds, processes} = await largeCombination(size, address);
+      const peak = (kind) => Math.max(0, ...processes.filter((p) => p.kind === kind).map((p) => p.peak));
+      const total = processes.reduce((sum, p) => sum + p.peak, 0);
+      console.log(`  ${label}, ROM 2 of ${size} MiB: ${outcome} in ${seconds.toFixed(1)} s; renderer ` +
+          `${mib(peak('renderer'))}, browser process ${mib(peak('browser'))}, all processes' peaks ${mib(total)}`);
+    }
+  }
+  await site.close();
+} finally {
   rmSync(scratch, {recursive: true, force: true});
 }

@@ -5,11 +5,13 @@
 // BUILD_WEB_FOLDER holds orvendel.html and fixtures/, which
 // orvendel_web_fixtures writes with the expected results in expected/.
 import assert from 'node:assert/strict';
-import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {createHash} from 'node:crypto';
+import {copyFileSync, createReadStream, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, truncateSync,
+  utimesSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {after, afterEach, before, test} from 'node:test';
-import {accessibleName, launchBrowser, nextDownload, openPage, recordRequests} from './browser.mjs';
+import {accessibleName, launchBrowser, nextDownload, openPage, recordRequests, servePage} from './browser.mjs';
 
 const [buildWeb] = process.argv.slice(2);
 if (!buildWeb) throw new Error('usage: node page_test.mjs BUILD_WEB_FOLDER');
@@ -30,10 +32,11 @@ after(async () => {
 // A fresh page for each test, with its own download folder; whatever the
 // test did, the page must have raised no script error and no dialog, and
 // asked for nothing but its own file, its data: pictures and blob: worker
-// and downloads.
-async function freshPage() {
+// and downloads. Address, when given, is where the page is served instead.
+async function freshPage(address = null) {
   const downloads = mkdtempSync(join(scratch, 'downloads-'));
-  opened = await openPage(chromium.browser, pageFile, downloads);
+  opened = await openPage(chromium.browser, address || pageFile, downloads);
+  opened.address = address;
   dialogs = [];
   opened.page.on('dialog', async (dialog) => {
     dialogs.push(dialog.message());
@@ -44,12 +47,13 @@ async function freshPage() {
 
 afterEach(async () => {
   if (!opened) return;
-  const {page, errors, requests} = opened;
+  const {page, errors, requests, address} = opened;
   opened = null;
   await page.close();
   assert.deepEqual(errors, [], 'script errors in the page');
   assert.deepEqual(dialogs, [], 'the page opened a dialog');
-  assert.deepEqual(requests.filter((url) => !/^(file|data|blob):/.test(url)), [], 'requests that left the page');
+  const elsewhere = requests.filter((url) => !/^(file|data|blob):/.test(url) && url !== address);
+  assert.deepEqual(elsewhere, [], 'requests that left the page');
 });
 
 async function upload(page, input, file) {
@@ -71,8 +75,8 @@ async function alertText(page) {
   return page.$eval('[role="alert"]', (element) => element.innerText);
 }
 
-async function combineAndDownload(page, session, downloads) {
-  const downloaded = nextDownload(session, downloads);
+async function combineAndDownload(page, session, downloads, timeout = undefined) {
+  const downloaded = nextDownload(session, downloads, timeout);
   await page.click('#combine');
   return downloaded;
 }
@@ -175,6 +179,152 @@ test('an archive with two images lets the visitor pick one by keyboard', async (
   await page.keyboard.press('Enter');
   await waitForText(page, '#rom2 .title', 'Sonic the Hedgehog 3');
   assert.match(await text(page, '#rom2 .summary'), /^sonic3\.smd in two images\.7z, SMD interleaved\n/);
+});
+
+test('a member name\'s line feed is shown escaped, in the list and the summary, and forges no line', async () => {
+  const {page} = await freshPage();
+  await upload(page, '#rom2-file', fixture('line feed.zip'));
+  await page.waitForSelector('#rom2 .members:not([hidden])');
+  const members = await page.$$eval('#rom2 .member-list button', (buttons) => buttons.map((b) => b.textContent));
+  assert.deepEqual(members, ['evil\\x0ASize: 1 bytes.bin', 'sonic2.bin']);
+  await page.keyboard.press('Enter');
+  await waitForText(page, '#rom2 .title', 'Sonic the Hedgehog 3');
+  assert.match(await text(page, '#rom2 .summary'),
+      /^evil\\x0ASize: 1 bytes\.bin in line feed\.zip\nSize: 2097152 bytes\nCRC32: /);
+});
+
+// The archive tests' table: accents, Japanese and an emoji in zips flagged
+// UTF-8 and in 7z, and zips' raw bytes without the flag.
+test('member names beyond ASCII are shown as the command line shows them', async () => {
+  const cases = readFileSync(fixture('names/cases.tsv'), 'utf8').trimEnd().split('\n').map((line) => line.split('\t'));
+  const {page} = await freshPage();
+  const shown = [];
+  for (const [file] of cases) {
+    await page.$eval('#rom2 .summary', (summary) => { summary.textContent = ''; });
+    await page.$eval('#alert', (box) => { box.hidden = true; });
+    await upload(page, '#rom2-file', fixture('names/' + file));
+    await page.waitForFunction(() => document.querySelector('#rom2 .summary').textContent !== '' ||
+        !document.getElementById('alert').hidden);
+    const summary = await text(page, '#rom2 .summary');
+    shown.push(summary ? summary.split('\n')[0] : await alertText(page));
+  }
+  assert.deepEqual(shown, cases.map(([file, name]) => name + ' in ' + file));
+});
+
+const kMiB = 1024 * 1024;
+
+// A ROM 2 of Length bytes in Folder: Sonic 3's image, then a hole the file
+// system keeps sparse.
+function largeRom2(folder, length) {
+  const path = join(folder, 'large.bin');
+  copyFileSync(fixture('sonic3.bin'), path);
+  truncateSync(path, length);
+  return path;
+}
+
+async function sha256Of(paths) {
+  const hash = createHash('sha256');
+  for (const {path, end} of paths) {
+    for await (const chunk of createReadStream(path, end === undefined ? {} : {end: end - 1})) hash.update(chunk);
+  }
+  return hash.digest('hex');
+}
+
+test('served from a site, a ROM 2 of 600 MiB combines through the origin\'s private disk into the expected bytes', {timeout: 600000}, async () => {
+  const folder = mkdtempSync(join(scratch, 'large-'));
+  const large = largeRom2(folder, 600 * kMiB);
+  const site = await servePage(pageFile);
+  const {page, session, downloads} = await freshPage(site.url);
+  page.setDefaultTimeout(300000);
+  await upload(page, '#rom1-file', fixture('sk.bin'));
+  await waitForText(page, '#rom1 .title', 'Sonic & Knuckles');
+  await upload(page, '#rom2-file', large);
+  await waitForText(page, '#output .title', 'Sonic 3 & Knuckles');
+  const path = await combineAndDownload(page, session, downloads, 300000);
+  await waitForText(page, '#finished', 'Combination complete!');
+  const expected = fixture('expected/Sonic 3 & Knuckles.bin');
+  assert.equal(statSync(path).size, 2 * kMiB + 600 * kMiB);
+  assert.equal(await sha256Of([{path}]), await sha256Of([{path: expected, end: 2 * kMiB}, {path: large}]),
+      'the download is not the expected combination');
+  // The result lies on the origin's disk, where the download was read from.
+  const staged = await page.evaluate(async () => {
+    const sizes = [];
+    const walk = async (folder) => {
+      for await (const entry of folder.values()) {
+        if (entry.kind === 'directory') await walk(entry); else sizes.push((await entry.getFile()).size);
+      }
+    };
+    await walk(await navigator.storage.getDirectory());
+    return sizes;
+  });
+  assert.ok(staged.includes(2 * kMiB + 600 * kMiB), String(staged));
+  await site.close();
+  rmSync(folder, {recursive: true, force: true});
+});
+
+test('served from a site, a result the disk has no room for fails by name, and the page combines once there is room', async () => {
+  const site = await servePage(pageFile);
+  const {page, session, downloads} = await freshPage(site.url);
+  await upload(page, '#rom1-file', fixture('sk.bin'));
+  await upload(page, '#rom2-file', fixture('sonic3.bin'));
+  await waitForText(page, '#output .title', 'Sonic 3 & Knuckles');
+  const origin = new URL(site.url).origin;
+  await session.send('Storage.overrideQuotaForOrigin', {origin, quotaSize: 1024 * 1024});
+  await page.click('#combine');
+  assert.equal(await alertText(page),
+      'Error\nCould not write "Sonic 3 & Knuckles.bin": there is no space left for it in the browser\'s storage.');
+
+  await session.send('Storage.overrideQuotaForOrigin', {origin});
+  const path = await combineAndDownload(page, session, downloads);
+  assert.ok(readFileSync(path).equals(readFileSync(fixture('expected/Sonic 3 & Knuckles.bin'))),
+      'the download is not the expected combination');
+  await site.close();
+});
+
+// Opened from a file, the page has no private disk in Chromium.
+test('without the private disk, a ROM 2 over the limit is refused by name, and a smaller one still combines', async () => {
+  const folder = mkdtempSync(join(scratch, 'large-'));
+  const {page, session, downloads} = await freshPage();
+  await upload(page, '#rom1-file', fixture('sk.bin'));
+  await waitForText(page, '#rom1 .title', 'Sonic & Knuckles');
+  await upload(page, '#rom2-file', largeRom2(folder, 300 * kMiB));
+  assert.equal(await alertText(page), 'Error\nCould not use "large.bin": ROM 2 can be at most 256 MiB here, ' +
+      'as the result is kept in memory (this one is 300 MiB).');
+  assert.equal(await text(page, '#rom2 .title'), 'None');
+
+  await upload(page, '#rom2-file', fixture('sonic3.bin'));
+  await waitForText(page, '#output .title', 'Sonic 3 & Knuckles');
+  const path = await combineAndDownload(page, session, downloads);
+  assert.ok(readFileSync(path).equals(readFileSync(fixture('expected/Sonic 3 & Knuckles.bin'))),
+      'the download is not the expected combination');
+  rmSync(folder, {recursive: true, force: true});
+});
+
+test('a file changed since it was chosen is refused under the name the visitor knows; chosen again, it combines', async () => {
+  const folder = mkdtempSync(join(scratch, 'changed-'));
+  for (const name of ['a', 'b']) mkdirSync(join(folder, name));
+  // Two files of one name: the page tells them apart by a folder of its own.
+  copyFileSync(fixture('sk.bin'), join(folder, 'a', 'sk.bin'));
+  const rom2 = join(folder, 'b', 'sk.bin');
+  copyFileSync(fixture('sonic3.bin'), rom2);
+  const {page, session, downloads} = await freshPage();
+  await upload(page, '#rom1-file', join(folder, 'a', 'sk.bin'));
+  await waitForText(page, '#rom1 .title', 'Sonic & Knuckles');
+  await upload(page, '#rom2-file', rom2);
+  await waitForText(page, '#output .title', 'Sonic 3 & Knuckles');
+
+  writeFileSync(rom2, readFileSync(fixture('sonic3.bin')));
+  utimesSync(rom2, new Date(), new Date(Date.now() + 60000));
+  await page.click('#combine');
+  assert.equal(await alertText(page), 'Error\nCould not use "sk.bin": it changed since it was chosen; select it again.');
+
+  await upload(page, '#rom2-file', rom2);
+  await page.waitForSelector('#alert', {hidden: true});
+  await waitForText(page, '#rom2 .title', 'Sonic the Hedgehog 3');
+  const path = await combineAndDownload(page, session, downloads);
+  assert.ok(readFileSync(path).equals(readFileSync(fixture('expected/Sonic 3 & Knuckles.bin'))),
+      'the download is not the expected combination');
+  rmSync(folder, {recursive: true, force: true});
 });
 
 test('files dropped outside the frames are placed as the window places them, Combine.DAT too', async () => {

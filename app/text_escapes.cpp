@@ -1,4 +1,4 @@
-#include "cli/text_escapes.h"
+#include "app/text_escapes.h"
 
 #include <cstdint>
 #include <cstdio>
