@@ -1,11 +1,14 @@
 #include <zlib.h>
 
+#include <utility>
+
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QSemaphore>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
@@ -140,6 +143,7 @@ private slots:
     void rom2ChosenDuringCombinationDoesNotChangeIt_data();
     void rom2ChosenDuringCombinationDoesNotChangeIt();
     void closingDuringCombinationStopsWithoutTrace();
+    void closeIsTakenWhileTheWriterWaitsOnAFile();
     void aFileThatTakesTheOutputNameMeanwhileIsKept();
     void anImageChangedSinceItWasChosenIsNotCombined_data();
     void anImageChangedSinceItWasChosenIsNotCombined();
@@ -405,6 +409,39 @@ void CombineCommandTest::closingDuringCombinationStopsWithoutTrace() {
     QTimer::singleShot(0, &c.Main, [&] { c.Main.close(); });
     c.Combine();
 
+    QVERIFY(!c.Main.isVisible());
+    QVERIFY(!c.Titles().contains("Finished!"));
+    QCOMPARE(CartImageFiles::Read(c.Output), kOldOutput);
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    QCOMPARE(ProgressWindowShown(), nullptr);
+    QCOMPARE(c.FilesBesideOutput(), QStringList({"out.bin", "rom2.bin", "sk.bin"}));
+}
+
+// A file system that keeps the writer waiting, as a loaded disk does: the
+// window must take the close meanwhile, not once the writer comes back.
+void CombineCommandTest::closeIsTakenWhileTheWriterWaitsOnAFile() {
+    Combining c("S3");
+    c.Main.show();
+    c.PutOldOutput();
+    HookedFileSystem system;
+    QSemaphore closed;
+    bool waited = false;
+    bool closedWhileWaiting = false;
+    // The first input waits until the window has taken the close, or at most 3 s.
+    system.BeforeOpen = [&](const std::string&) {
+        if (std::exchange(waited, true)) return;
+        QMetaObject::invokeMethod(
+            &c.Main,
+            [&] {
+                c.Main.close();
+                closed.release();
+            },
+            Qt::QueuedConnection);
+        closedWhileWaiting = closed.tryAcquire(1, 3000);
+    };
+    c.Combine();
+
+    QVERIFY(closedWhileWaiting);
     QVERIFY(!c.Main.isVisible());
     QVERIFY(!c.Titles().contains("Finished!"));
     QCOMPARE(CartImageFiles::Read(c.Output), kOldOutput);
