@@ -143,6 +143,7 @@ private slots:
     void rom2ChosenDuringCombinationDoesNotChangeIt_data();
     void rom2ChosenDuringCombinationDoesNotChangeIt();
     void closingDuringCombinationStopsWithoutTrace();
+    void closeIsTakenWhileTheWriterWaitsOnAFile_data();
     void closeIsTakenWhileTheWriterWaitsOnAFile();
     void aFileThatTakesTheOutputNameMeanwhileIsKept();
     void anImageChangedSinceItWasChosenIsNotCombined_data();
@@ -417,9 +418,17 @@ void CombineCommandTest::closingDuringCombinationStopsWithoutTrace() {
     QCOMPARE(c.FilesBesideOutput(), QStringList({"out.bin", "rom2.bin", "sk.bin"}));
 }
 
+void CombineCommandTest::closeIsTakenWhileTheWriterWaitsOnAFile_data() {
+    QTest::addColumn<bool>("afterCommit");
+    QTest::newRow("before the inputs are opened") << false;
+    QTest::newRow("once the output is in place") << true;
+}
+
 // A file system that keeps the writer waiting, as a loaded disk does: the
-// window must take the close meanwhile, not once the writer comes back.
+// window must take the close meanwhile, not once the writer comes back, and
+// the program ends without a word even when the output was already in place.
 void CombineCommandTest::closeIsTakenWhileTheWriterWaitsOnAFile() {
+    QFETCH(bool, afterCommit);
     Combining c("S3");
     c.Main.show();
     c.PutOldOutput();
@@ -427,8 +436,8 @@ void CombineCommandTest::closeIsTakenWhileTheWriterWaitsOnAFile() {
     QSemaphore closed;
     bool waited = false;
     bool closedWhileWaiting = false;
-    // The first input waits until the window has taken the close, or at most 3 s.
-    system.BeforeOpen = [&](const std::string&) {
+    // The writer waits until the window has taken the close, or at most 3 s.
+    const auto waitForClose = [&](const std::string&) {
         if (std::exchange(waited, true)) return;
         QMetaObject::invokeMethod(
             &c.Main,
@@ -439,12 +448,14 @@ void CombineCommandTest::closeIsTakenWhileTheWriterWaitsOnAFile() {
             Qt::QueuedConnection);
         closedWhileWaiting = closed.tryAcquire(1, 3000);
     };
+    (afterCommit ? system.AfterCommit : system.BeforeOpen) = waitForClose;
     c.Combine();
 
     QVERIFY(closedWhileWaiting);
     QVERIFY(!c.Main.isVisible());
-    QVERIFY(!c.Titles().contains("Finished!"));
-    QCOMPARE(CartImageFiles::Read(c.Output), kOldOutput);
+    QVERIFY(c.Dialogs.Shown.empty());
+    QCOMPARE(CartImageFiles::Read(c.Output),
+             afterCommit ? Expected(CartImageFiles::Read(c.Rom1), CartImageFiles::Read(c.Rom2)) : kOldOutput);
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     QCOMPARE(ProgressWindowShown(), nullptr);
     QCOMPARE(c.FilesBesideOutput(), QStringList({"out.bin", "rom2.bin", "sk.bin"}));
