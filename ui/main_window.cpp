@@ -7,6 +7,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -78,6 +79,8 @@ QString SerialText(const Cartridge& Cart) {
     return QString::fromLatin1(Cart.SerialNumber.data(), static_cast<qsizetype>(Cart.SerialNumber.size()));
 }
 
+constexpr qint64 kWriterWaitStepMs = 10;
+
 // Runs Work on a thread of its own while this thread's event loop turns, so
 // that the windows take a close, or anything else, at once; what Work throws
 // is thrown again here.
@@ -96,7 +99,9 @@ CombineReport RunBesideEventLoop(const std::function<CombineReport()>& Work) {
     // Started from the loop, once what was already queued has run.
     QTimer::singleShot(0, &loop, [&thread] { thread->start(); });
     loop.exec();
-    thread->wait();
+    // A quit for the whole program ends the loop early; the writer still gets
+    // what it waits for from this thread until it stops.
+    while (!thread->wait(QDeadlineTimer(kWriterWaitStepMs))) QCoreApplication::processEvents();
     if (failure) std::rethrow_exception(failure);
     return report;
 }

@@ -58,6 +58,7 @@ bool ProgressWindowSink::RetrySecondaryData(const std::string& Message) {
     ShowPendingProgress();
     QString text = CoreText(Message);
     if (!NoteFor_.empty() && Message == NoteFor_) text += QLatin1Char('\n') + Note_;
+    StopIfClosing();
     bool retry = false;
     QMetaObject::invokeMethod(
         DialogParent_, [this, &text, &retry] { retry = AskRetry(text); }, Qt::BlockingQueuedConnection);
@@ -66,8 +67,9 @@ bool ProgressWindowSink::RetrySecondaryData(const std::string& Message) {
 }
 
 // The progress window stays hidden while the message is up, and shows the
-// last count when the user retries.
+// last count when the user retries. A program that is closing asks nothing.
 bool ProgressWindowSink::AskRetry(const QString& Text) {
+    if (Closing_()) return false;
     Window_.hide();
     const MessageAnswer answer =
         Dialogs_.ShowMessage(DialogParent_, MessageIcon::Critical, kMissingTitle, Text, MessageButtons::RetryCancel);
