@@ -1,9 +1,14 @@
 #include "ui/main_window.h"
 
 #include <cstdlib>
+#include <exception>
+#include <functional>
+#include <memory>
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -11,6 +16,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QThread>
+#include <QTimer>
 
 #include "app/output_file_name.h"
 #include "app/secondary_data_install.h"
@@ -70,6 +77,33 @@ std::string LocalPath(const QString& Path) { return QFile::encodeName(Path).toSt
 // Header bytes are characters one for one.
 QString SerialText(const Cartridge& Cart) {
     return QString::fromLatin1(Cart.SerialNumber.data(), static_cast<qsizetype>(Cart.SerialNumber.size()));
+}
+
+constexpr qint64 kWriterWaitStepMs = 10;
+
+// Runs Work on a thread of its own while this thread's event loop turns, so
+// that the windows take a close, or anything else, at once; what Work throws
+// is thrown again here.
+CombineReport RunBesideEventLoop(const std::function<CombineReport()>& Work) {
+    CombineReport report;
+    std::exception_ptr failure;
+    QEventLoop loop;
+    const std::unique_ptr<QThread> thread(QThread::create([&] {
+        try {
+            report = Work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }));
+    QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    // Started from the loop, once what was already queued has run.
+    QTimer::singleShot(0, &loop, [&thread] { thread->start(); });
+    loop.exec();
+    // A quit for the whole program ends the loop early; the writer still gets
+    // what it waits for from this thread until it stops.
+    while (!thread->wait(QDeadlineTimer(kWriterWaitStepMs))) QCoreApplication::processEvents();
+    if (failure) std::rethrow_exception(failure);
+    return report;
 }
 
 }  // namespace
@@ -310,6 +344,11 @@ void MainWindow::onCombineClicked() {
             return;
         }
     }
+    // Closed as the writer finished: the program ends all the same.
+    if (Closing_) {
+        QCoreApplication::quit();
+        return;
+    }
     ShowOutcome(report);
     State_.CombineBusy = false;
     Output_.Combine->setEnabled(true);
@@ -353,15 +392,16 @@ bool MainWindow::ChosenFilesStillKnown() {
 }
 
 // Runs the writer with the progress window shown; the window is gone when
-// this returns.
+// this returns. The writer runs beside this thread, never on it: a file
+// system that keeps a write waiting, or a machine under load, must not keep
+// the windows from taking a close.
 CombineReport MainWindow::RunCombination(const CombineRequest& Request) {
     // The window manager treats it as this window's dialog.
     ProgressWindow progress(this);
     progress.show();
     progress.SetStage(QStringLiteral("Initializing..."));
-    QCoreApplication::processEvents();
 
-    ProgressWindowSink sink(progress, Dialogs_, this, [this] { return Closing_; });
+    ProgressWindowSink sink(progress, Dialogs_, this, [this] { return Closing_.load(); });
     // A file dropped on the window goes to the folder the not-found message
     // names; without one, or for a file there that cannot be used, a drop is no help.
     if (!SecondaryData_.PutFolder().empty()) {
@@ -369,7 +409,7 @@ CombineReport MainWindow::RunCombination(const CombineRequest& Request) {
         notFound.PutFolder = SecondaryData_.PutFolder();
         sink.AddNote(SecondaryDataMessage(notFound), kSecondaryDataDropHint);
     }
-    return orvendel::Combine(Request, SecondaryData_, sink);
+    return RunBesideEventLoop([&] { return orvendel::Combine(Request, SecondaryData_, sink); });
 }
 
 // The predicted result's name, as a file name.

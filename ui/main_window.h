@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <optional>
 
 #include <QString>
@@ -109,7 +110,8 @@ private:
     std::optional<AcceptedImage> Rom1Image_;
     std::optional<AcceptedImage> Rom2Image_;
     PictureSet Pictures_;
-    bool Closing_ = false;
+    // Set on the window's thread, read on the writer's.
+    std::atomic<bool> Closing_ = false;
     DropHandler* Drops_ = nullptr;
 
     CartFrame Rom1_;

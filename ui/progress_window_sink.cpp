@@ -1,6 +1,7 @@
 #include "ui/progress_window_sink.h"
 
-#include <QCoreApplication>
+#include <QMetaObject>
+#include <QWidget>
 
 #include "ui/core_text.h"
 #include "ui/dialog_service.h"
@@ -22,10 +23,15 @@ ProgressWindowSink::ProgressWindowSink(ProgressWindow& Window, DialogService& Di
 
 void ProgressWindowSink::SetStage(std::string_view Text) {
     ShowPendingProgress();
-    Window_.SetStage(QString::fromLatin1(Text.data(), static_cast<qsizetype>(Text.size())));
+    const QString text = QString::fromLatin1(Text.data(), static_cast<qsizetype>(Text.size()));
+    QMetaObject::invokeMethod(
+        &Window_, [window = &Window_, text] { window->SetStage(text); }, Qt::QueuedConnection);
 }
 
-void ProgressWindowSink::SetTotal(std::uint64_t Total) { Window_.SetTotal(Total); }
+void ProgressWindowSink::SetTotal(std::uint64_t Total) {
+    QMetaObject::invokeMethod(
+        &Window_, [window = &Window_, Total] { window->SetTotal(Total); }, Qt::QueuedConnection);
+}
 
 void ProgressWindowSink::SetProgress(std::uint64_t Count) {
     PendingCount_ = Count;
@@ -35,25 +41,38 @@ void ProgressWindowSink::SetProgress(std::uint64_t Count) {
 
 void ProgressWindowSink::ShowPendingProgress() {
     if (!CountPending_) return;
-    Window_.SetProgress(PendingCount_);
+    QMetaObject::invokeMethod(
+        &Window_, [window = &Window_, count = PendingCount_] { window->SetProgress(count); }, Qt::QueuedConnection);
     CountPending_ = false;
     SinceShown_.start();
 }
 
-void ProgressWindowSink::Pump() {
-    QCoreApplication::processEvents();
+void ProgressWindowSink::Pump() { StopIfClosing(); }
+
+void ProgressWindowSink::StopIfClosing() const {
     if (Closing_()) throw CombinationInterrupted{};
 }
 
-// The progress window stays hidden while the message is up, and shows the
-// last count when the user retries.
+// The writer waits for the answer; the reports sent before it are shown first.
 bool ProgressWindowSink::RetrySecondaryData(const std::string& Message) {
     ShowPendingProgress();
-    Window_.hide();
     QString text = CoreText(Message);
     if (!NoteFor_.empty() && Message == NoteFor_) text += QLatin1Char('\n') + Note_;
+    StopIfClosing();
+    bool retry = false;
+    QMetaObject::invokeMethod(
+        DialogParent_, [this, &text, &retry] { retry = AskRetry(text); }, Qt::BlockingQueuedConnection);
+    StopIfClosing();
+    return retry;
+}
+
+// The progress window stays hidden while the message is up, and shows the
+// last count when the user retries. A program that is closing asks nothing.
+bool ProgressWindowSink::AskRetry(const QString& Text) {
+    if (Closing_()) return false;
+    Window_.hide();
     const MessageAnswer answer =
-        Dialogs_.ShowMessage(DialogParent_, MessageIcon::Critical, kMissingTitle, text, MessageButtons::RetryCancel);
+        Dialogs_.ShowMessage(DialogParent_, MessageIcon::Critical, kMissingTitle, Text, MessageButtons::RetryCancel);
     if (answer != MessageAnswer::Retry) return false;
     Window_.show();
     return true;

@@ -16,16 +16,19 @@ namespace orvendel {
 class DialogService;
 class ProgressWindow;
 
-// Thrown from Pump when the program is closing, to stop the writer at once.
+// Thrown from the sink when the program is closing, to stop the writer at once.
 class CombinationInterrupted : public std::exception {
 public:
     const char* what() const noexcept override { return "the program is closing"; }
 };
 
 // Shows the writer's reports in the progress window and asks the user to
-// retry while the secondary data file cannot be opened.
+// retry while the secondary data file cannot be opened. The writer calls it
+// on a thread of its own; each report reaches the window through the
+// window's event loop, which so stays free to take a close at any moment.
 class ProgressWindowSink : public CombinePorts {
 public:
+    // Closing is asked on the writer's thread.
     ProgressWindowSink(ProgressWindow& Window, DialogService& Dialogs, QWidget* DialogParent,
                        std::function<bool()> Closing);
 
@@ -40,6 +43,9 @@ public:
 
 private:
     void ShowPendingProgress();
+    // On the window's thread.
+    bool AskRetry(const QString& Text);
+    void StopIfClosing() const;
 
     ProgressWindow& Window_;
     DialogService& Dialogs_;

@@ -1,11 +1,14 @@
 #include <zlib.h>
 
+#include <utility>
+
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QSemaphore>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
@@ -140,6 +143,8 @@ private slots:
     void rom2ChosenDuringCombinationDoesNotChangeIt_data();
     void rom2ChosenDuringCombinationDoesNotChangeIt();
     void closingDuringCombinationStopsWithoutTrace();
+    void closeIsTakenWhileTheWriterWaitsOnAFile_data();
+    void closeIsTakenWhileTheWriterWaitsOnAFile();
     void aFileThatTakesTheOutputNameMeanwhileIsKept();
     void anImageChangedSinceItWasChosenIsNotCombined_data();
     void anImageChangedSinceItWasChosenIsNotCombined();
@@ -408,6 +413,49 @@ void CombineCommandTest::closingDuringCombinationStopsWithoutTrace() {
     QVERIFY(!c.Main.isVisible());
     QVERIFY(!c.Titles().contains("Finished!"));
     QCOMPARE(CartImageFiles::Read(c.Output), kOldOutput);
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    QCOMPARE(ProgressWindowShown(), nullptr);
+    QCOMPARE(c.FilesBesideOutput(), QStringList({"out.bin", "rom2.bin", "sk.bin"}));
+}
+
+void CombineCommandTest::closeIsTakenWhileTheWriterWaitsOnAFile_data() {
+    QTest::addColumn<bool>("afterCommit");
+    QTest::newRow("before the inputs are opened") << false;
+    QTest::newRow("once the output is in place") << true;
+}
+
+// A file system that keeps the writer waiting, as a loaded disk does: the
+// window must take the close meanwhile, not once the writer comes back, and
+// the program ends without a word even when the output was already in place.
+void CombineCommandTest::closeIsTakenWhileTheWriterWaitsOnAFile() {
+    QFETCH(bool, afterCommit);
+    Combining c("S3");
+    c.Main.show();
+    c.PutOldOutput();
+    HookedFileSystem system;
+    QSemaphore closed;
+    bool waited = false;
+    bool closedWhileWaiting = false;
+    // The writer waits until the window has taken the close, or at most 3 s.
+    const auto waitForClose = [&](const std::string&) {
+        if (std::exchange(waited, true)) return;
+        QMetaObject::invokeMethod(
+            &c.Main,
+            [&] {
+                c.Main.close();
+                closed.release();
+            },
+            Qt::QueuedConnection);
+        closedWhileWaiting = closed.tryAcquire(1, 3000);
+    };
+    (afterCommit ? system.AfterCommit : system.BeforeOpen) = waitForClose;
+    c.Combine();
+
+    QVERIFY(closedWhileWaiting);
+    QVERIFY(!c.Main.isVisible());
+    QVERIFY(c.Dialogs.Shown.empty());
+    QCOMPARE(CartImageFiles::Read(c.Output),
+             afterCommit ? Expected(CartImageFiles::Read(c.Rom1), CartImageFiles::Read(c.Rom2)) : kOldOutput);
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     QCOMPARE(ProgressWindowShown(), nullptr);
     QCOMPARE(c.FilesBesideOutput(), QStringList({"out.bin", "rom2.bin", "sk.bin"}));
