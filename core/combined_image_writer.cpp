@@ -75,6 +75,9 @@ public:
         // Some systems replace no file that is open, and the output may be one of the inputs.
         Rom1_.reset();
         Rom2_.reset();
+        // A close that came while the disk caught up must still find the old output.
+        Output_->Flush();
+        Sink_.Pump();
         Output_->Commit(Settings_.Replace);
         return CombineOutcome::Completed;
     }

@@ -29,6 +29,10 @@ public:
     virtual ~StagedFile() = default;
     // Writes all of Count bytes at Offset. Throws FileError naming the destination.
     virtual void WriteAt(std::uint64_t Offset, const char* Buffer, std::size_t Count) = 0;
+    // Puts what was written on disk, the long part of a commit, so that the
+    // caller may still give up before the file is put in place. Commit
+    // flushes in any case. Throws FileError naming the destination.
+    virtual void Flush() {}
     // Flushes to disk and puts the file in place. With KeepExisting the commit
     // itself is the existence check: when the name is taken, nothing is
     // replaced, the staged file is gone and OutputExistsError is thrown.

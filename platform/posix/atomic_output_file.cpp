@@ -125,6 +125,7 @@ void AtomicOutputFile::OpenTemporary(unsigned Mode) {
 }
 
 void AtomicOutputFile::WriteAt(std::uint64_t Offset, const char* Buffer, std::size_t Count) {
+    Flushed_ = false;
     std::size_t done = 0;
     while (done < Count) {
         const ssize_t put =
@@ -150,8 +151,13 @@ void AtomicOutputFile::NameTemporary() {
     }
 }
 
-void AtomicOutputFile::Commit(ReplacePolicy Policy) {
+void AtomicOutputFile::Flush() {
     if (CurrentSystemCalls().Fsync(Fd_) != 0) DiscardAndThrow(errno);
+    Flushed_ = true;
+}
+
+void AtomicOutputFile::Commit(ReplacePolicy Policy) {
+    if (!Flushed_) Flush();
     if (TempPath_.empty() && Policy == ReplacePolicy::KeepExisting) {
         LinkUnnamedIntoPlace();
     } else {

@@ -26,6 +26,7 @@ public:
     ~AtomicOutputFile() override;
 
     void WriteAt(std::uint64_t Offset, const char* Buffer, std::size_t Count) override;
+    void Flush() override;
     void Commit(ReplacePolicy Policy) override;
 
 private:
@@ -44,6 +45,7 @@ private:
     std::string Folder_;    // Target_'s folder
     std::string TempPath_;  // empty while the file has no name
     int Fd_ = -1;
+    bool Flushed_ = false;  // nothing written since the last flush
 };
 
 }  // namespace orvendel

@@ -89,6 +89,7 @@ WindowsStagedFile::WindowsStagedFile(std::string Path, std::wstring Target, std:
 WindowsStagedFile::~WindowsStagedFile() { Discard(); }
 
 void WindowsStagedFile::WriteAt(std::uint64_t Offset, const char* Buffer, std::size_t Count) {
+    Flushed_ = false;
     std::size_t done = 0;
     while (done < Count) {
         const DWORD want = static_cast<DWORD>(std::min<std::size_t>(Count - done, kLargestWrite));
@@ -100,12 +101,16 @@ void WindowsStagedFile::WriteAt(std::uint64_t Offset, const char* Buffer, std::s
     }
 }
 
+void WindowsStagedFile::Flush() {
+    if (!CurrentWin32Calls().Flush(Handle_)) DiscardAndThrow(::GetLastError());
+    Flushed_ = true;
+}
+
 void WindowsStagedFile::Commit(ReplacePolicy Policy) {
-    Win32Calls& calls = CurrentWin32Calls();
-    if (!calls.Flush(Handle_)) DiscardAndThrow(::GetLastError());
+    if (!Flushed_) Flush();
     MoveIntoPlace(Policy);
     // The file is in place and on disk: a failing close loses nothing.
-    calls.Close(std::exchange(Handle_, INVALID_HANDLE_VALUE));
+    CurrentWin32Calls().Close(std::exchange(Handle_, INVALID_HANDLE_VALUE));
 }
 
 // Without leave to replace, the move itself is the check that the name is

@@ -24,6 +24,7 @@ public:
     ~WindowsStagedFile() override;
 
     void WriteAt(std::uint64_t Offset, const char* Buffer, std::size_t Count) override;
+    void Flush() override;
     void Commit(ReplacePolicy Policy) override;
 
 private:
@@ -37,7 +38,8 @@ private:
     std::wstring Target_;  // Path_ as Windows takes it
     std::wstring Staged_;  // empty once moved into place or removed
     HANDLE Handle_;
-    bool Marked_;  // removed by the system when Handle_ closes
+    bool Marked_;           // removed by the system when Handle_ closes
+    bool Flushed_ = false;  // nothing written since the last flush
 };
 
 }  // namespace orvendel

@@ -130,6 +130,7 @@ TEST_F(CombineImagesTest, ReportsStagesTotalsAndProgressInOrder) {
         std::vector<std::string> expected = firstTwoStages;
         expected[2] = "total:" + std::to_string(c.Total);
         if (c.WithSecondary) expected.insert(expected.end(), secondaryStage.begin(), secondaryStage.end());
+        expected.push_back("pump");  // once the output is on disk, before it is put in place
 
         RecordingSink sink;
         sink.SecondaryPath = Put("secondary.bin", Secondary_).string();

@@ -12,6 +12,10 @@ public:
     void WriteAt(std::uint64_t Offset, const char* Buffer, std::size_t Count) override {
         File_->WriteAt(Offset, Buffer, Count);
     }
+    void Flush() override {
+        File_->Flush();
+        if (System_.AfterFlush) System_.AfterFlush(Path_);
+    }
     void Commit(ReplacePolicy Policy) override {
         if (System_.BeforeCommit) System_.BeforeCommit(Path_);
         File_->Commit(Policy);

@@ -19,6 +19,7 @@ public:
     ~HookedFileSystem() override;
 
     std::function<void(const std::string& Path)> BeforeOpen;    // an input, before it is opened
+    std::function<void(const std::string& Path)> AfterFlush;    // the destination, once its bytes are on disk
     std::function<void(const std::string& Path)> BeforeCommit;  // the destination, before the commit
     std::function<void(const std::string& Path)> AfterCommit;   // the destination, after a commit that succeeded
 

@@ -418,17 +418,21 @@ void CombineCommandTest::closingDuringCombinationStopsWithoutTrace() {
     QCOMPARE(c.FilesBesideOutput(), QStringList({"out.bin", "rom2.bin", "sk.bin"}));
 }
 
+enum class WriterWait { BeforeOpen, AfterFlush, AfterCommit };
+
 void CombineCommandTest::closeIsTakenWhileTheWriterWaitsOnAFile_data() {
-    QTest::addColumn<bool>("afterCommit");
-    QTest::newRow("before the inputs are opened") << false;
-    QTest::newRow("once the output is in place") << true;
+    QTest::addColumn<int>("moment");
+    QTest::newRow("before the inputs are opened") << int(WriterWait::BeforeOpen);
+    QTest::newRow("while the output is flushed") << int(WriterWait::AfterFlush);
+    QTest::newRow("once the output is in place") << int(WriterWait::AfterCommit);
 }
 
 // A file system that keeps the writer waiting, as a loaded disk does: the
 // window must take the close meanwhile, not once the writer comes back, and
 // the program ends without a word even when the output was already in place.
 void CombineCommandTest::closeIsTakenWhileTheWriterWaitsOnAFile() {
-    QFETCH(bool, afterCommit);
+    QFETCH(int, moment);
+    const bool afterCommit = moment == int(WriterWait::AfterCommit);
     Combining c("S3");
     c.Main.show();
     c.PutOldOutput();
@@ -448,7 +452,9 @@ void CombineCommandTest::closeIsTakenWhileTheWriterWaitsOnAFile() {
             Qt::QueuedConnection);
         closedWhileWaiting = closed.tryAcquire(1, 3000);
     };
-    (afterCommit ? system.AfterCommit : system.BeforeOpen) = waitForClose;
+    (moment == int(WriterWait::BeforeOpen)   ? system.BeforeOpen
+     : moment == int(WriterWait::AfterFlush) ? system.AfterFlush
+                                             : system.AfterCommit) = waitForClose;
     c.Combine();
 
     QVERIFY(closedWhileWaiting);
