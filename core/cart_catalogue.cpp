@@ -144,8 +144,6 @@ const CartKind& UnknownKind() { return kUnknownKind; }
 
 const OutcomeFacts& FactsOfOutcome(LockOnOutcome Outcome) { return kOutcomes[static_cast<std::size_t>(Outcome)]; }
 
-std::span<const OutcomeFacts> LockOnOutcomes() { return kOutcomes; }
-
 std::string_view DescriptionOfPicture(std::string_view Picture) {
     for (const CartKind& kind : kKinds) {
         if (kind.Picture == Picture) return kind.Description;

@@ -43,7 +43,6 @@ const CartKind& KindOfCode(std::string_view Code);
 const CartKind& UnknownKind();
 
 const OutcomeFacts& FactsOfOutcome(LockOnOutcome Outcome);
-std::span<const OutcomeFacts> LockOnOutcomes();
 
 // What Picture shows, in words for a screen reader; the unknown kind's words
 // for a picture the catalogue does not name.

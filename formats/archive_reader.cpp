@@ -151,16 +151,6 @@ std::size_t ArchiveReader::ReadData(char* Buffer, std::size_t Count) {
     return static_cast<std::size_t>(got);
 }
 
-std::size_t ArchiveReader::ReadDataFully(char* Buffer, std::size_t Count) {
-    std::size_t filled = 0;
-    while (filled < Count) {
-        const std::size_t got = ReadData(Buffer + filled, Count - filled);
-        if (got == 0) break;
-        filled += got;
-    }
-    return filled;
-}
-
 std::uint64_t ArchiveReader::DiscardData() {
     std::vector<char> scratch(kReadBlockSize);
     while (ReadData(scratch.data(), scratch.size()) != 0) {

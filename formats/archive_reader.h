@@ -59,8 +59,6 @@ public:
     // the member unpacks to more or fewer bytes than recorded, and when the
     // archive has unpacked more than kMaxArchiveUnpackedLength.
     std::size_t ReadData(char* Buffer, std::size_t Count);
-    // Unpacks until Count bytes are in Buffer or the member ends; returns how many.
-    std::size_t ReadDataFully(char* Buffer, std::size_t Count);
     // Unpacks the rest of the current member, keeping nothing; returns how
     // many bytes the member held in all.
     std::uint64_t DiscardData();

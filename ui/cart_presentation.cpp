@@ -9,8 +9,6 @@
 
 namespace orvendel {
 
-namespace {}  // namespace
-
 CartPresentation PresentRom2(const CartType& Type) {
     const CartKind& kind = KindOfCode(Type);
     return {CoreText(kind.DisplayName), CoreText(kind.Picture)};
