@@ -1,6 +1,6 @@
-namespace orvendel {
-
 #pragma once
+
+namespace orvendel {
 
 // Parses orvendel-cli's arguments and runs the subcommand; returns the exit
 // status. Usage errors give kExitUsage with a short usage line.

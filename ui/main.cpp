@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QProcessEnvironment>
 
+#include "app/exit_status.h"
 #include "ui/main_window.h"
 #include "ui/qt_dialog_service.h"
 #include "ui/start_up.h"
@@ -15,7 +16,7 @@ int main(int argc, char* argv[]) {
     const QStringList rawArguments(argv, argv + argc);
     if (!StartUp::HasDisplay(QProcessEnvironment::systemEnvironment(), rawArguments)) {
         std::fputs(StartUp::NoDisplayLine().toLocal8Bit().constData(), stderr);
-        return 1;
+        return orvendel::kExitRefused;
     }
 
     StartUp::CatchPlatformFailure();
@@ -24,7 +25,7 @@ int main(int argc, char* argv[]) {
     const StartUp::Request request = StartUp::Parse(QCoreApplication::arguments());
     if (!request.Error.isEmpty()) {
         std::fprintf(stderr, "orvendel: %s\n%s", qPrintable(request.Error), qPrintable(StartUp::UsageLine()));
-        return 2;
+        return orvendel::kExitUsage;
     }
 
     orvendel::QtDialogService dialogs;
