@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
 # Lists a built package and checks it: its files against the install tree's
 # expected list, its dependencies, and lintian (any error fails).
-#   packaging/check_deb.sh DEB [--with-cli]
+#   packaging/check_deb.sh DEB
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 deb=$1
-with_cli=${2:-}
 
 echo "Contents of $deb:"
 dpkg-deb -c "$deb"
@@ -14,7 +13,6 @@ dpkg-deb -c "$deb"
 # Regular files only, as paths under /usr.
 actual=$(dpkg-deb -c "$deb" | awk '$1 ~ /^-/ {print $6}' | sed 's|^\./usr/||' | sort)
 expected=$(sort "$root/tests/packaging/expected_files.txt")
-[ "$with_cli" = --with-cli ] || expected=$(grep -v orvendel-cli <<<"$expected")
 if ! diff <(echo "$expected") <(echo "$actual"); then
   echo "The package's files differ from tests/packaging/expected_files.txt (< expected, > packaged)." >&2
   exit 1

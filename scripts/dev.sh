@@ -84,7 +84,7 @@ build() {
 # The package is built in a folder of its own, without tests and benchmark,
 # and written to build/.
 package() {
-  local folder="$build/package" deb with_cli= cxxflags ldflags
+  local folder="$build/package" deb cxxflags ldflags
   # Debian's own compiler and linker flags: fortified, hardened, reproducible.
   cxxflags="$(cd "$root" && dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
   ldflags=$(dpkg-buildflags --get LDFLAGS)
@@ -95,8 +95,7 @@ package() {
   rm -f "$build"/orvendel_*.deb
   (cd "$folder" && cpack -G DEB -B "$build")
   deb=$(ls "$build"/orvendel_*.deb)
-  if [ -f "$root/cli/CMakeLists.txt" ]; then with_cli=--with-cli; fi
-  bash "$root/packaging/check_deb.sh" "$deb" $with_cli
+  bash "$root/packaging/check_deb.sh" "$deb"
   echo "Install it with: sudo apt install $deb"
 }
 
@@ -229,9 +228,7 @@ case "${1:-}" in
   fuzz)
     install_missing "${fuzz_packages[@]}"
     fuzz_build="$root/build-fuzz"
-    cmake -S "$root" -B "$fuzz_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
-      -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all" \
-      -DORVENDEL_WITH_UI=OFF -DORVENDEL_WITH_TESTS=OFF -DORVENDEL_WITH_FUZZ=ON >/dev/null
+    (cd "$root" && cmake --preset fuzz >/dev/null)
     cmake --build "$fuzz_build" --target header_fuzz archive_fuzz -- --quiet >/dev/null
     # The targets share the time given. New inputs go to the build folder;
     # the committed seeds stay as they are.
