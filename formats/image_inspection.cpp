@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "core/file_error.h"
+#include "core/fnv1a.h"
 #include "core/input_file.h"
 #include "formats/archive_member_source.h"
 #include "formats/archive_reader.h"
@@ -31,13 +32,6 @@ bool HasImageExtension(const std::string& Name) {
 
 ImageCandidate CandidateFrom(ImageLocation Location, ScannedImage Image) {
     return {std::move(Location), Image.Format, Image.Length, std::move(Image.Identity)};
-}
-
-// FNV-1a: the same 64 bits on every system, which std::hash is not.
-std::uint64_t NameHash(std::string_view Name) {
-    std::uint64_t hash = 0xCBF29CE484222325ull;
-    for (const char c : Name) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
-    return hash;
 }
 
 // Feeds Scanner from the reader's current member: its first bytes, and the
@@ -90,8 +84,7 @@ void RefuseSharedNames(const std::string& Path, const std::vector<ImageCandidate
     std::sort(NameHashes.begin(), NameHashes.end());
     std::unordered_set<std::string> suspects;
     for (const ImageCandidate& image : Images) {
-        const auto [first, last] =
-            std::equal_range(NameHashes.begin(), NameHashes.end(), NameHash(image.Location.Member));
+        const auto [first, last] = std::equal_range(NameHashes.begin(), NameHashes.end(), Fnv1a(image.Location.Member));
         if (last - first > 1) suspects.insert(image.Location.Member);
     }
     if (suspects.empty()) return;
@@ -116,7 +109,7 @@ std::vector<ImageCandidate> ImagesInArchive(const std::string& Path, bool WithDi
     std::vector<char> chunk(kChunkSize);
     while (std::optional<ArchiveMember> member = reader.NextMember()) {
         if (!member->Regular) continue;
-        nameHashes.push_back(NameHash(member->Name));
+        nameHashes.push_back(Fnv1a(member->Name));
         std::optional<ScannedImage> image;
         const MemberKind kind = ScanImage(reader, *member, WithDigest, chunk, image);
         if (kind == MemberKind::TooLarge) ++TooLarge;

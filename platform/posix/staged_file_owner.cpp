@@ -10,6 +10,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "core/fnv1a.h"
+
 namespace orvendel {
 
 namespace {
@@ -45,19 +47,13 @@ std::optional<std::uint64_t> StartTimeOf(pid_t Pid) {
     return start;
 }
 
-// FNV-1a: short, and the same in every build.
-std::uint32_t Digest(std::string_view Text) {
-    std::uint32_t hash = 2166136261u;
-    for (const char c : Text) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-    return hash;
-}
-
 std::optional<std::uint32_t> ThisSystem() {
     const std::optional<std::string> boot = ReadText("/proc/sys/kernel/random/boot_id");
     char space[64];
     const ssize_t length = ::readlink("/proc/self/ns/pid", space, sizeof space);
     if (!boot || boot->empty() || length <= 0) return std::nullopt;
-    return Digest(*boot + std::string(space, static_cast<std::size_t>(length)));
+    // Eight hex digits in the name are enough to tell systems apart.
+    return static_cast<std::uint32_t>(Fnv1a(*boot + std::string(space, static_cast<std::size_t>(length))));
 }
 
 // Decimal digits without a leading zero, then "-"; advances Text past both.
