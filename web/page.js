@@ -86,11 +86,9 @@ function showFailure(error) {
 }
 
 function forgetFiles() {
+  const none = {...blank, title: 'None', serial: '', summary: ''};
   for (const frame of Object.values(slots)) {
-    showPicture(frame.querySelector('.picture'), blank.picture, blank.description);
-    frame.querySelector('.title').textContent = 'None';
-    frame.querySelector('.serial-number').textContent = '';
-    frame.querySelector('.summary').textContent = '';
+    showAccepted(frame, none);
     frame.querySelector('.members').hidden = true;
   }
   showPicture(output.querySelector('.picture'), blank.picture, blank.description);
