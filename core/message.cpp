@@ -1,0 +1,32 @@
+#include "core/message.h"
+
+#include <utility>
+
+namespace orvendel {
+
+Message& Message::Text(std::string Value) {
+    Args_.push_back({ArgKind::Text, std::move(Value), {}});
+    return *this;
+}
+
+Message& Message::File(std::string Path) {
+    Args_.push_back({ArgKind::File, std::move(Path), {}});
+    return *this;
+}
+
+Message& Message::Part(Message Inner) {
+    Args_.push_back({ArgKind::Part, {}, {std::move(Inner)}});
+    return *this;
+}
+
+Message& Message::Number(std::uint64_t Value) { return Text(std::to_string(Value)); }
+
+bool operator==(const Message& Left, const Message& Right) {
+    return Left.Id_ == Right.Id_ && Left.Args_ == Right.Args_;
+}
+
+bool operator==(const Message::Arg& Left, const Message::Arg& Right) {
+    return Left.Kind == Right.Kind && Left.Text == Right.Text && Left.Inner == Right.Inner;
+}
+
+}  // namespace orvendel

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/message.h"
+
+namespace orvendel {
+
+// The languages messages can be rendered in.
+enum class Language { English };
+
+// How a front end wants a message worded: in which language, and how the
+// file names in it are shown (escaped for a terminal, say); as they stand
+// when ShowFile is empty.
+struct MessageStyle {
+    Language Lang = Language::English;
+    std::function<std::string(std::string_view Path)> ShowFile;
+};
+
+// The one place a message becomes words.
+std::string MessageText(const Message& Said, const MessageStyle& Style = {});
+
+// The text of Id with its places unfilled, as the table has it.
+std::string_view MessageTemplate(MessageId Id, Language Lang = Language::English);
+
+}  // namespace orvendel
