@@ -98,7 +98,10 @@ QString StartUp::VersionText() {
                                          QString::fromLatin1(kApplicationVersion));
 }
 
-QString StartUp::UsageLine() { return Words(Message(MessageId::WindowUsage)); }
+QString StartUp::CommandLineErrorText(const QString& Error) {
+    return Words(
+        Message(MessageId::WindowCommandLineError).Text(Error.toStdString()).Part(Message(MessageId::WindowUsage)));
+}
 
 std::optional<int> StartUp::AnswerWithoutWindow(int Argc, char* Argv[]) {
     // A core application is enough for the parser and needs no display; it is
