@@ -229,6 +229,37 @@ TEST_F(CombineFormTest, ARefusalKeepsTheFrameButForgetsItsFile) {
     EXPECT_FALSE(front.Form.Holds(s3));
 }
 
+// Where the result is kept in memory, a ROM 2 over the limit is refused, as a
+// file or as an archive's member, and ROM 1 is not limited.
+TEST_F(CombineFormTest, ALimitedFormRefusesALargerRom2HoweverItIsChosen) {
+    const std::string s3 = BuildCartImageOfType("S3", 8192, 3);
+    const std::string plain = Write("s3.bin", s3);
+    const std::string archive = Path("two.zip");
+    WriteArchive(archive, ArchiveKind::Zip, {{"s1.bin", BuildCartImageOfType("S1", 4096, 1)}, {"s3.bin", s3}});
+    const std::string sk = Write("sk.bin", BuildCartImageOfType("SK", 8192, 1));
+    struct Case {
+        const char* Label;
+        RomSlot Slot;
+        std::string Path;
+        std::string Member;
+        SlotAnswer::Kind Expected;
+    };
+    const Case cases[] = {
+        {"a file", RomSlot::Rom2, plain, "", SlotAnswer::Kind::Refused},
+        {"a member", RomSlot::Rom2, archive, "s3.bin", SlotAnswer::Kind::Refused},
+        {"a member within the limit", RomSlot::Rom2, archive, "s1.bin", SlotAnswer::Kind::Accepted},
+        {"ROM 1", RomSlot::Rom1, sk, "", SlotAnswer::Kind::Accepted},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Label);
+        FakeFrontEnd front{CombineForm(4096)};
+        EXPECT_EQ(front.Open(c.Slot, c.Path, c.Member).Status, c.Expected);
+        EXPECT_EQ(front.Form.Image(c.Slot).has_value(), c.Expected == SlotAnswer::Kind::Accepted);
+        if (c.Expected == SlotAnswer::Kind::Refused)
+            EXPECT_NE(front.Last().find("ROM 2 can be at most 1 MiB here"), std::string::npos) << front.Last();
+    }
+}
+
 TEST_F(CombineFormTest, AnArchiveChoiceCancelledChangesNothing) {
     const std::string s3 = Write("s3.bin", BuildCartImageOfType("S3", 4096, 3));
     const std::string archive = Path("two.zip");
