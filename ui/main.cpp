@@ -24,7 +24,7 @@ int main(int argc, char* argv[]) {
     StartUp::ReleasePlatformFailure();
     const StartUp::Request request = StartUp::Parse(QCoreApplication::arguments());
     if (!request.Error.isEmpty()) {
-        std::fprintf(stderr, "orvendel: %s\n%s", qPrintable(request.Error), qPrintable(StartUp::UsageLine()));
+        std::fputs(StartUp::CommandLineErrorText(request.Error).toLocal8Bit().constData(), stderr);
         return orvendel::kExitUsage;
     }
 

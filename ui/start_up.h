@@ -30,7 +30,8 @@ public:
     static Request Parse(const QStringList& Arguments);
     static QString HelpText();
     static QString VersionText();
-    static QString UsageLine();
+    // The parser's complaint, then the usage line.
+    static QString CommandLineErrorText(const QString& Error);
 
     // Answers --help and --version on standard output, without a display.
     // The exit status when the program is done, otherwise nothing.
