@@ -11,6 +11,7 @@ EMSCRIPTEN_BINDINGS(orvendel) {
         .function("blank", &WebSession::Blank)
         .function("chooseImage", &WebSession::ChooseImage)
         .function("chooseMember", &WebSession::ChooseMember)
+        .function("readingText", &WebSession::ReadingText)
         .function("assignDroppedFiles", &WebSession::AssignDroppedFiles)
         .function("prediction", &WebSession::Prediction)
         .function("chooseCombineDat", &WebSession::ChooseCombineDat)

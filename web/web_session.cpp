@@ -17,6 +17,7 @@
 #include "core/cart_catalogue.h"
 #include "core/file_error.h"
 #include "core/lock_on_rules.h"
+#include "core/message_text.h"
 #include "platform/browser/browser_file_system.h"
 
 namespace orvendel {
@@ -29,26 +30,34 @@ using emscripten::val;
 val Text(std::string_view Text) { return val(std::string(Text)); }
 
 // A message that may quote a file's path, with the visitor's name for it.
-val Message(std::string Text) { return val(PageFileSystem().Shown(std::move(Text))); }
+val Shown(std::string Text) { return val(PageFileSystem().Shown(std::move(Text))); }
+
+// Said as the page words it: a file by the visitor's name for it.
+std::string Words(const orvendel::Message& Said) {
+    MessageStyle style;
+    style.ShowFile = [](std::string_view Path) { return PageFileSystem().ShownName(std::string(Path)); };
+    return MessageText(Said, style);
+}
 
 val Failure(std::string Text) {
     val answer = val::object();
-    answer.set("failure", Message(std::move(Text)));
+    answer.set("failure", Shown(std::move(Text)));
     return answer;
 }
 
 // What Work answers or, when it throws what nothing below answered, a
 // failure naming Path: the session stays as the unwinding left it.
 template <typename Work>
-val Guarded(const char* Action, const std::string& Path, const Work& Do) {
+val Guarded(MessageId Action, const std::string& Path, const Work& Do) {
+    const std::string action = MessageText(Message(Action));
     try {
         return Do();
     } catch (const FileError& error) {
         return Failure(error.what());
     } catch (const std::bad_alloc&) {
-        return Failure(FileError(Action, Path, "there is not enough memory").what());
+        return Failure(FileError(action, Path, MessageText(Message(MessageId::PageNotEnoughMemory))).what());
     } catch (const std::exception& error) {
-        return Failure(FileError(Action, Path, error.what()).what());
+        return Failure(FileError(action, Path, error.what()).what());
     }
 }
 
@@ -99,8 +108,8 @@ val Accepted(RomSlot Slot, const AcceptedImage& Image) {
 val CheckAnswer(const SecondaryDataCheck& Check) {
     val answer = val::object();
     answer.set("found", Check.Found);
-    answer.set("message", Message(Check.Message));
-    answer.set("warning", Message(Check.Warning));
+    answer.set("message", Shown(Check.Message));
+    answer.set("warning", Shown(Check.Warning));
     return answer;
 }
 
@@ -152,7 +161,7 @@ val WebSession::Blank() const {
 val WebSession::ChooseImage(int Slot, const val& File, const std::string& Name) {
     BrowserFileSystem& files = PageFileSystem();
     const std::string path = files.Hold(File, Name);
-    val answer = Guarded("Could not read", path, [&] {
+    val answer = Guarded(MessageId::CouldNotRead, path, [&] {
         return Settle(Slot, path, orvendel::ChooseImage(SlotOf(Slot), {path, {}}));
     });
     // Settle lets the file go unless the slot keeps it; a failure before it did not.
@@ -166,7 +175,7 @@ val WebSession::ChooseMember(int Slot, int Index) {
     std::optional<PendingChoice> pending = std::move(Slots_[Slot - 1].Pending);
     Slots_[Slot - 1].Pending.reset();
     if (!pending) return val::object();
-    return Guarded("Could not read", pending->Path, [&] {
+    return Guarded(MessageId::CouldNotRead, pending->Path, [&] {
         const ImageCandidate& candidate = pending->Candidates.at(static_cast<std::size_t>(Index));
         return Settle(Slot, pending->Path, ChooseCandidate(SlotOf(Slot), candidate));
     });
@@ -190,6 +199,8 @@ val WebSession::Settle(int Slot, const std::string& Path, ImageChoice Choice) {
         val answer = val::object();
         answer.set("kind", "member");
         answer.set("members", members);
+        answer.set("caption", Words(Message(MessageId::PageChooseMember).File(Path)));
+        answer.set("label", Words(Message(MessageId::PageMembers).File(Path)));
         return answer;
     }
     if (Choice.Status != ChoiceStatus::Accepted) {
@@ -197,13 +208,17 @@ val WebSession::Settle(int Slot, const std::string& Path, ImageChoice Choice) {
         answer.set("kind", "refused");
         answer.set("title", Text(Choice.Title));
         // Worded while the file is held, which Shown knows it by.
-        answer.set("text", Message(Choice.Text));
+        answer.set("text", Shown(Choice.Text));
         if (!slot.Image || slot.Image->Location.Path != Path) files.Release(Path);
         return answer;
     }
     if (slot.Image && slot.Image->Location.Path != Path) files.Release(slot.Image->Location.Path);
     slot.Image = Choice.Image;
     return Accepted(SlotOf(Slot), Choice.Image);
+}
+
+std::string WebSession::ReadingText(const std::string& Name) const {
+    return Words(Message(MessageId::PageReading).File(Name));
 }
 
 // As on the window, through the same assignment.
@@ -267,8 +282,9 @@ val WebSession::Combine(const val& Progress, const val& Sink) {
         OutputFileName(LockOnOutcomeTitle(PredictLockOnOutcome(Slots_[1].Image->Identity.Cart.Type)));
     const std::string path = files.FreePath(fileName);
     files.Direct(path, Sink);
-    val answer = Guarded("Could not write", path, [&] { return Combined(path, Progress); });
+    val answer = Guarded(MessageId::CouldNotWrite, path, [&] { return Combined(path, Progress); });
     answer.set("fileName", Text(fileName));
+    answer.set("saveAgain", Words(Message(MessageId::PageSaveAgain).File(fileName)));
     files.Release(path);
     return answer;
 }
@@ -281,16 +297,16 @@ val WebSession::Combined(const std::string& Path, const val& Progress) {
     switch (report.Outcome) {
         case CombineOutcome::Completed:
             answer.set("outcome", "completed");
-            answer.set("details", Message(DescribeWrittenOutput(report)));
+            answer.set("details", Shown(DescribeWrittenOutput(report)));
             break;
         case CombineOutcome::Abandoned:
             answer.set("outcome", "abandoned");
-            answer.set("text", Message(report.Message));
+            answer.set("text", Shown(report.Message));
             break;
         case CombineOutcome::Failed:
         case CombineOutcome::OutputExists:
             answer.set("outcome", "failed");
-            answer.set("text", Message(report.Message));
+            answer.set("text", Shown(report.Message));
             break;
     }
     return answer;

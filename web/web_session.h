@@ -29,9 +29,12 @@ public:
     emscripten::val Blank() const;
     // Slot 1 or 2. Answers {kind: "accepted", title, serial, picture,
     // description, summary}, {kind: "refused", title, text} or, for an archive
-    // of several images, {kind: "member", members}, to be answered by ChooseMember.
+    // of several images, {kind: "member", members, caption, label}, to be
+    // answered by ChooseMember.
     emscripten::val ChooseImage(int Slot, const emscripten::val& File, const std::string& Name);
     emscripten::val ChooseMember(int Slot, int Index);
+    // What the page shows while the file of that name is read.
+    std::string ReadingText(const std::string& Name) const;
     // Where each dropped file goes, in order: "rom1", "rom2", "combineDat", or
     // "" for a file a frame does not take. Frame is the slot of the frame they
     // were dropped on, 0 for anywhere else. Files: [{file, name}].
@@ -44,7 +47,7 @@ public:
     emscripten::val ChooseCombineDat(const emscripten::val& File, const std::string& Name);
     // Writes the combined image through Sink (see SinkStagedFile), which
     // keeps it, reporting to Progress(stage, done, total). Answers
-    // {outcome: "completed", fileName, details}, {outcome: "abandoned" or
+    // {outcome: "completed", fileName, saveAgain, details}, {outcome: "abandoned" or
     // "failed", text}, or {failure, fileName}.
     emscripten::val Combine(const emscripten::val& Progress, const emscripten::val& Sink);
 

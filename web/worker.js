@@ -164,6 +164,10 @@ const operations = {
     return session.chooseImage(request.slot, request.file, request.file.name);
   },
 
+  reading(request) {
+    return session.readingText(request.name);
+  },
+
   chooseMember(request) {
     return session.chooseMember(request.slot, request.index);
   },
@@ -210,7 +214,7 @@ onmessage = (event) => {
   queue = queue.then(async () => {
     try {
       const result = await operations[request.op](request);
-      if (result && 'failure' in result) {
+      if (result instanceof Object && 'failure' in result) {
         postMessage({id: request.id, failure: result.failure});
       } else {
         postMessage({id: request.id, result});
