@@ -1,0 +1,188 @@
+#include "app/combine_form.h"
+
+#include <utility>
+
+#include "app/image_size_limit.h"
+#include "app/output_file_name.h"
+#include "app/written_output.h"
+#include "core/cart_catalogue.h"
+#include "core/lock_on_rules.h"
+
+namespace orvendel {
+
+namespace {
+
+// Header bytes are characters one for one.
+std::string Latin1ToUtf8(const std::string& Bytes) {
+    std::string utf8;
+    for (const char c : Bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            utf8 += c;
+        } else {
+            utf8 += static_cast<char>(0xC0 | (byte >> 6));
+            utf8 += static_cast<char>(0x80 | (byte & 0x3F));
+        }
+    }
+    return utf8;
+}
+
+Notice ErrorNotice(Message Title, Message Text) {
+    return {Notice::Tone::Error, std::move(Title), std::move(Text), Message()};
+}
+
+SlotAnswer Refused(const ImageChoice& Choice) {
+    SlotAnswer answer;
+    answer.Status = SlotAnswer::Kind::Refused;
+    answer.Refusal = ErrorNotice(Message::Plain(Choice.Title), Message::Plain(Choice.Text));
+    answer.Error = Choice.Error;
+    return answer;
+}
+
+}  // namespace
+
+CombineForm::CombineForm(std::optional<std::uint64_t> Rom2LengthLimit) : Rom2LengthLimit_(Rom2LengthLimit) {}
+
+SlotAnswer CombineForm::Choose(RomSlot Slot, const std::string& Path) {
+    return Settle(Slot, Path, ChooseImage(Slot, {Path, {}}));
+}
+
+std::vector<std::string> CombineForm::PendingMembers(RomSlot Slot) const {
+    std::vector<std::string> names;
+    for (const ImageCandidate& candidate : SlotOf(Slot).Pending) names.push_back(candidate.Location.Member);
+    return names;
+}
+
+std::string CombineForm::PendingPath(RomSlot Slot) const { return SlotOf(Slot).PendingPath; }
+
+SlotAnswer CombineForm::ChooseMember(RomSlot Slot, std::size_t Index) {
+    SlotState& slot = SlotOf(Slot);
+    if (Index >= slot.Pending.size()) {
+        CancelMember(Slot);
+        return {};
+    }
+    const ImageCandidate candidate = slot.Pending[Index];
+    const std::string path = slot.PendingPath;
+    return Settle(Slot, path, ChooseCandidate(Slot, candidate));
+}
+
+void CombineForm::CancelMember(RomSlot Slot) {
+    SlotOf(Slot).Pending.clear();
+    SlotOf(Slot).PendingPath.clear();
+}
+
+// The choice is made before anything changes, so a choice that throws leaves
+// the form as it was.
+SlotAnswer CombineForm::Settle(RomSlot Which, const std::string& Path, ImageChoice Choice) {
+    if (Which == RomSlot::Rom2 && Rom2LengthLimit_) Choice = LimitRom2Length(std::move(Choice), *Rom2LengthLimit_);
+    SlotState& slot = SlotOf(Which);
+    CancelMember(Which);
+    SlotAnswer answer;
+    switch (Choice.Status) {
+        case ChoiceStatus::NeedsMember:
+            slot.Pending = std::move(Choice.Candidates);
+            slot.PendingPath = Path;
+            answer.Status = SlotAnswer::Kind::NeedsMember;
+            return answer;
+        case ChoiceStatus::Accepted:
+            slot.Image = std::move(Choice.Image);
+            slot.KnownPath = Path;
+            if (Which == RomSlot::Rom2) Prediction_.reset();
+            answer.Status = SlotAnswer::Kind::Accepted;
+            return answer;
+        case ChoiceStatus::Refused:
+        case ChoiceStatus::NoImage:
+        case ChoiceStatus::Unreadable:
+            break;
+    }
+    slot.KnownPath.clear();
+    return Refused(Choice);
+}
+
+const std::optional<AcceptedImage>& CombineForm::Image(RomSlot Slot) const { return SlotOf(Slot).Image; }
+
+// ROM 1 is shown as Sonic & Knuckles whatever its header's revision.
+FrameView CombineForm::Frame(RomSlot Slot) const {
+    const std::optional<AcceptedImage>& image = SlotOf(Slot).Image;
+    FrameView view;
+    if (!image) {
+        view.Title = Message(MessageId::NoneTitle);
+        view.Picture = std::string(UnknownKind().Picture);
+        view.Description = std::string(UnknownKind().Description);
+        return view;
+    }
+    const CartKind& kind = KindOfCode(Slot == RomSlot::Rom1 ? kSonicAndKnucklesType : image->Identity.Cart.Type);
+    view.Filled = true;
+    view.Title = Message::Plain(std::string(kind.DisplayName));
+    view.Serial = Latin1ToUtf8(image->Identity.Cart.SerialNumber);
+    view.Picture = std::string(kind.Picture);
+    view.Description = std::string(kind.Description);
+    view.Summary = ImageSummary(*image);
+    return view;
+}
+
+const std::string& CombineForm::KnownPath(RomSlot Slot) const { return SlotOf(Slot).KnownPath; }
+
+bool CombineForm::Holds(const std::string& Path) const {
+    for (const SlotState& slot : Slots_) {
+        if ((slot.Image && slot.Image->Location.Path == Path) || (!slot.Pending.empty() && slot.PendingPath == Path))
+            return true;
+    }
+    return false;
+}
+
+std::optional<Notice> CombineForm::WhyNotCheck() const {
+    if (!Image(RomSlot::Rom1))
+        return ErrorNotice(Message(MessageId::Rom1NotSelectedTitle), Message(MessageId::Rom1NotSelected));
+    if (!Image(RomSlot::Rom2))
+        return ErrorNotice(Message(MessageId::Rom2NotSelectedTitle), Message(MessageId::Rom2NotSelected));
+    return std::nullopt;
+}
+
+std::optional<Notice> CombineForm::Check() {
+    std::optional<Notice> whyNot = WhyNotCheck();
+    if (whyNot) return whyNot;
+    const CartType& type = Image(RomSlot::Rom2)->Identity.Cart.Type;
+    const OutcomeFacts& outcome = FactsOfOutcome(PredictLockOnOutcome(type));
+    Prediction_ =
+        PredictionView{std::string(outcome.Title), std::string(outcome.Picture), std::string(outcome.Description),
+                       OutputFileName(outcome.Title), orvendel::NeedsSecondaryData(type)};
+    return std::nullopt;
+}
+
+bool CombineForm::NeedsSecondaryData() const { return Prediction_ && Prediction_->NeedsSecondaryData; }
+
+std::string CombineForm::SuggestedOutputName() const { return Prediction_ ? Prediction_->FileName : std::string(); }
+
+// A refused choice forgets its slot's file while the frame keeps showing the
+// image accepted before.
+std::optional<Notice> CombineForm::WhyNotCombine() const {
+    if (KnownPath(RomSlot::Rom1).empty())
+        return ErrorNotice(Message(MessageId::ErrorTitle), Message(MessageId::Rom1SelectAgain));
+    if (KnownPath(RomSlot::Rom2).empty())
+        return ErrorNotice(Message(MessageId::ErrorTitle), Message(MessageId::Rom2SelectAgain));
+    return std::nullopt;
+}
+
+std::optional<CombineRequest> CombineForm::Request(const std::string& OutputPath, ReplacePolicy Replace) const {
+    if (!Image(RomSlot::Rom1) || !Image(RomSlot::Rom2)) return std::nullopt;
+    return CombineRequest{*Image(RomSlot::Rom1), *Image(RomSlot::Rom2), OutputPath, Replace};
+}
+
+std::optional<Notice> CombineForm::OutcomeNotice(const CombineReport& Report) {
+    switch (Report.Outcome) {
+        case CombineOutcome::Completed:
+            return Notice{Notice::Tone::Information, Message(MessageId::FinishedTitle),
+                          Message(MessageId::CombinationComplete), Message::Plain(DescribeWrittenOutput(Report))};
+        case CombineOutcome::Abandoned:
+            return std::nullopt;
+        case CombineOutcome::Failed:
+            return ErrorNotice(Message(MessageId::ErrorTitle), Message::Plain(Report.Message));
+        case CombineOutcome::OutputExists:
+            return ErrorNotice(Message(MessageId::ErrorTitle),
+                               Message(MessageId::OutputAppeared).File(Report.OutputPath));
+    }
+    return std::nullopt;
+}
+
+}  // namespace orvendel

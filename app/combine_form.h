@@ -1,0 +1,90 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/combination.h"
+#include "app/form_views.h"
+#include "app/image_choice.h"
+#include "app/notice.h"
+#include "app/rom_slot.h"
+
+namespace orvendel {
+
+// The form every front end presents: the two slots, an archive's images
+// waiting for a choice, the predicted result, and what may be pressed now.
+// It decides; a front end only shows what it says and asks what it asks.
+class CombineForm {
+public:
+    // Where a front end can only keep the result in memory, ROM 2 is limited
+    // to Rom2LengthLimit bytes.
+    explicit CombineForm(std::optional<std::uint64_t> Rom2LengthLimit = std::nullopt);
+
+    // Takes the image at Path for Slot, as if chosen in that slot's dialog. An
+    // archive of several images leaves them pending for ChooseMember. Any
+    // choice ends one pending before. A refusal leaves the frame as it was,
+    // but its file is no longer known.
+    SlotAnswer Choose(RomSlot Slot, const std::string& Path);
+    // The pending images' names, as the archive has them; empty when none.
+    std::vector<std::string> PendingMembers(RomSlot Slot) const;
+    // The archive the pending images are in; empty when none.
+    std::string PendingPath(RomSlot Slot) const;
+    // Takes one of the pending images by its place in PendingMembers; an index
+    // that is not one of them changes nothing, as a cancel.
+    SlotAnswer ChooseMember(RomSlot Slot, std::size_t Index);
+    void CancelMember(RomSlot Slot);
+
+    const std::optional<AcceptedImage>& Image(RomSlot Slot) const;
+    FrameView Frame(RomSlot Slot) const;
+    // Whether the file of the image Slot shows is still known: not so after a
+    // refused choice. Its path (the archive's for a member), or empty.
+    const std::string& KnownPath(RomSlot Slot) const;
+    // Whether Path is the file of a slot's image or of its pending images,
+    // which a front end that holds files must keep.
+    bool Holds(const std::string& Path) const;
+
+    // Check may always be pressed; this says why it shows nothing yet.
+    std::optional<Notice> WhyNotCheck() const;
+    // Predicts the result when both slots hold an image, until ROM 2 changes.
+    std::optional<Notice> Check();
+    const std::optional<PredictionView>& Prediction() const { return Prediction_; }
+    bool NeedsSecondaryData() const;
+    // The name the predicted result is offered under; empty before a prediction.
+    std::string SuggestedOutputName() const;
+
+    // Combine may be pressed after a prediction while no combination runs.
+    bool CombineEnabled() const { return Prediction_.has_value() && !Busy_; }
+    // Why a press of Combine cannot go on: a file no longer known.
+    std::optional<Notice> WhyNotCombine() const;
+    // The combination of the images the slots hold, written to OutputPath.
+    std::optional<CombineRequest> Request(const std::string& OutputPath, ReplacePolicy Replace) const;
+    void SetBusy(bool Busy) { Busy_ = Busy; }
+    bool Busy() const { return Busy_; }
+
+    // What a front end that waits for the result says of it: nothing for an
+    // abandoned combination, whose file is gone.
+    static std::optional<Notice> OutcomeNotice(const CombineReport& Report);
+
+private:
+    struct SlotState {
+        std::optional<AcceptedImage> Image;
+        std::string KnownPath;
+        std::string PendingPath;
+        std::vector<ImageCandidate> Pending;
+    };
+
+    SlotAnswer Settle(RomSlot Which, const std::string& Path, ImageChoice Choice);
+    SlotState& SlotOf(RomSlot Which) { return Slots_[Which == RomSlot::Rom1 ? 0 : 1]; }
+    const SlotState& SlotOf(RomSlot Which) const { return Slots_[Which == RomSlot::Rom1 ? 0 : 1]; }
+
+    std::optional<std::uint64_t> Rom2LengthLimit_;
+    std::array<SlotState, 2> Slots_;
+    std::optional<PredictionView> Prediction_;
+    bool Busy_ = false;
+};
+
+}  // namespace orvendel

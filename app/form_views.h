@@ -1,0 +1,47 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/notice.h"
+#include "core/file_error.h"
+#include "core/message.h"
+
+namespace orvendel {
+
+// What a cartridge's frame shows. Title is the catalogue's name for the
+// cartridge, or "None" for an empty frame; Serial is the header's serial
+// number as UTF-8 (its bytes are Latin-1 characters), empty for an empty frame.
+struct FrameView {
+    bool Filled = false;
+    Message Title;
+    std::string Serial;
+    std::string Picture;
+    std::string Description;  // the picture in words, for a screen reader
+    std::string Summary;      // where the image lies, its size, digests and known dump
+};
+
+// The predicted result of the two images the slots hold.
+struct PredictionView {
+    std::string Title;  // "Sonic 3 & Knuckles"
+    std::string Picture;
+    std::string Description;
+    std::string FileName;  // the name the result is offered under
+    bool NeedsSecondaryData = false;
+};
+
+// What choosing an image for a slot came to.
+struct SlotAnswer {
+    enum class Kind {
+        Accepted,     // the slot holds the image now
+        NeedsMember,  // an archive of several images: choose one, or cancel
+        Refused,      // refused or unreadable: Refusal says why; the slot's file is no longer known
+        Unchanged,    // a member list cancelled, or nothing was pending
+    };
+    Kind Status = Kind::Unchanged;
+    std::optional<Notice> Refusal;
+    // A file that could not be read or held no image: the file message, in its parts.
+    std::optional<FileError> Error;
+};
+
+}  // namespace orvendel
