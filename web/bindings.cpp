@@ -15,7 +15,8 @@ EMSCRIPTEN_BINDINGS(orvendel) {
         .function("assignDroppedFiles", &WebSession::AssignDroppedFiles)
         .function("prediction", &WebSession::Prediction)
         .function("chooseCombineDat", &WebSession::ChooseCombineDat)
-        .function("combine", &WebSession::Combine);
+        .function("combine", &WebSession::Combine)
+        .function("failureText", &WebSession::FailureText);
 }
 
 }  // namespace orvendel

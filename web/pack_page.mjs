@@ -3,7 +3,7 @@
 // styles, the cartridge pictures and the licence. Its words come from the
 // message table, printed by the program given as --words: each element
 // marked data-words="MessageId" is filled with that message, and the script
-// is given the messages it names as words.MessageId. A <template
+// is given the messages it or the worker names as words.MessageId. A <template
 // data-slots="1 2"> is written out once per slot, {slot} replaced. The Content-Security-Policy
 // allows the page's own script and styles by their hashes and nothing from
 // any address.
@@ -71,7 +71,9 @@ const worker = scriptText(readFileSync(modulePath, 'utf8') + '\n' + read('worker
 const wasm = readFileSync(wasmPath).toString('base64');
 const table = JSON.parse(execFileSync(process.execPath, [given.words], {encoding: 'utf8'}));
 const scriptWords = {};
-for (const [, name] of script.matchAll(/\bwords\.(\w+)/g)) scriptWords[name] = wordsOf(table, name, 'page.js');
+for (const [source, text] of [['page.js', script], ['worker.js', read('worker.js')]]) {
+  for (const [, name] of text.matchAll(/\bwords\.(\w+)/g)) scriptWords[name] = wordsOf(table, name, source);
+}
 const pictures = {};
 for (const file of readdirSync(given.pictures).filter((name) => name.endsWith('.gif')).sort()) {
   const data = readFileSync(join(given.pictures, file)).toString('base64');

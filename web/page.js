@@ -57,7 +57,7 @@ function ask(op, fields = {}, transfer = []) {
 
 // What an empty frame shows, as the session has it.
 let blank = null;
-const ready = ask('start', {wasm: moduleBytes.buffer}, [moduleBytes.buffer]).then((answer) => {
+const ready = ask('start', {wasm: moduleBytes.buffer, words}, [moduleBytes.buffer]).then((answer) => {
   blank = answer;
   for (const frame of [...Object.values(slots), output]) {
     const image = frame.querySelector('.picture');
@@ -85,17 +85,17 @@ function clearAlert() {
 // show that, and the visitor chooses again.
 function showFailure(error) {
   if (error.restarted) forgetFiles();
-  showAlert(words.PageError, String(error.message || error));
+  showAlert(words.ErrorTitle, String(error.message || error));
 }
 
 function forgetFiles() {
-  const none = {...blank, title: words.PageNone, serial: '', summary: ''};
+  const none = {...blank, title: words.NoneTitle, serial: '', summary: ''};
   for (const frame of Object.values(slots)) {
     showAccepted(frame, none);
     frame.querySelector('.members').hidden = true;
   }
   showPicture(output.querySelector('.picture'), blank.picture, blank.description);
-  output.querySelector('.title').textContent = words.PageNone;
+  output.querySelector('.title').textContent = words.NoneTitle;
   prediction = {ready: false};
   combineButton.disabled = true;
   combineDatBox.hidden = true;
@@ -184,6 +184,7 @@ async function showChoice(slot, file, asking) {
       showAlert(answer.title, answer.text);
       return;
     }
+    if (answer.kind !== 'accepted') return;
     showAccepted(frame, answer);
     await predict();
   } catch (error) {
@@ -207,7 +208,7 @@ async function predict() {
   output.querySelector('.title').textContent = prediction.title;
   combineDatBox.hidden = !prediction.needsCombineDat;
   if (prediction.combineDat) showCombineDatCheck(prediction.combineDat);
-  combineButton.disabled = combining;
+  combineButton.disabled = combining || !prediction.combineEnabled;
   download.hidden = true;
   showFinished('', '');
 }
@@ -227,7 +228,7 @@ async function chooseCombineDat(file) {
     await ready;
     const check = await ask('combineDat', {file});
     showCombineDatCheck(check);
-    if (!check.found) showAlert(words.PageError, check.message);
+    if (!check.found) showAlert(words.ErrorTitle, check.message);
   } catch (error) {
     showFailure(error);
   }
@@ -260,20 +261,20 @@ async function combine() {
   try {
     const answer = await busy(words.PageInitializing, () => ask('combine', {fileName: prediction.fileName}));
     if (answer.outcome === 'completed') {
-      showFinished(words.PageCombinationComplete, answer.details);
+      showFinished(words.CombinationComplete, answer.details);
       offerDownload(answer);
     } else if (answer.outcome === 'abandoned') {
       // The Combine.DAT the result needs could not be had: the page asks for it.
-      showAlert(words.PageError, answer.text);
+      showAlert(words.ErrorTitle, answer.text);
       document.getElementById('combine-dat-file').focus();
     } else if (answer.outcome === 'failed') {
-      showAlert(words.PageError, answer.text);
+      showAlert(words.ErrorTitle, answer.text);
     }
   } catch (error) {
     showFailure(error);
   } finally {
     combining = false;
-    combineButton.disabled = !prediction.ready;
+    combineButton.disabled = !prediction.combineEnabled;
   }
 }
 

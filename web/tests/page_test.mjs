@@ -154,7 +154,7 @@ test('refusals appear in the page\'s alert with the window\'s texts, and keep wh
     {input: '#rom1-file', file: 'locked-on.bin', alert: 'Lock-On Error\nYou can not combine a ROM that is already locked on.'},
     {input: '#rom2-file', file: 'locked-on.bin', alert: 'Lock-On Error\nYou can not combine a ROM that is already locked on.'},
   ];
-  const {page} = await freshPage();
+  const {page, session, downloads} = await freshPage();
   await upload(page, '#rom1-file', fixture('sk.bin'));
   await waitForText(page, '#rom1 .title', 'Sonic & Knuckles');
   for (const {input, file, alert} of cases) {
@@ -168,6 +168,13 @@ test('refusals appear in the page\'s alert with the window\'s texts, and keep wh
   await page.$eval('#alert', (box) => { box.hidden = true; });
   await upload(page, '#rom2-file', fixture('no image.zip'));
   assert.match(await alertText(page), /^Error\n.*"no image\.zip".*\S/s);
+
+  // ROM 1's file is still held after its refusals: it combines.
+  await upload(page, '#rom2-file', fixture('sonic3.bin'));
+  await waitForText(page, '#output .title', 'Sonic 3 & Knuckles');
+  const path = await combineAndDownload(page, session, downloads);
+  assert.ok(readFileSync(path).equals(readFileSync(fixture('expected/Sonic 3 & Knuckles.bin'))),
+      'the download is not the expected combination');
 });
 
 test('an archive with two images lets the visitor pick one by keyboard', async () => {
