@@ -87,7 +87,10 @@ SlotAnswer CombineForm::Settle(RomSlot Which, const std::string& Path, ImageChoi
         case ChoiceStatus::Accepted:
             slot.Image = std::move(Choice.Image);
             slot.KnownPath = Path;
-            if (Which == RomSlot::Rom2) Prediction_.reset();
+            if (Which == RomSlot::Rom2) {
+                Prediction_.reset();
+                CombineArmed_ = false;
+            }
             answer.Status = SlotAnswer::Kind::Accepted;
             return answer;
         case ChoiceStatus::Refused:
@@ -104,13 +107,8 @@ const std::optional<AcceptedImage>& CombineForm::Image(RomSlot Slot) const { ret
 // ROM 1 is shown as Sonic & Knuckles whatever its header's revision.
 FrameView CombineForm::Frame(RomSlot Slot) const {
     const std::optional<AcceptedImage>& image = SlotOf(Slot).Image;
+    if (!image) return EmptyFrame();
     FrameView view;
-    if (!image) {
-        view.Title = Message(MessageId::NoneTitle);
-        view.Picture = std::string(UnknownKind().Picture);
-        view.Description = std::string(UnknownKind().Description);
-        return view;
-    }
     const CartKind& kind = KindOfCode(Slot == RomSlot::Rom1 ? kSonicAndKnucklesType : image->Identity.Cart.Type);
     view.Filled = true;
     view.Title = Message::Plain(std::string(kind.DisplayName));
@@ -118,6 +116,14 @@ FrameView CombineForm::Frame(RomSlot Slot) const {
     view.Picture = std::string(kind.Picture);
     view.Description = std::string(kind.Description);
     view.Summary = ImageSummary(*image);
+    return view;
+}
+
+FrameView CombineForm::EmptyFrame() {
+    FrameView view;
+    view.Title = Message(MessageId::NoneTitle);
+    view.Picture = std::string(UnknownKind().Picture);
+    view.Description = std::string(UnknownKind().Description);
     return view;
 }
 
@@ -147,15 +153,24 @@ std::optional<Notice> CombineForm::Check() {
     Prediction_ =
         PredictionView{std::string(outcome.Title), std::string(outcome.Picture), std::string(outcome.Description),
                        OutputFileName(outcome.Title), orvendel::NeedsSecondaryData(type)};
+    CombineArmed_ = true;
     return std::nullopt;
 }
 
 bool CombineForm::NeedsSecondaryData() const { return Prediction_ && Prediction_->NeedsSecondaryData; }
 
-std::string CombineForm::SuggestedOutputName() const { return Prediction_ ? Prediction_->FileName : std::string(); }
+std::string CombineForm::SuggestedOutputName() const {
+    const std::optional<AcceptedImage>& rom2 = Image(RomSlot::Rom2);
+    return rom2 ? OutputFileName(LockOnOutcomeTitle(PredictLockOnOutcome(rom2->Identity.Cart.Type))) : std::string();
+}
 
 // A refused choice forgets its slot's file while the frame keeps showing the
 // image accepted before.
+void CombineForm::SetBusy(bool Busy) {
+    if (Busy_ && !Busy) CombineArmed_ = true;
+    Busy_ = Busy;
+}
+
 std::optional<Notice> CombineForm::WhyNotCombine() const {
     if (KnownPath(RomSlot::Rom1).empty())
         return ErrorNotice(Message(MessageId::ErrorTitle), Message(MessageId::Rom1SelectAgain));

@@ -40,6 +40,8 @@ public:
 
     const std::optional<AcceptedImage>& Image(RomSlot Slot) const;
     FrameView Frame(RomSlot Slot) const;
+    // What an empty frame, and the result before a prediction, shows.
+    static FrameView EmptyFrame();
     // Whether the file of the image Slot shows is still known: not so after a
     // refused choice. Its path (the archive's for a member), or empty.
     const std::string& KnownPath(RomSlot Slot) const;
@@ -53,16 +55,17 @@ public:
     std::optional<Notice> Check();
     const std::optional<PredictionView>& Prediction() const { return Prediction_; }
     bool NeedsSecondaryData() const;
-    // The name the predicted result is offered under; empty before a prediction.
+    // The name the result of the ROM 2 held is offered under; empty without one.
     std::string SuggestedOutputName() const;
 
-    // Combine may be pressed after a prediction while no combination runs.
-    bool CombineEnabled() const { return Prediction_.has_value() && !Busy_; }
+    // Combine may be pressed after a prediction, until ROM 2 changes, while no
+    // combination runs; a combination that ends leaves it to be pressed again.
+    bool CombineEnabled() const { return CombineArmed_ && !Busy_; }
     // Why a press of Combine cannot go on: a file no longer known.
     std::optional<Notice> WhyNotCombine() const;
     // The combination of the images the slots hold, written to OutputPath.
     std::optional<CombineRequest> Request(const std::string& OutputPath, ReplacePolicy Replace) const;
-    void SetBusy(bool Busy) { Busy_ = Busy; }
+    void SetBusy(bool Busy);
     bool Busy() const { return Busy_; }
 
     // What a front end that waits for the result says of it: nothing for an
@@ -84,6 +87,7 @@ private:
     std::optional<std::uint64_t> Rom2LengthLimit_;
     std::array<SlotState, 2> Slots_;
     std::optional<PredictionView> Prediction_;
+    bool CombineArmed_ = false;
     bool Busy_ = false;
 };
 

@@ -18,9 +18,6 @@ namespace orvendel {
 
 namespace {
 
-using namespace std::string_view_literals;
-
-constexpr std::array kImageExtensions{".bin"sv, ".md"sv, ".gen"sv, ".smd"sv};
 constexpr std::size_t kChunkSize = 64 * 1024;
 
 bool HasImageExtension(const std::string& Name) {

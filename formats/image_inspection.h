@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/file_error.h"
@@ -11,6 +13,12 @@
 #include "formats/image_location.h"
 
 namespace orvendel {
+
+// The extensions a cartridge image's name bears, in lower case.
+inline constexpr std::array<std::string_view, 4> kImageExtensions{".bin", ".md", ".gen", ".smd"};
+// Those of the archives images are looked for in, for a file dialog's filter;
+// an archive is known by its content, whatever its name.
+inline constexpr std::array<std::string_view, 2> kArchiveExtensions{".zip", ".7z"};
 
 // An image the user may choose.
 struct ImageCandidate {

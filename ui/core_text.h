@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include "core/message.h"
+#include "core/message_text.h"
+
 namespace orvendel {
 
 // Text from the toolkit-free code (names, rules' texts, messages with paths)
@@ -11,5 +14,9 @@ namespace orvendel {
 inline QString CoreText(std::string_view Text) {
     return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
 }
+
+// The one place a message becomes the window's words; paths are shown as
+// they stand.
+inline QString Words(const Message& Said) { return CoreText(MessageText(Said)); }
 
 }  // namespace orvendel

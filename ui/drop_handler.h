@@ -15,10 +15,6 @@ class QWidget;
 
 namespace orvendel {
 
-// Added to the message that the secondary data file was not found.
-inline const QString kSecondaryDataDropHint =
-    QStringLiteral("You can also drop the file onto the main window to install it.");
-
 // Files dragged onto the window. One dropped on a cartridge's frame goes to
 // that frame; files dropped anywhere else go where SlotsForLooseFiles assigns them.
 // While a drag is over the window, the frames that would take its files are

@@ -1,20 +1,14 @@
 #pragma once
 
 #include <atomic>
-#include <optional>
 
 #include <QString>
 #include <QWidget>
 
 #include "app/combination.h"
-#include "app/image_choice.h"
-#include "core/cartridge.h"
-#include "core/combined_image_writer.h"
-#include "core/lock_on_rules.h"
+#include "app/combine_form.h"
 #include "core/secondary_data_lookup.h"
-#include "formats/image_identity.h"
-#include "formats/image_inspection.h"
-#include "ui/form_state.h"
+#include "ui/dialog_service.h"
 #include "ui/picture_set.h"
 
 class QGroupBox;
@@ -23,7 +17,6 @@ class QPushButton;
 
 namespace orvendel {
 
-class DialogService;
 class DropHandler;
 class PictureBox;
 
@@ -37,7 +30,12 @@ public:
     // the data folders the environment names.
     MainWindow(DialogService& Dialogs, const QString& ProgramFolder, QWidget* Parent = nullptr);
 
-    const FormState& State() const { return State_; }
+    const CombineForm& Form() const { return Form_; }
+    // Where Slot's open dialog starts: the file of the image the frame shows,
+    // or nothing once a choice was refused.
+    QString DialogPath(RomSlot Slot) const;
+    // Where the output dialog starts: the file last combined to.
+    const QString& OutputPath() const { return OutputPath_; }
 
     // Take Path as if it had been chosen in that frame's open dialog: the
     // same checks, messages and state.
@@ -86,29 +84,25 @@ private:
         QPushButton* About = nullptr;
     };
 
-    CartFrame CreateCartFrame(const CartFrameNames& Names, const QString& Caption, int Left);
+    CartFrame CreateCartFrame(const CartFrameNames& Names, const Message& Caption, int Left);
     void CreateOutputFrame();
     void SetFocusOrder();
     void SetAccessibleTexts();
-    void ShowPicture(PictureBox* Box, const QString& Name);
+    void ShowPicture(PictureBox* Box, const std::string& Name, const std::string& Description);
     void ShowPlaceholders();
+    void ShowFrame(const CartFrame& Cart, const FrameView& View);
+    void ShowPrediction();
 
-    std::optional<AcceptedImage> ChooseFor(RomSlot Slot, const QString& Path, QString& DialogPath, std::string& Member);
-    std::optional<std::size_t> ChooseMember(const QString& Path, const std::vector<ImageCandidate>& Candidates);
-    static void ShowDigest(const CartFrame& Cart, const AcceptedImage& Chosen);
-    void ShowError(const QString& Title, const QString& Text);
-    bool ChosenFilesStillKnown();
+    bool ChooseFor(RomSlot Slot, const QString& Path);
+    SlotAnswer ChooseMember(RomSlot Slot, const QString& Path);
+    MessageAnswer Show(const Notice& Said, MessageButtons Buttons = MessageButtons::Ok);
     CombineReport RunCombination(const CombineRequest& Request);
-    void ShowOutcome(const CombineReport& Report);
-    QString SuggestedOutputName() const;
     void OfferSecondaryData(const QString& Path);
 
     DialogService& Dialogs_;
     SecondaryDataLookup SecondaryData_;
-    FormState State_;
-    // The images the frames show, as they were accepted.
-    std::optional<AcceptedImage> Rom1Image_;
-    std::optional<AcceptedImage> Rom2Image_;
+    CombineForm Form_;
+    QString OutputPath_;  // where the output dialog starts
     PictureSet Pictures_;
     // Set on the window's thread, read on the writer's.
     std::atomic<bool> Closing_ = false;

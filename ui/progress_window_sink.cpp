@@ -13,8 +13,6 @@ namespace {
 
 constexpr qint64 kFrameMilliseconds = 16;
 
-const QString kMissingTitle = QStringLiteral("Error!");
-
 }  // namespace
 
 ProgressWindowSink::ProgressWindowSink(ProgressWindow& Window, DialogService& Dialogs, QWidget* DialogParent,
@@ -54,10 +52,10 @@ void ProgressWindowSink::StopIfClosing() const {
 }
 
 // The writer waits for the answer; the reports sent before it are shown first.
-bool ProgressWindowSink::RetrySecondaryData(const std::string& Message) {
+bool ProgressWindowSink::RetrySecondaryData(const std::string& Reason) {
     ShowPendingProgress();
-    QString text = CoreText(Message);
-    if (!NoteFor_.empty() && Message == NoteFor_) text += QLatin1Char('\n') + Note_;
+    const bool noted = !NoteFor_.empty() && Reason == NoteFor_;
+    const QString text = Words(noted ? Message(MessageId::WithNote).Text(Reason).Part(Note_) : Message::Plain(Reason));
     StopIfClosing();
     bool retry = false;
     QMetaObject::invokeMethod(
@@ -72,15 +70,16 @@ bool ProgressWindowSink::AskRetry(const QString& Text) {
     if (Closing_()) return false;
     Window_.hide();
     const MessageAnswer answer =
-        Dialogs_.ShowMessage(DialogParent_, MessageIcon::Critical, kMissingTitle, Text, MessageButtons::RetryCancel);
+        Dialogs_.ShowMessage(DialogParent_, MessageIcon::Critical, Words(Message(MessageId::DataMissingTitle)), Text,
+                             MessageButtons::RetryCancel);
     if (answer != MessageAnswer::Retry) return false;
     Window_.show();
     return true;
 }
 
-void ProgressWindowSink::AddNote(const std::string& Message, const QString& Note) {
-    NoteFor_ = Message;
-    Note_ = Note;
+void ProgressWindowSink::AddNote(const std::string& Reason, Message Note) {
+    NoteFor_ = Reason;
+    Note_ = std::move(Note);
 }
 
 }  // namespace orvendel

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "app/combine_ports.h"
+#include "core/message.h"
 
 class QWidget;
 
@@ -36,10 +37,10 @@ public:
     void SetTotal(std::uint64_t Total) override;
     void SetProgress(std::uint64_t Count) override;
     void Pump() override;
-    bool RetrySecondaryData(const std::string& Message) override;
+    bool RetrySecondaryData(const std::string& Reason) override;
 
-    // Adds Note as a line of its own when the message is exactly Message.
-    void AddNote(const std::string& Message, const QString& Note);
+    // Adds Note as a line of its own when the reason is exactly Reason.
+    void AddNote(const std::string& Reason, Message Note);
 
 private:
     void ShowPendingProgress();
@@ -52,7 +53,7 @@ private:
     QWidget* DialogParent_;
     std::function<bool()> Closing_;
     std::string NoteFor_;
-    QString Note_;
+    Message Note_;
     // Counts arrive far faster than a screen can show them; only the latest
     // one is shown, at most once a frame.
     QElapsedTimer SinceShown_;

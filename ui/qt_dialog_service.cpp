@@ -12,18 +12,21 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
+#include "app/form_words.h"
 #include "app_identity.h"
+#include "ui/core_text.h"
 
 namespace orvendel {
 
 namespace {
 
-const QString kRomFilter = QStringLiteral("Binary ROM files (*.bin)");
 // The first entry is the default for a new user; the others only widen the
-// choice. The output is always a plain image, so its dialog offers the first alone.
-const QStringList kOpenFilters{kRomFilter,
-                               QStringLiteral("Cartridge images and archives (*.bin *.md *.gen *.smd *.zip *.7z)"),
-                               QStringLiteral("All files (*)")};
+// choice. The output is always a plain image, so its dialog offers that alone.
+QStringList OpenFilterTexts() {
+    QStringList filters;
+    for (const Message& filter : OpenFilters()) filters << Words(filter);
+    return filters;
+}
 
 // Where each dialog last took a file, where any image was last taken, and the
 // file type last picked in an open dialog.
@@ -127,11 +130,12 @@ void QtDialogService::RememberImage(RomSlot Slot, const QString& Path) {
 }
 
 std::optional<QString> QtDialogService::ChooseOpenFile(QWidget* Parent, RomSlot Slot, const QString& CurrentPath) {
+    const QStringList filters = OpenFilterTexts();
     QString filter = Settings().value(kOpenFilterKey).toString();
-    if (!kOpenFilters.contains(filter)) filter = kRomFilter;
+    if (!filters.contains(filter)) filter = filters.front();
     const std::optional<FileDialogAnswer> answer =
         RunFileDialog(Parent, {QFileDialog::AcceptOpen,
-                               kOpenFilters,
+                               filters,
                                filter,
                                CurrentPath,
                                CurrentPath.isEmpty() ? StartFolder(SlotFolderKey(Slot)) : QString(),
@@ -149,9 +153,9 @@ std::optional<QString> QtDialogService::ChooseArchiveMember(QWidget* Parent, con
                                                             const QStringList& Members) {
     QDialog dialog(Parent);
     dialog.setObjectName(QStringLiteral("dlgArchiveMember"));
-    dialog.setWindowTitle(QStringLiteral("Choose a cartridge image"));
-    auto* caption = new QLabel(
-        QStringLiteral("\"%1\" holds several cartridge images:").arg(QFileInfo(ArchivePath).fileName()), &dialog);
+    dialog.setWindowTitle(Words(Message(MessageId::ChooseImageTitle)));
+    const Message several = Message(MessageId::SeveralImages).File(QFileInfo(ArchivePath).fileName().toStdString());
+    auto* caption = new QLabel(Words(several), &dialog);
     caption->setTextFormat(Qt::PlainText);
     auto* list = new QListWidget(&dialog);
     list->setObjectName(QStringLiteral("lstMembers"));
@@ -174,8 +178,8 @@ std::optional<QString> QtDialogService::ChooseSaveFile(QWidget* Parent, const QS
                                                        const QString& SuggestedName) {
     const std::optional<FileDialogAnswer> answer =
         RunFileDialog(Parent, {QFileDialog::AcceptSave,
-                               {kRomFilter},
-                               kRomFilter,
+                               {Words(SaveFilter())},
+                               Words(SaveFilter()),
                                CurrentPath,
                                CurrentPath.isEmpty() ? StartFolder(kOutputFolderKey) : QString(),
                                SuggestedName});

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "app_identity.h"
+#include "ui/core_text.h"
 
 namespace orvendel {
 
@@ -20,19 +21,16 @@ struct Parser {
     QCommandLineParser Line;
     // Qt's own help option would offer a --help-all that cannot list the
     // toolkit's options before the window's application exists.
-    QCommandLineOption Help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Displays this help.")};
+    QCommandLineOption Help{{QStringLiteral("h"), QStringLiteral("help")}, Words(Message(MessageId::HelpOption))};
     QCommandLineOption Version{{QStringLiteral("v"), QStringLiteral("version")},
-                               QStringLiteral("Displays the program's name and version.")};
+                               Words(Message(MessageId::VersionOption))};
 
     Parser() {
         Line.addOption(Help);
         Line.addOption(Version);
-        Line.setApplicationDescription(QStringLiteral(
-            "Builds one combined cartridge image from Sonic & Knuckles (ROM 1) and a cartridge locked on "
-            "to it (ROM 2)."));
-        Line.addPositionalArgument(QStringLiteral("IMAGE"),
-                                   QStringLiteral("Cartridge images to open (plain, SMD, zip or 7z)."),
-                                   QStringLiteral("[IMAGE...]"));
+        Line.setApplicationDescription(Words(Message(MessageId::WindowDescription)));
+        Line.addPositionalArgument(QStringLiteral("IMAGE"), Words(Message(MessageId::ImagesArgument)),
+                                   Words(Message(MessageId::ImagesSyntax)));
     }
 };
 
@@ -40,10 +38,6 @@ void Print(std::FILE* Stream, const QString& Text) {
     std::fputs(Text.toLocal8Bit().constData(), Stream);
     std::fflush(Stream);
 }
-
-const QString kChoosePlatform = QStringLiteral(
-    "to choose a platform, set QT_QPA_PLATFORM (for example QT_QPA_PLATFORM=xcb, or "
-    "QT_QPA_PLATFORM=offscreen to run without showing a window).\n");
 
 QtMessageHandler previousHandler = nullptr;
 
@@ -104,7 +98,7 @@ QString StartUp::VersionText() {
                                          QString::fromLatin1(kApplicationVersion));
 }
 
-QString StartUp::UsageLine() { return QStringLiteral("Usage: orvendel [--help] [--version] [IMAGE...]\n"); }
+QString StartUp::UsageLine() { return Words(Message(MessageId::WindowUsage)); }
 
 std::optional<int> StartUp::AnswerWithoutWindow(int Argc, char* Argv[]) {
     // A core application is enough for the parser and needs no display; it is
@@ -132,8 +126,7 @@ bool StartUp::HasDisplay(const QProcessEnvironment& Environment, const QStringLi
 }
 
 QString StartUp::NoDisplayLine() {
-    return QStringLiteral("orvendel: needs a graphical desktop, but neither DISPLAY nor WAYLAND_DISPLAY is set; ") +
-           kChoosePlatform;
+    return Words(Message(MessageId::NoDisplay).Part(Message(MessageId::ChoosePlatform)));
 }
 
 void StartUp::CatchPlatformFailure() { previousHandler = qInstallMessageHandler(ExitOnFatalMessage); }
@@ -144,10 +137,7 @@ void StartUp::ReleasePlatformFailure() {
 }
 
 QString StartUp::PlatformFailedLine() {
-    return QStringLiteral(
-               "orvendel: needs a graphical desktop, but could not open the one named by DISPLAY, "
-               "WAYLAND_DISPLAY or QT_QPA_PLATFORM; ") +
-           kChoosePlatform;
+    return Words(Message(MessageId::PlatformFailed).Part(Message(MessageId::ChoosePlatform)));
 }
 
 void StartUp::AfterFirstPaint(QWidget* Window, std::function<void()> Work) {

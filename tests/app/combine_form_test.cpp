@@ -123,7 +123,7 @@ TEST_F(CombineFormTest, ButtonsSayWhyTheyCannotGoOn) {
     const std::string s2 = Write("s2.bin", BuildCartImageOfType("S2", 4096, 2));
     const std::string s3 = Write("s3.bin", BuildCartImageOfType("S3", 4096, 3));
     const std::string missing = Path("missing.bin");
-    enum class Step { Rom1, Rom2, Rom2Other, Rom1Refused, Rom2Unreadable, Check, Busy };
+    enum class Step { Rom1, Rom2, Rom2Other, Rom1Refused, Rom2Unreadable, Check, Busy, Idle };
     struct Case {
         const char* Label;
         std::vector<Step> Steps;
@@ -153,6 +153,11 @@ TEST_F(CombineFormTest, ButtonsSayWhyTheyCannotGoOn) {
         {"both, checked", {Step::Rom1, Step::Rom2, Step::Check}, "", true, ""},
         {"checked while busy", {Step::Rom1, Step::Rom2, Step::Busy, Step::Check}, "", false, ""},
         {"ROM 2 changed after the check", {Step::Rom1, Step::Rom2, Step::Check, Step::Rom2Other}, "", false, ""},
+        {"ROM 2 changed while combining",
+         {Step::Rom1, Step::Rom2, Step::Check, Step::Busy, Step::Rom2Other, Step::Idle},
+         "",
+         true,
+         ""},
         {"ROM 1 refused after one was taken",
          {Step::Rom1, Step::Rom2, Step::Check, Step::Rom1Refused},
          "",
@@ -189,6 +194,9 @@ TEST_F(CombineFormTest, ButtonsSayWhyTheyCannotGoOn) {
                     break;
                 case Step::Busy:
                     front.Form.SetBusy(true);
+                    break;
+                case Step::Idle:
+                    front.Form.SetBusy(false);
                     break;
             }
         }

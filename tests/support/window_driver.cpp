@@ -28,6 +28,11 @@ void WindowDriver::ChooseRom2OfType(const std::string& Type, std::uint64_t Lengt
     Choose("cmdROM2Select", Files.WriteOfType(QString::fromStdString("rom2_" + Type + ".bin"), Type, Length));
 }
 
+std::string WindowDriver::Rom2Type() const {
+    const std::optional<AcceptedImage>& rom2 = Main.Form().Image(RomSlot::Rom2);
+    return rom2 ? rom2->Identity.Cart.Type : std::string();
+}
+
 QString WindowDriver::LastMessageText() const { return Dialogs.Shown.empty() ? QString() : Dialogs.Shown.back().Text; }
 
 QStringList WindowDriver::Titles() const {

@@ -42,6 +42,9 @@ public:
     void ChooseRom1OfType(const std::string& Type, std::uint64_t Length = kTwoMiB);
     void ChooseRom2OfType(const std::string& Type, std::uint64_t Length = 4096);
 
+    // The type of the ROM 2 the form holds; empty when none.
+    std::string Rom2Type() const;
+
     QString LastMessageText() const;
     QStringList Titles() const;
 };

@@ -112,7 +112,7 @@ struct Combining : WindowDriver {
     }
     // The state every combination ends in, whatever its outcome.
     void VerifyIdle() {
-        QVERIFY(!Main.State().CombineBusy);
+        QVERIFY(!Main.Form().Busy());
         QVERIFY(CombineEnabled());
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         QCOMPARE(ProgressWindowShown(), nullptr);
@@ -154,7 +154,7 @@ void CombineCommandTest::cancellingTheSaveDialogChangesNothing() {
     Combining c("S3");
     c.Combine(std::nullopt);
     QVERIFY(c.Dialogs.Shown.empty());
-    QVERIFY(c.Main.State().OutputPath.isEmpty());
+    QVERIFY(c.Main.OutputPath().isEmpty());
     QVERIFY(!QFile::exists(c.Output));
     c.VerifyIdle();
 }
@@ -185,7 +185,7 @@ void CombineCommandTest::completes() {
     QCOMPARE(c.Dialogs.Shown[0].Text, kCompleteText);
     QCOMPARE(c.Dialogs.Shown[0].Icon, MessageIcon::Information);
     QCOMPARE(c.Dialogs.Shown[0].Buttons, MessageButtons::Ok);
-    QCOMPARE(c.Main.State().OutputPath, c.Output);
+    QCOMPARE(c.Main.OutputPath(), c.Output);
     const QByteArray expected = Expected(CartImageFiles::Read(c.Rom1), CartImageFiles::Read(c.Rom2),
                                          withSecondary ? SecondaryBytes() : QByteArray());
     QCOMPARE(CartImageFiles::Read(c.Output), expected);
@@ -334,7 +334,7 @@ void CombineCommandTest::windowStaysUsableWhileCombining() {
     bool newRom2KeptCombineDisabled = false;
     QTimer::singleShot(0, &c.Main, [&] {
         QWidget* progress = ProgressWindowShown();
-        busyShown = c.Main.State().CombineBusy && !c.CombineEnabled() && progress != nullptr && progress->isVisible() &&
+        busyShown = c.Main.Form().Busy() && !c.CombineEnabled() && progress != nullptr && progress->isVisible() &&
                     !progress->isModal() && progress->windowTitle() == "Combining ROMS..." &&
                     progress->size() == QSize(313, 33) && !(progress->windowFlags() & Qt::WindowCloseButtonHint) &&
                     progress->frameGeometry().center() == progress->screen()->availableGeometry().center() &&
@@ -346,7 +346,7 @@ void CombineCommandTest::windowStaysUsableWhileCombining() {
             !c.CombineEnabled() && c.Main.findChild<QLabel*>("lblROM3Title")->text() == "Sonic 3 & Knuckles";
         c.Dialogs.OpenAnswers.push_back(c.Files.WriteOfType("other.bin", "S1", 4096));
         c.Main.findChild<QPushButton*>("cmdROM2Select")->click();
-        newRom2KeptCombineDisabled = !c.CombineEnabled() && c.Main.State().Rom2Type == "S1";
+        newRom2KeptCombineDisabled = !c.CombineEnabled() && c.Rom2Type() == "S1";
     });
     c.Combine();
 
@@ -398,7 +398,7 @@ void CombineCommandTest::rom2ChosenDuringCombinationDoesNotChangeIt() {
     });
     c.Combine();
 
-    QCOMPARE(QString::fromStdString(c.Main.State().Rom2Type), laterType);
+    QCOMPARE(QString::fromStdString(c.Rom2Type()), laterType);
     QCOMPARE(c.Titles(), QStringList({"Finished!"}));
     QCOMPARE(CartImageFiles::Read(c.Output), Expected(rom1, rom2, startType == "S2" ? SecondaryBytes() : QByteArray()));
 }

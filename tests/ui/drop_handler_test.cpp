@@ -91,8 +91,8 @@ struct Window : WindowDriver {
         return frames;
     }
     QString FileName(const QString& Path) const { return Path.isEmpty() ? QString() : QFileInfo(Path).fileName(); }
-    QString Rom1() const { return FileName(Main.State().Rom1Path); }
-    QString Rom2() const { return FileName(Main.State().Rom2Path); }
+    QString Rom1() const { return FileName(Main.DialogPath(RomSlot::Rom1)); }
+    QString Rom2() const { return FileName(Main.DialogPath(RomSlot::Rom2)); }
 };
 
 // The known lock-on data stands in for itself: the tests cannot hold its bytes.
@@ -286,9 +286,9 @@ void DropHandlerTest::drops() {
     w.Dialogs.MemberAnswers = {QStringLiteral("s3.bin")};
     QCOMPARE(w.Drop(on, files), accepted);
     QCOMPARE(w.Rom1(), rom1);
-    QCOMPARE(w.Main.State().Rom1Selected, !rom1.isEmpty());
+    QCOMPARE(w.Main.Form().Image(RomSlot::Rom1).has_value(), !rom1.isEmpty());
     QCOMPARE(w.Rom2(), rom2);
-    QCOMPARE(w.Main.State().Rom2Type.empty(), rom2.isEmpty());
+    QCOMPARE(w.Rom2Type().empty(), rom2.isEmpty());
     QCOMPARE(w.Titles(), titles);
     QVERIFY(w.Highlighted().isEmpty());
     // Exactly as chosen in the dialog: the dialog starts at the dropped file.
@@ -330,7 +330,7 @@ void DropHandlerTest::dragShowsWhereTheDropGoes() {
     QVERIFY(w.Highlighted().isEmpty());
     // Dragging over the window chooses nothing.
     QVERIFY(w.Dialogs.Shown.empty());
-    QVERIFY(w.Main.State().Rom1Path.isEmpty() && w.Main.State().Rom2Path.isEmpty());
+    QVERIFY(w.Main.DialogPath(RomSlot::Rom1).isEmpty() && w.Main.DialogPath(RomSlot::Rom2).isEmpty());
 }
 
 void DropHandlerTest::imagesGivenToTheProgramAreAssignedAsADrop() {
@@ -341,9 +341,9 @@ void DropHandlerTest::imagesGivenToTheProgramAreAssignedAsADrop() {
     QDir::setCurrent(before);
 
     QVERIFY(w.Dialogs.Shown.empty());
-    QCOMPARE(w.Main.State().Rom1Path, w.Files.Path("sk.bin"));
-    QCOMPARE(w.Main.State().Rom2Path, w.Files.Path("sk-2mib.bin"));
-    QCOMPARE(w.Main.State().Rom2Type, "SK");
+    QCOMPARE(w.Main.DialogPath(RomSlot::Rom1), w.Files.Path("sk.bin"));
+    QCOMPARE(w.Main.DialogPath(RomSlot::Rom2), w.Files.Path("sk-2mib.bin"));
+    QCOMPARE(w.Rom2Type(), "SK");
 }
 
 }  // namespace orvendel

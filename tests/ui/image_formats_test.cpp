@@ -131,9 +131,10 @@ void ImageFormatsTest::combinesTheImagesInside() {
     }
     QCOMPARE(w.Text("lblROM1Title"), "Sonic & Knuckles");
     QCOMPARE(w.Text("lblROM2Title"), "Sonic the Hedgehog 3");
-    QCOMPARE(w.Main.State().Rom1Path, rom1);
-    QCOMPARE(w.Main.State().Rom2Path, rom2);
-    QCOMPARE(w.Main.State().Rom2Member, c.Rom2.Member == nullptr ? std::string() : std::string(c.Rom2.Member));
+    QCOMPARE(w.Main.DialogPath(RomSlot::Rom1), rom1);
+    QCOMPARE(w.Main.DialogPath(RomSlot::Rom2), rom2);
+    QCOMPARE(w.Main.Form().Image(RomSlot::Rom2)->Location.Member,
+             c.Rom2.Member == nullptr ? std::string() : std::string(c.Rom2.Member));
 
     // The tooltips describe where the image lies and hash its plain bytes.
     const struct {
@@ -181,7 +182,9 @@ void ImageFormatsTest::unusableArchive() {
     QFETCH(QString, reason);
     Window w;
     w.ChoosePlainPair();
-    const FormState before = w.Main.State();
+    const QString rom1Before = w.Main.DialogPath(RomSlot::Rom1);
+    const QString rom2Before = w.Main.DialogPath(RomSlot::Rom2);
+    const std::string typeBefore = w.Rom2Type();
     const QString tipBefore = w.Control("lblROM2Title")->toolTip();
 
     const QString path = w.Files.Path("bad archive.zip");
@@ -200,23 +203,23 @@ void ImageFormatsTest::unusableArchive() {
     w.Choose(button.constData(), path);
 
     const bool rom1 = button == "cmdROM1Select";
-    const FormState& after = w.Main.State();
     if (reason.isEmpty()) {
         QVERIFY(w.Dialogs.Shown.empty());
         QCOMPARE(w.Dialogs.MemberLists, std::vector<QStringList>({{"a.bin", "b.bin"}}));
-        QCOMPARE(after.Rom1Path, before.Rom1Path);
-        QCOMPARE(after.Rom2Path, before.Rom2Path);
+        QCOMPARE(w.Main.DialogPath(RomSlot::Rom1), rom1Before);
+        QCOMPARE(w.Main.DialogPath(RomSlot::Rom2), rom2Before);
     } else {
         QCOMPARE(w.Dialogs.Shown.size(), 1u);
         QCOMPARE(w.Dialogs.Shown[0].Title, "Error");
         QCOMPARE(w.Dialogs.Shown[0].Icon, MessageIcon::Critical);
         const QString text = w.Dialogs.Shown[0].Text;
         QVERIFY2(text.contains("\"" + path) && text.contains(reason), qPrintable(text));
-        QVERIFY((rom1 ? after.Rom1Path : after.Rom2Path).isEmpty());
-        QCOMPARE(rom1 ? after.Rom2Path : after.Rom1Path, rom1 ? before.Rom2Path : before.Rom1Path);
+        QVERIFY(w.Main.DialogPath(rom1 ? RomSlot::Rom1 : RomSlot::Rom2).isEmpty());
+        QCOMPARE(w.Main.DialogPath(rom1 ? RomSlot::Rom2 : RomSlot::Rom1), rom1 ? rom2Before : rom1Before);
     }
-    QVERIFY(after.Rom1Member.empty() && after.Rom2Member.empty());
-    QCOMPARE(after.Rom2Type, before.Rom2Type);
+    QVERIFY(w.Main.Form().Image(RomSlot::Rom1)->Location.Member.empty() &&
+            w.Main.Form().Image(RomSlot::Rom2)->Location.Member.empty());
+    QCOMPARE(w.Rom2Type(), typeBefore);
     QCOMPARE(w.Text("lblROM1Title"), "Sonic & Knuckles");
     QCOMPARE(w.Text("lblROM2Title"), "Sonic the Hedgehog 3");
     QCOMPARE(w.Control("lblROM2Title")->toolTip(), tipBefore);
@@ -240,7 +243,7 @@ void ImageFormatsTest::lockOnLimitCountsThePlainBytes() {
     w.Choose("cmdROM2Select", w.Put({"S&K and more.zip", Packing::Zip, "s&k+.smd", true, nullptr}, combined));
     QCOMPARE(w.Dialogs.Shown.size(), 1u);
     QCOMPARE(w.Dialogs.Shown[0].Title, "Lock-On Error");
-    QVERIFY(w.Main.State().Rom2Path.isEmpty());
+    QVERIFY(w.Main.DialogPath(RomSlot::Rom2).isEmpty());
 }
 
 }  // namespace orvendel

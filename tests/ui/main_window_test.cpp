@@ -8,8 +8,9 @@
 #include <QtTest>
 
 #include "cart_image_files.h"
+#include "core/cart_catalogue.h"
 #include "scripted_dialogs.h"
-#include "ui/cart_presentation.h"
+#include "ui/core_text.h"
 #include "ui/main_window.h"
 #include "ui/picture_box.h"
 #include "ui/picture_set.h"
@@ -74,9 +75,8 @@ void MainWindowTest::startsWithNothingChosen() {
     QVERIFY(!w.CombineEnabled());
     QVERIFY(w.Control<QPushButton>("cmdAbout")->isEnabled());
     QCOMPARE(w.Control<QGroupBox>("frmRom1")->title(), QStringLiteral("ROM 1: (Sonic && Knuckles)"));
-    const FormState& state = w.Main.State();
-    QVERIFY(state.Rom1Path.isEmpty() && state.Rom2Path.isEmpty() && state.OutputPath.isEmpty());
-    QVERIFY(!state.Rom1Selected && state.Rom2Type.empty() && !state.CombineBusy);
+    QVERIFY(w.Main.DialogPath(RomSlot::Rom1).isEmpty() && w.Main.DialogPath(RomSlot::Rom2).isEmpty());
+    QVERIFY(!w.Main.Form().Image(RomSlot::Rom1) && !w.Main.Form().Image(RomSlot::Rom2) && !w.Main.Form().Busy());
 }
 
 void MainWindowTest::laysOutControlsAtTheirPlaces() {
@@ -222,11 +222,11 @@ void MainWindowTest::serialAccessKeyPressesSelectWithoutLabellingIt() {
 void MainWindowTest::describesEveryPictureApart() {
     QStringList seen;
     for (const QString& name : PictureSet::Names()) {
-        const QString description = PictureDescription(name);
+        const QString description = CoreText(DescriptionOfPicture(name.toStdString()));
         QVERIFY2(!seen.contains(description), qPrintable(name + ": " + description));
         seen << description;
     }
-    QCOMPARE(PictureDescription(QStringLiteral("imgUnknown")), "Unknown cartridge");
+    QCOMPARE(CoreText(DescriptionOfPicture("imgUnknown")), "Unknown cartridge");
 }
 
 void MainWindowTest::aboutShowsTheProgramText() {
@@ -311,8 +311,8 @@ void MainWindowTest::rom1Selection() {
         QCOMPARE(w.Text("lblROM1Title"), "Sonic & Knuckles");
         QCOMPARE(w.Text("lblROM1SN"), serial.toUpper());
         QCOMPARE(w.Picture("imgRom1"), "imgSK");
-        QVERIFY(w.Main.State().Rom1Selected);
-        QCOMPARE(w.Main.State().Rom1Path, path);
+        QVERIFY(w.Main.Form().Image(RomSlot::Rom1).has_value());
+        QCOMPARE(w.Main.DialogPath(RomSlot::Rom1), path);
     } else {
         QCOMPARE(w.Dialogs.Shown.size(), 1u);
         QCOMPARE(w.Dialogs.Shown[0].Title, messageTitle);
@@ -320,8 +320,8 @@ void MainWindowTest::rom1Selection() {
         QCOMPARE(w.Dialogs.Shown[0].Icon, MessageIcon::Critical);
         QCOMPARE(w.Text("lblROM1Title"), "None");
         QCOMPARE(w.Picture("imgRom1"), "imgUnknown");
-        QVERIFY(!w.Main.State().Rom1Selected);
-        QVERIFY(w.Main.State().Rom1Path.isEmpty());
+        QVERIFY(!w.Main.Form().Image(RomSlot::Rom1).has_value());
+        QVERIFY(w.Main.DialogPath(RomSlot::Rom1).isEmpty());
     }
     // Choosing ROM 1 never touches the result area.
     QCOMPARE(w.Text("lblROM3Title"), "None");
@@ -375,8 +375,8 @@ void MainWindowTest::rom2Selection() {
         QCOMPARE(w.LastMessageText(), "You can not combine a ROM that is already locked on.");
         QCOMPARE(w.Dialogs.Shown.back().Title, "Lock-On Error");
         QCOMPARE(w.Text("lblROM2Title"), "Sonic the Hedgehog 3");
-        QCOMPARE(w.Main.State().Rom2Type, "S3");
-        QVERIFY(w.Main.State().Rom2Path.isEmpty());
+        QCOMPARE(w.Rom2Type(), "S3");
+        QVERIFY(w.Main.DialogPath(RomSlot::Rom2).isEmpty());
         QCOMPARE(w.Text("lblROM3Title"), "Sonic 3 & Knuckles");
         QVERIFY(w.CombineEnabled());
         return;
@@ -387,8 +387,8 @@ void MainWindowTest::rom2Selection() {
     const QByteArray image = CartImageFiles::Read(path);
     const QByteArray serial = image.mid(0x180, 14).leftJustified(14, '\0');
     QCOMPARE(w.Text("lblROM2SN"), QString::fromLatin1(serial).toUpper());
-    QCOMPARE(QString::fromStdString(w.Main.State().Rom2Type), type);
-    QCOMPARE(w.Main.State().Rom2Path, path);
+    QCOMPARE(QString::fromStdString(w.Rom2Type()), type);
+    QCOMPARE(w.Main.DialogPath(RomSlot::Rom2), path);
     QCOMPARE(w.Text("lblROM3Title"), "None");
     QCOMPARE(w.Picture("imgRom3"), "imgUnknown");
     QVERIFY(!w.CombineEnabled());
@@ -426,12 +426,13 @@ void MainWindowTest::unreadableChoiceNamesTheFileAndChangesNothing() {
     QVERIFY2(message.Text.contains(path) && message.Text.contains(reason), qPrintable(message.Text));
     QCOMPARE(w.Text("lblROM1Title"), "Sonic & Knuckles");
     QCOMPARE(w.Text("lblROM2Title"), "Sonic the Hedgehog 2");
-    QCOMPARE(w.Main.State().Rom2Type, "S2");
+    QCOMPARE(w.Rom2Type(), "S2");
     QCOMPARE(w.Text("lblROM3Title"), "Knuckles in Sonic 2");
     QVERIFY(w.CombineEnabled());
-    const FormState& state = w.Main.State();
-    QVERIFY((button == "cmdROM1Select" ? state.Rom1Path : state.Rom2Path).isEmpty());
-    QVERIFY(!(button == "cmdROM1Select" ? state.Rom2Path : state.Rom1Path).isEmpty());
+    const RomSlot chosen = button == "cmdROM1Select" ? RomSlot::Rom1 : RomSlot::Rom2;
+    const RomSlot other = chosen == RomSlot::Rom1 ? RomSlot::Rom2 : RomSlot::Rom1;
+    QVERIFY(w.Main.DialogPath(chosen).isEmpty());
+    QVERIFY(!w.Main.DialogPath(other).isEmpty());
 }
 
 void MainWindowTest::cancelledDialogChangesNothing() {
@@ -439,14 +440,16 @@ void MainWindowTest::cancelledDialogChangesNothing() {
     w.ChooseRom1OfType("SK");
     w.ChooseRom2OfType("S1");
     w.Click("cmdResult");
-    const FormState before = w.Main.State();
+    const QString rom1Before = w.Main.DialogPath(RomSlot::Rom1);
+    const QString rom2Before = w.Main.DialogPath(RomSlot::Rom2);
+    const std::string typeBefore = w.Rom2Type();
     w.Dialogs.OpenAnswers = {std::nullopt, std::nullopt};
     w.Click("cmdROM1Select");
     w.Click("cmdROM2Select");
     QVERIFY(w.Dialogs.Shown.empty());
-    QCOMPARE(w.Main.State().Rom1Path, before.Rom1Path);
-    QCOMPARE(w.Main.State().Rom2Path, before.Rom2Path);
-    QCOMPARE(w.Main.State().Rom2Type, before.Rom2Type);
+    QCOMPARE(w.Main.DialogPath(RomSlot::Rom1), rom1Before);
+    QCOMPARE(w.Main.DialogPath(RomSlot::Rom2), rom2Before);
+    QCOMPARE(w.Rom2Type(), typeBefore);
     QCOMPARE(w.Text("lblROM3Title"), "Full 3-D Bonus Stage Game");
     QVERIFY(w.CombineEnabled());
 }
@@ -459,9 +462,9 @@ void MainWindowTest::refusedRom1KeepsThePreviousOneAndClearsThePath() {
     QCOMPARE(w.LastMessageText(), "You must have ROM 1 as Sonic & Knuckles.");
     QCOMPARE(w.Text("lblROM1SN"), serialBefore);
     QCOMPARE(w.Picture("imgRom1"), "imgSK");
-    QVERIFY(w.Main.State().Rom1Selected);
-    QVERIFY(w.Main.State().Rom1Path.isEmpty());
-    // Rom1Selected stays set, so the preview still works.
+    QVERIFY(w.Main.Form().Image(RomSlot::Rom1).has_value());
+    QVERIFY(w.Main.DialogPath(RomSlot::Rom1).isEmpty());
+    // ROM 1 stays taken, so the preview still works.
     w.ChooseRom2OfType("S3");
     w.Click("cmdResult");
     QCOMPARE(w.Text("lblROM3Title"), "Sonic 3 & Knuckles");

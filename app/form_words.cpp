@@ -1,0 +1,43 @@
+#include "app/form_words.h"
+
+#include <string_view>
+
+#include "formats/image_inspection.h"
+
+namespace orvendel {
+
+Notice InstallQuestion(const SecondaryDataOffer& Offer, const std::string& Target) {
+    Message text = Offer.Known ? Message(MessageId::InstallKnownData).File(Offer.Path)
+                               : Message(MessageId::InstallUnknownData).File(Offer.Path).Text(Offer.Digest.Sha1);
+    return {Notice::Tone::Question, Message(MessageId::InstallDataTitle), text.File(Target), Message()};
+}
+
+Notice InstalledNotice(const std::string& Written) {
+    return {Notice::Tone::Information, Message(MessageId::DataInstalledTitle),
+            Message(MessageId::CopiedTo).File(Written), Message()};
+}
+
+Notice ProblemNotice(const FileError& Problem) {
+    return {Notice::Tone::Error, Message(MessageId::ErrorTitle), Message::Plain(Problem.what()), Message()};
+}
+
+Notice AboutNotice() {
+    return {Notice::Tone::Information, Message(MessageId::About), Message(MessageId::AboutText), Message()};
+}
+
+// "*.bin *.md ... *.7z", from the extensions images and archives bear.
+std::vector<Message> OpenFilters() {
+    std::string patterns;
+    const auto add = [&patterns](std::string_view Extension) {
+        if (!patterns.empty()) patterns += ' ';
+        patterns += '*';
+        patterns += Extension;
+    };
+    for (const std::string_view extension : kImageExtensions) add(extension);
+    for (const std::string_view extension : kArchiveExtensions) add(extension);
+    return {SaveFilter(), Message(MessageId::ImagesFilter).Text(patterns), Message(MessageId::AllFilesFilter)};
+}
+
+Message SaveFilter() { return Message(MessageId::RomFilesFilter); }
+
+}  // namespace orvendel

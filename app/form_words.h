@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/notice.h"
+#include "app/secondary_data_install.h"
+#include "core/file_error.h"
+#include "core/message.h"
+
+namespace orvendel {
+
+// What a front end that installs a dropped secondary data file asks and says.
+// Target is where the file would go.
+Notice InstallQuestion(const SecondaryDataOffer& Offer, const std::string& Target);
+Notice InstalledNotice(const std::string& Written);
+
+// What went wrong with a file, under the title "Error".
+Notice ProblemNotice(const FileError& Problem);
+
+Notice AboutNotice();
+
+// The file types an open dialog offers, the plain image first: plain images,
+// every cartridge image and archive, any file.
+std::vector<Message> OpenFilters();
+// The only one a save dialog offers: the result is a plain image.
+Message SaveFilter();
+
+}  // namespace orvendel
