@@ -259,7 +259,7 @@ async function combine() {
   combineButton.disabled = true;
   showFinished('', '');
   try {
-    const answer = await busy(words.PageInitializing, () => ask('combine', {fileName: prediction.fileName}));
+    const answer = await busy(words.ProgressStarting, () => ask('combine', {fileName: prediction.fileName}));
     if (answer.outcome === 'completed') {
       showFinished(words.CombinationComplete, answer.details);
       offerDownload(answer);

@@ -133,9 +133,8 @@ private:
 WebSession::WebSession(bool OutputOnDisk)
     : Form_(OutputOnDisk ? std::nullopt : std::optional<std::uint64_t>(kInMemoryRom2Limit)) {}
 
-// Asked for once, when the page starts and both frames are empty.
 val WebSession::Blank() const {
-    const FrameView empty = Form_.Frame(RomSlot::Rom1);
+    const FrameView empty = CombineForm::EmptyFrame();
     val answer = val::object();
     answer.set("picture", Text(empty.Picture));
     answer.set("description", Text(empty.Description));

@@ -366,7 +366,9 @@ test('every word of the page is filled in, each where the page has always had it
   const unfilled = await page.$$eval('[data-words]', (marked) => marked.filter((element) => element.textContent === '')
       .map((element) => element.outerHTML));
   assert.deepEqual(unfilled, []);
+  assert.equal(await page.title(), 'Orvendel');
   const cases = [
+    ['h1', 'Orvendel'],
     ['.lead', 'Combine Sonic & Knuckles with a lock-on cartridge into one image an emulator can load. ' +
         'Choose the two images, or drop them anywhere on the page.'],
     ['#rom1-caption', 'ROM 1: (Sonic & Knuckles)'],
