@@ -3,10 +3,10 @@
 // styles, the cartridge pictures and the licence. Its words come from the
 // message table, printed by the program given as --words: each element
 // marked data-words="MessageId" is filled with that message, and the script
-// is given the messages it or the worker names as words.MessageId. A <template
-// data-slots="1 2"> is written out once per slot, {slot} replaced. The Content-Security-Policy
-// allows the page's own script and styles by their hashes and nothing from
-// any address.
+// is given the messages it or the worker names as words.MessageId. A
+// <template data-slots="1 2"> is written out once per slot, {slot} replaced.
+// The Content-Security-Policy allows the page's own script and styles by
+// their hashes and nothing from any address.
 //   node pack_page.mjs --source DIR --module orvendel_web.js --words orvendel_page_words.js
 //                      --pictures DIR --licence FILE --output orvendel.html
 import {execFileSync} from 'node:child_process';
