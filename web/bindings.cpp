@@ -11,10 +11,12 @@ EMSCRIPTEN_BINDINGS(orvendel) {
         .function("blank", &WebSession::Blank)
         .function("chooseImage", &WebSession::ChooseImage)
         .function("chooseMember", &WebSession::ChooseMember)
+        .function("readingText", &WebSession::ReadingText)
         .function("assignDroppedFiles", &WebSession::AssignDroppedFiles)
         .function("prediction", &WebSession::Prediction)
         .function("chooseCombineDat", &WebSession::ChooseCombineDat)
-        .function("combine", &WebSession::Combine);
+        .function("combine", &WebSession::Combine)
+        .function("failureText", &WebSession::FailureText);
 }
 
 }  // namespace orvendel

@@ -1,10 +1,15 @@
 // Packs the page into one HTML file: the compiled module (its script runs in
 // the worker, its WebAssembly is carried as base64), the page's script and
-// styles, the cartridge pictures and the licence. The Content-Security-Policy
-// allows the page's own script and styles by their hashes and nothing from
-// any address.
-//   node pack_page.mjs --source DIR --module orvendel_web.js --pictures DIR
-//                      --licence FILE --output orvendel.html
+// styles, the cartridge pictures and the licence. Its words come from the
+// message table, printed by the program given as --words: each element
+// marked data-words="MessageId" is filled with that message, and the script
+// is given the messages it or the worker names as words.MessageId. A
+// <template data-slots="1 2"> is written out once per slot, {slot} replaced.
+// The Content-Security-Policy allows the page's own script and styles by
+// their hashes and nothing from any address.
+//   node pack_page.mjs --source DIR --module orvendel_web.js --words orvendel_page_words.js
+//                      --pictures DIR --licence FILE --output orvendel.html
+import {execFileSync} from 'node:child_process';
 import {createHash} from 'node:crypto';
 import {readFileSync, readdirSync, writeFileSync, renameSync} from 'node:fs';
 import {join, basename} from 'node:path';
@@ -12,7 +17,7 @@ import {join, basename} from 'node:path';
 function options(args) {
   const found = {};
   for (let i = 0; i + 1 < args.length; i += 2) found[args[i].replace(/^--/, '')] = args[i + 1];
-  for (const name of ['source', 'module', 'pictures', 'licence', 'output']) {
+  for (const name of ['source', 'module', 'words', 'pictures', 'licence', 'output']) {
     if (!found[name]) throw new Error(`--${name} is missing`);
   }
   return found;
@@ -32,6 +37,29 @@ function scriptText(text, what) {
   return text;
 }
 
+// The message named, which the table must hold as words that take no argument.
+function wordsOf(table, name, where) {
+  if (!Object.hasOwn(table, name)) throw new Error(`${where} names ${name}, which is no message without arguments`);
+  return table[name];
+}
+
+function slotsWritten(html) {
+  return html.replace(/[ \t]*<template data-slots="([^"]+)">\n([\s\S]*?)[ \t]*<\/template>\n/g,
+      (whole, slots, frame) => slots.split(' ').map((slot) => frame.replaceAll('{slot}', slot)).join('\n'));
+}
+
+// Every marked element must be empty in the source, so that none is left unfilled.
+function wordsFilled(html, table) {
+  let filled = 0;
+  const result = html.replace(/(<(\w+)\b[^>]*\sdata-words="(\w+)"[^>]*>)(<\/\2>)/g, (whole, open, tag, name, close) => {
+    filled += 1;
+    return open + escapeHtml(wordsOf(table, name, 'page.html')) + close;
+  });
+  const marked = (html.match(/\sdata-words=/g) || []).length;
+  if (filled !== marked) throw new Error(`page.html marks ${marked} elements for words, of which ${filled} are empty`);
+  return result;
+}
+
 const given = options(process.argv.slice(2));
 const read = (name) => readFileSync(join(given.source, name), 'utf8');
 const modulePath = given.module;
@@ -41,6 +69,11 @@ const script = scriptText(read('page.js'), 'page.js');
 const style = read('page.css');
 const worker = scriptText(readFileSync(modulePath, 'utf8') + '\n' + read('worker.js'), 'the worker');
 const wasm = readFileSync(wasmPath).toString('base64');
+const table = JSON.parse(execFileSync(process.execPath, [given.words], {encoding: 'utf8'}));
+const scriptWords = {};
+for (const [source, text] of [['page.js', script], ['worker.js', read('worker.js')]]) {
+  for (const [, name] of text.matchAll(/\bwords\.(\w+)/g)) scriptWords[name] = wordsOf(table, name, source);
+}
 const pictures = {};
 for (const file of readdirSync(given.pictures).filter((name) => name.endsWith('.gif')).sort()) {
   const data = readFileSync(join(given.pictures, file)).toString('base64');
@@ -66,10 +99,11 @@ const replacements = {
   '@WORKER@': worker,
   '@MODULE@': wasm,
   '@PICTURES@': scriptText(JSON.stringify(pictures), 'the pictures'),
+  '@WORDS@': scriptText(JSON.stringify(scriptWords), 'the words'),
   '@SCRIPT@': script,
 };
 // One pass, so that no inserted text is searched for marks again.
-const template = read('page.html');
+const template = wordsFilled(slotsWritten(read('page.html')), table);
 for (const mark of Object.keys(replacements)) {
   if (!template.includes(mark)) throw new Error(`page.html has no ${mark}`);
 }

@@ -1,9 +1,12 @@
 // The page's own script: it shows what the worker's session answers and
 // hands it the visitor's files. Every decision about images is the
-// session's; this script only presents.
+// session's; this script only presents. Its words are the session's
+// answers, or messages without arguments looked up in words by their
+// identifiers, which the page carries from the message table.
 'use strict';
 
 const pictures = JSON.parse(document.getElementById('pictures').textContent);
+const words = JSON.parse(document.getElementById('words').textContent);
 const slots = {1: document.getElementById('rom1'), 2: document.getElementById('rom2')};
 const output = document.getElementById('output');
 
@@ -54,7 +57,7 @@ function ask(op, fields = {}, transfer = []) {
 
 // What an empty frame shows, as the session has it.
 let blank = null;
-const ready = ask('start', {wasm: moduleBytes.buffer}, [moduleBytes.buffer]).then((answer) => {
+const ready = ask('start', {wasm: moduleBytes.buffer, words}, [moduleBytes.buffer]).then((answer) => {
   blank = answer;
   for (const frame of [...Object.values(slots), output]) {
     const image = frame.querySelector('.picture');
@@ -82,17 +85,17 @@ function clearAlert() {
 // show that, and the visitor chooses again.
 function showFailure(error) {
   if (error.restarted) forgetFiles();
-  showAlert('Error', String(error.message || error));
+  showAlert(words.ErrorTitle, String(error.message || error));
 }
 
 function forgetFiles() {
-  const none = {...blank, title: 'None', serial: '', summary: ''};
+  const none = {...blank, title: words.NoneTitle, serial: '', summary: ''};
   for (const frame of Object.values(slots)) {
     showAccepted(frame, none);
     frame.querySelector('.members').hidden = true;
   }
   showPicture(output.querySelector('.picture'), blank.picture, blank.description);
-  output.querySelector('.title').textContent = 'None';
+  output.querySelector('.title').textContent = words.NoneTitle;
   prediction = {ready: false};
   combineButton.disabled = true;
   combineDatBox.hidden = true;
@@ -139,11 +142,11 @@ function showAccepted(frame, answer) {
 }
 
 // Offers an archive's images; the session takes the one chosen.
-function offerMembers(frame, file, members) {
+function offerMembers(frame, file, {members, caption, label}) {
   const box = frame.querySelector('.members');
   const list = box.querySelector('.member-list');
-  box.querySelector('.members-caption').textContent = 'Choose the image in ' + file.name + ':';
-  box.setAttribute('aria-label', 'Images in ' + file.name);
+  box.querySelector('.members-caption').textContent = caption;
+  box.setAttribute('aria-label', label);
   list.replaceChildren(...members.map((member) => {
     const button = document.createElement('button');
     button.type = 'button';
@@ -172,15 +175,16 @@ async function showChoice(slot, file, asking) {
   frame.querySelector('.members').hidden = true;
   try {
     await ready;
-    const answer = await busy('Reading ' + file.name + '...', asking);
+    const answer = await busy(await ask('reading', {name: file.name}), asking);
     if (answer.kind === 'member') {
-      offerMembers(frame, file, answer.members);
+      offerMembers(frame, file, answer);
       return;
     }
     if (answer.kind === 'refused') {
       showAlert(answer.title, answer.text);
       return;
     }
+    if (answer.kind !== 'accepted') return;
     showAccepted(frame, answer);
     await predict();
   } catch (error) {
@@ -204,7 +208,7 @@ async function predict() {
   output.querySelector('.title').textContent = prediction.title;
   combineDatBox.hidden = !prediction.needsCombineDat;
   if (prediction.combineDat) showCombineDatCheck(prediction.combineDat);
-  combineButton.disabled = combining;
+  combineButton.disabled = combining || !prediction.combineEnabled;
   download.hidden = true;
   showFinished('', '');
 }
@@ -224,7 +228,7 @@ async function chooseCombineDat(file) {
     await ready;
     const check = await ask('combineDat', {file});
     showCombineDatCheck(check);
-    if (!check.found) showAlert('Error', check.message);
+    if (!check.found) showAlert(words.ErrorTitle, check.message);
   } catch (error) {
     showFailure(error);
   }
@@ -238,12 +242,12 @@ function showFinished(text, details) {
 let downloadUrl = null;
 
 // The worker's File is offered as it is: on disk, where the worker put it there.
-function offerDownload(file, fileName) {
+function offerDownload({file, fileName, saveAgain}) {
   if (downloadUrl) URL.revokeObjectURL(downloadUrl);
   downloadUrl = URL.createObjectURL(file);
   download.href = downloadUrl;
   download.download = fileName;
-  download.textContent = 'Save ' + fileName + ' again';
+  download.textContent = saveAgain;
   download.hidden = false;
   download.click();
 }
@@ -255,22 +259,22 @@ async function combine() {
   combineButton.disabled = true;
   showFinished('', '');
   try {
-    const answer = await busy('Initializing...', () => ask('combine', {fileName: prediction.fileName}));
+    const answer = await busy(words.ProgressStarting, () => ask('combine', {fileName: prediction.fileName}));
     if (answer.outcome === 'completed') {
-      showFinished('Combination complete!', answer.details);
-      offerDownload(answer.file, answer.fileName);
+      showFinished(words.CombinationComplete, answer.details);
+      offerDownload(answer);
     } else if (answer.outcome === 'abandoned') {
       // The Combine.DAT the result needs could not be had: the page asks for it.
-      showAlert('Error', answer.text);
+      showAlert(words.ErrorTitle, answer.text);
       document.getElementById('combine-dat-file').focus();
     } else if (answer.outcome === 'failed') {
-      showAlert('Error', answer.text);
+      showAlert(words.ErrorTitle, answer.text);
     }
   } catch (error) {
     showFailure(error);
   } finally {
     combining = false;
-    combineButton.disabled = !prediction.ready;
+    combineButton.disabled = !prediction.combineEnabled;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "web/web_session.h"
 
+#include <cctype>
 #include <cstdint>
 #include <exception>
 #include <new>
@@ -8,15 +9,12 @@
 
 #include "app/combination.h"
 #include "app/combine_ports.h"
-#include "app/image_size_limit.h"
 #include "app/loose_file_assignment.h"
-#include "app/output_file_name.h"
 #include "app/secondary_data_check.h"
 #include "app/text_escapes.h"
 #include "app/written_output.h"
-#include "core/cart_catalogue.h"
 #include "core/file_error.h"
-#include "core/lock_on_rules.h"
+#include "core/message_text.h"
 #include "platform/browser/browser_file_system.h"
 
 namespace orvendel {
@@ -29,42 +27,36 @@ using emscripten::val;
 val Text(std::string_view Text) { return val(std::string(Text)); }
 
 // A message that may quote a file's path, with the visitor's name for it.
-val Message(std::string Text) { return val(PageFileSystem().Shown(std::move(Text))); }
+val Shown(std::string Text) { return val(PageFileSystem().Shown(std::move(Text))); }
+
+// Said as the page words it: a file by the visitor's name for it, also
+// where a plain text quotes its path.
+std::string Words(const Message& Said) {
+    MessageStyle style;
+    style.ShowFile = [](std::string_view Path) { return PageFileSystem().ShownName(std::string(Path)); };
+    return PageFileSystem().Shown(MessageText(Said, style));
+}
 
 val Failure(std::string Text) {
     val answer = val::object();
-    answer.set("failure", Message(std::move(Text)));
+    answer.set("failure", Shown(std::move(Text)));
     return answer;
 }
 
 // What Work answers or, when it throws what nothing below answered, a
 // failure naming Path: the session stays as the unwinding left it.
 template <typename Work>
-val Guarded(const char* Action, const std::string& Path, const Work& Do) {
+val Guarded(MessageId Action, const std::string& Path, const Work& Do) {
+    const std::string action = MessageText(Message(Action));
     try {
         return Do();
     } catch (const FileError& error) {
         return Failure(error.what());
     } catch (const std::bad_alloc&) {
-        return Failure(FileError(Action, Path, "there is not enough memory").what());
+        return Failure(FileError(action, Path, MessageText(Message(MessageId::PageNotEnoughMemory))).what());
     } catch (const std::exception& error) {
-        return Failure(FileError(Action, Path, error.what()).what());
+        return Failure(FileError(action, Path, error.what()).what());
     }
-}
-
-// Header bytes are characters one for one.
-val Latin1(const std::string& Bytes) {
-    std::string utf8;
-    for (const char c : Bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            utf8 += c;
-        } else {
-            utf8 += static_cast<char>(0xC0 | (byte >> 6));
-            utf8 += static_cast<char>(0x80 | (byte & 0x3F));
-        }
-    }
-    return val(utf8);
 }
 
 RomSlot SlotOf(int Slot) { return Slot == 1 ? RomSlot::Rom1 : RomSlot::Rom2; }
@@ -83,24 +75,22 @@ std::string_view TargetName(const std::optional<DropTarget>& Target) {
     return {};
 }
 
-val Accepted(RomSlot Slot, const AcceptedImage& Image) {
-    // ROM 1 is shown as Sonic & Knuckles whatever its header's revision.
-    const CartKind& kind = KindOfCode(Slot == RomSlot::Rom1 ? kSonicAndKnucklesType : Image.Identity.Cart.Type);
+val Accepted(const FrameView& Frame) {
     val answer = val::object();
     answer.set("kind", "accepted");
-    answer.set("title", Text(kind.DisplayName));
-    answer.set("serial", Latin1(Image.Identity.Cart.SerialNumber));
-    answer.set("picture", Text(kind.Picture));
-    answer.set("description", Text(kind.Description));
-    answer.set("summary", Text(ImageSummary(Image)));
+    answer.set("title", Words(Frame.Title));
+    answer.set("serial", Text(Frame.Serial));
+    answer.set("picture", Text(Frame.Picture));
+    answer.set("description", Text(Frame.Description));
+    answer.set("summary", Text(Frame.Summary));
     return answer;
 }
 
 val CheckAnswer(const SecondaryDataCheck& Check) {
     val answer = val::object();
     answer.set("found", Check.Found);
-    answer.set("message", Message(Check.Message));
-    answer.set("warning", Message(Check.Warning));
+    answer.set("message", Shown(Check.Message));
+    answer.set("warning", Shown(Check.Warning));
     return answer;
 }
 
@@ -140,70 +130,87 @@ private:
 
 }  // namespace
 
-WebSession::WebSession(bool OutputOnDisk) : OutputOnDisk_(OutputOnDisk) {}
+WebSession::WebSession(bool OutputOnDisk)
+    : Form_(OutputOnDisk ? std::nullopt : std::optional<std::uint64_t>(kInMemoryRom2Limit)) {}
 
 val WebSession::Blank() const {
+    const FrameView empty = CombineForm::EmptyFrame();
     val answer = val::object();
-    answer.set("picture", Text(UnknownKind().Picture));
-    answer.set("description", Text(UnknownKind().Description));
+    answer.set("picture", Text(empty.Picture));
+    answer.set("description", Text(empty.Description));
     return answer;
 }
 
 val WebSession::ChooseImage(int Slot, const val& File, const std::string& Name) {
-    BrowserFileSystem& files = PageFileSystem();
-    const std::string path = files.Hold(File, Name);
-    val answer = Guarded("Could not read", path, [&] {
-        return Settle(Slot, path, orvendel::ChooseImage(SlotOf(Slot), {path, {}}));
-    });
-    // Settle lets the file go unless the slot keeps it; a failure before it did not.
-    const WebSession::Slot& slot = Slots_[Slot - 1];
-    const bool kept = (slot.Image && slot.Image->Location.Path == path) || (slot.Pending && slot.Pending->Path == path);
-    if (!kept) files.Release(path);
+    const std::string path = PageFileSystem().Hold(File, Name);
+    RomPaths_.insert(path);
+    val answer =
+        Guarded(MessageId::CouldNotRead, path, [&] { return Answer(SlotOf(Slot), Form_.Choose(SlotOf(Slot), path)); });
+    ReleaseUnheld();
     return answer;
 }
 
 val WebSession::ChooseMember(int Slot, int Index) {
-    std::optional<PendingChoice> pending = std::move(Slots_[Slot - 1].Pending);
-    Slots_[Slot - 1].Pending.reset();
-    if (!pending) return val::object();
-    return Guarded("Could not read", pending->Path, [&] {
-        const ImageCandidate& candidate = pending->Candidates.at(static_cast<std::size_t>(Index));
-        return Settle(Slot, pending->Path, ChooseCandidate(SlotOf(Slot), candidate));
+    const std::string path = Form_.PendingPath(SlotOf(Slot));
+    val answer = Guarded(MessageId::CouldNotRead, path, [&] {
+        return Answer(SlotOf(Slot), Form_.ChooseMember(SlotOf(Slot), static_cast<std::size_t>(Index)));
     });
+    ReleaseUnheld();
+    return answer;
 }
 
-// The slot keeps holding the file of the image it shows, and of the archive
-// it offers images of; any other file is let go.
-val WebSession::Settle(int Slot, const std::string& Path, ImageChoice Choice) {
-    BrowserFileSystem& files = PageFileSystem();
-    if (SlotOf(Slot) == RomSlot::Rom2 && !OutputOnDisk_) {
-        Choice = LimitRom2Length(std::move(Choice), kInMemoryRom2Limit);
+// Worded while the file is still held, which Shown knows it by.
+val WebSession::Answer(RomSlot Slot, const SlotAnswer& Said) {
+    val answer = val::object();
+    switch (Said.Status) {
+        case SlotAnswer::Kind::Accepted:
+            return Accepted(Form_.Frame(Slot));
+        case SlotAnswer::Kind::NeedsMember: {
+            val members = val::array();
+            for (const std::string& member : Form_.PendingMembers(Slot))
+                members.call<void>("push", Text(TerminalText(member)));
+            const std::string archive = Form_.PendingPath(Slot);
+            answer.set("kind", "member");
+            answer.set("members", members);
+            answer.set("caption", Words(Message(MessageId::PageChooseMember).File(archive)));
+            answer.set("label", Words(Message(MessageId::PageMembers).File(archive)));
+            return answer;
+        }
+        case SlotAnswer::Kind::Refused:
+            answer.set("kind", "refused");
+            answer.set("title", Words(Said.Refusal->Title));
+            answer.set("text", Words(Said.Refusal->Text));
+            return answer;
+        case SlotAnswer::Kind::Unchanged:
+            answer.set("kind", "unchanged");
+            return answer;
     }
-    WebSession::Slot& slot = Slots_[Slot - 1];
-    if (slot.Pending && slot.Pending->Path != Path) files.Release(slot.Pending->Path);
-    slot.Pending.reset();
-    if (Choice.Status == ChoiceStatus::NeedsMember) {
-        slot.Pending = PendingChoice{Path, Choice.Candidates};
-        val members = val::array();
-        for (const ImageCandidate& c : Choice.Candidates)
-            members.call<void>("push", Text(TerminalText(c.Location.Member)));
-        val answer = val::object();
-        answer.set("kind", "member");
-        answer.set("members", members);
-        return answer;
+    return answer;
+}
+
+// A slot keeps the file of the image it shows, and of the archive it offers
+// images of; any other is let go.
+void WebSession::ReleaseUnheld() {
+    for (auto path = RomPaths_.begin(); path != RomPaths_.end();) {
+        if (Form_.Holds(*path)) {
+            ++path;
+        } else {
+            PageFileSystem().Release(*path);
+            path = RomPaths_.erase(path);
+        }
     }
-    if (Choice.Status != ChoiceStatus::Accepted) {
-        val answer = val::object();
-        answer.set("kind", "refused");
-        answer.set("title", Text(Choice.Title));
-        // Worded while the file is held, which Shown knows it by.
-        answer.set("text", Message(Choice.Text));
-        if (!slot.Image || slot.Image->Location.Path != Path) files.Release(Path);
-        return answer;
-    }
-    if (slot.Image && slot.Image->Location.Path != Path) files.Release(slot.Image->Location.Path);
-    slot.Image = Choice.Image;
-    return Accepted(SlotOf(Slot), Choice.Image);
+}
+
+std::string WebSession::ReadingText(const std::string& Name) const {
+    return Words(Message(MessageId::PageReading).File(Name));
+}
+
+std::string WebSession::FailureText(const std::string& Name, const std::string& Reason) const {
+    if (!Name.empty()) return FileError(MessageText(Message(MessageId::CouldNotUse)), Name, Reason).what();
+    // The reason begins the sentence.
+    std::string sentence = Reason;
+    if (!sentence.empty()) sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
+    return MessageText(Message(MessageId::PageFailure).Text(sentence));
 }
 
 // As on the window, through the same assignment.
@@ -223,21 +230,21 @@ val WebSession::AssignDroppedFiles(const val& Files, int Frame) {
     return answer;
 }
 
-val WebSession::Prediction() const {
-    const std::optional<AcceptedImage>& rom1 = Slots_[0].Image;
-    const std::optional<AcceptedImage>& rom2 = Slots_[1].Image;
+val WebSession::Prediction() {
+    const bool ready = !Form_.Check().has_value();
     val answer = val::object();
-    answer.set("ready", rom1.has_value() && rom2.has_value());
-    if (!rom1 || !rom2) return answer;
-    const CartType& type = rom2->Identity.Cart.Type;
-    const OutcomeFacts& outcome = FactsOfOutcome(PredictLockOnOutcome(type));
-    answer.set("title", Text(outcome.Title));
-    answer.set("picture", Text(outcome.Picture));
-    answer.set("description", Text(outcome.Description));
-    answer.set("fileName", Text(OutputFileName(outcome.Title)));
-    const bool needsData = NeedsSecondaryData(type);
-    answer.set("needsCombineDat", needsData);
-    if (needsData) answer.set("combineDat", CheckAnswer(CheckSecondaryData(ChosenSecondaryData())));
+    answer.set("ready", ready);
+    if (!ready) return answer;
+    const PredictionView& prediction = *Form_.Prediction();
+    answer.set("title", Text(prediction.Title));
+    answer.set("picture", Text(prediction.Picture));
+    answer.set("description", Text(prediction.Description));
+    answer.set("fileName", Text(prediction.FileName));
+    answer.set("needsCombineDat", prediction.NeedsSecondaryData);
+    answer.set("combineEnabled", Form_.CombineEnabled());
+    if (prediction.NeedsSecondaryData) {
+        answer.set("combineDat", CheckAnswer(CheckSecondaryData(ChosenSecondaryData())));
+    }
     return answer;
 }
 
@@ -259,38 +266,43 @@ SecondaryDataLookup WebSession::ChosenSecondaryData() const {
     return SecondaryDataLookup({SecondaryDataPath_});
 }
 
-// Each combination is its own download, kept by Sink as it is written.
+// Each combination is its own download, kept by Sink as it is written. A
+// press the page sent while ROM 2 was still being read combines what the
+// slots hold once it is, as the page asks in turn: the prediction is made again.
 val WebSession::Combine(const val& Progress, const val& Sink) {
-    if (!Slots_[0].Image || !Slots_[1].Image) return val::object();
+    if (!Form_.Prediction()) Form_.Check();
+    if (!Form_.CombineEnabled()) return val::object();
     BrowserFileSystem& files = PageFileSystem();
-    const std::string fileName =
-        OutputFileName(LockOnOutcomeTitle(PredictLockOnOutcome(Slots_[1].Image->Identity.Cart.Type)));
+    const std::string fileName = Form_.SuggestedOutputName();
     const std::string path = files.FreePath(fileName);
     files.Direct(path, Sink);
-    val answer = Guarded("Could not write", path, [&] { return Combined(path, Progress); });
+    Form_.SetBusy(true);
+    val answer = Guarded(MessageId::CouldNotWrite, path,
+                         [&] { return Combined(*Form_.Request(path, ReplacePolicy::ReplaceExisting), Progress); });
+    Form_.SetBusy(false);
     answer.set("fileName", Text(fileName));
+    answer.set("saveAgain", Words(Message(MessageId::PageSaveAgain).File(fileName)));
     files.Release(path);
     return answer;
 }
 
-val WebSession::Combined(const std::string& Path, const val& Progress) {
-    const CombineRequest request{*Slots_[0].Image, *Slots_[1].Image, Path, ReplacePolicy::ReplaceExisting};
+val WebSession::Combined(const CombineRequest& Request, const val& Progress) {
     PagePorts ports(Progress);
-    const CombineReport report = orvendel::Combine(request, ChosenSecondaryData(), ports);
+    const CombineReport report = orvendel::Combine(Request, ChosenSecondaryData(), ports);
     val answer = val::object();
     switch (report.Outcome) {
         case CombineOutcome::Completed:
             answer.set("outcome", "completed");
-            answer.set("details", Message(DescribeWrittenOutput(report)));
+            answer.set("details", Shown(DescribeWrittenOutput(report)));
             break;
         case CombineOutcome::Abandoned:
             answer.set("outcome", "abandoned");
-            answer.set("text", Message(report.Message));
+            answer.set("text", Shown(report.Message));
             break;
         case CombineOutcome::Failed:
         case CombineOutcome::OutputExists:
             answer.set("outcome", "failed");
-            answer.set("text", Message(report.Message));
+            answer.set("text", Shown(report.Message));
             break;
     }
     return answer;

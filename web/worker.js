@@ -15,18 +15,18 @@ let wasm = null;
 // The folder results are written to, or null where there is no disk for them.
 let disk = null;
 
-// The worker's failures have no application layer to word them: a module
-// that stopped speaks no more.
-const kUnexpected = 'the page met an error it did not expect';
-const kNoMemory = 'there is not enough memory';
-const kNoSpace = 'there is no space left for it in the browser\'s storage';
+// The reasons for the worker's own failures are the page's words, which the
+// page hands over at start; the session words the sentence they end.
+let words = {};
 
 const trapped = (error) => error instanceof WebAssembly.RuntimeError;
 
 function reasonOf(error) {
-  if (error instanceof RangeError || (trapped(error) && /OOM|memory/i.test(error.message))) return kNoMemory;
-  if (error && error.name === 'QuotaExceededError') return kNoSpace;
-  if (trapped(error) || !(error instanceof Error) || !error.message) return kUnexpected;
+  if (error instanceof RangeError || (trapped(error) && /OOM|memory/i.test(error.message))) {
+    return words.PageNotEnoughMemory;
+  }
+  if (error && error.name === 'QuotaExceededError') return words.PageNoStorageSpace;
+  if (trapped(error) || !(error instanceof Error) || !error.message) return words.PageUnexpectedError;
   return error.message.replace(/\.$/, '');
 }
 
@@ -86,7 +86,7 @@ async function diskOutput(folder) {
   return {
     sink: {
       write: (bytes, offset) => failureOf(() => {
-        if (access.write(bytes, {at: offset}) !== bytes.length) throw new Error('the disk is full');
+        if (access.write(bytes, {at: offset}) !== bytes.length) throw new Error(words.PageDiskFull);
       }),
       commit: () => failureOf(() => access.flush()),
       discard: () => failureOf(() => access.truncate(0)),
@@ -121,7 +121,7 @@ function memoryOutput() {
   return {
     sink: {
       write: (bytes, offset) => failureOf(() => {
-        if (offset < kept.size) throw new Error('the page writes its result from start to end');
+        if (offset < kept.size) throw new Error(words.PageWrittenInOrder);
         for (let done = 0; done < bytes.length;) {
           const at = offset + done - kept.size;
           const index = Math.floor(at / kBlock);
@@ -154,6 +154,7 @@ async function startSession() {
 
 const operations = {
   async start(request) {
+    words = request.words;
     wasm = request.wasm;
     disk = await openDisk();
     await startSession();
@@ -162,6 +163,10 @@ const operations = {
 
   choose(request) {
     return session.chooseImage(request.slot, request.file, request.file.name);
+  },
+
+  reading(request) {
+    return session.readingText(request.name);
   },
 
   chooseMember(request) {
@@ -194,11 +199,14 @@ const operations = {
 };
 
 // What the page is told of a failure no answer carried: the file it
-// concerns, where the request names one, and the reason.
+// concerns, where the request names one, and the reason. A module that
+// could not start has no session to word it, and gives the reason alone
+// as a sentence.
 function failureText(request, error) {
   const file = request.file ? request.file.name : request.fileName;
   const reason = reasonOf(error);
-  return file ? 'Could not use "' + file + '": ' + reason + '.' : reason.charAt(0).toUpperCase() + reason.slice(1) + '.';
+  if (session) return session.failureText(file || '', reason);
+  return reason.charAt(0).toUpperCase() + reason.slice(1) + '.';
 }
 
 // One request at a time, in the order they came. A module that trapped
@@ -210,19 +218,18 @@ onmessage = (event) => {
   queue = queue.then(async () => {
     try {
       const result = await operations[request.op](request);
-      if (result && 'failure' in result) {
+      if (result instanceof Object && 'failure' in result) {
         postMessage({id: request.id, failure: result.failure});
       } else {
         postMessage({id: request.id, result});
       }
     } catch (error) {
-      const failure = failureText(request, error);
       let restarted = false;
       if (trapped(error) && request.op !== 'start') {
         await startSession();
         restarted = true;
       }
-      postMessage({id: request.id, failure, restarted});
+      postMessage({id: request.id, failure: failureText(request, error), restarted});
     }
   });
 };

@@ -70,6 +70,12 @@ std::unique_ptr<StagedFile> BrowserFileSystem::CreateStaged(const std::string& P
     });
 }
 
+std::string BrowserFileSystem::ShownName(const std::string& Path) const {
+    const std::size_t folderEnd = Path.find('/');
+    const bool ours = Given_.count(Path) != 0 || Sinks_.count(Path) != 0;
+    return ours && folderEnd != std::string::npos ? Path.substr(folderEnd + 1) : Path;
+}
+
 PathKind BrowserFileSystem::Probe(const std::string& Path) {
     return Given_.count(Path) != 0 || Written_.count(Path) != 0 ? PathKind::RegularFile : PathKind::Missing;
 }

@@ -28,6 +28,9 @@ public:
     // Text with every quoted path this made replaced by the visitor's name
     // of the file: the numbered folders are the page's own.
     std::string Shown(std::string Text) const;
+    // The visitor's name of the file at Path, given or written; any other
+    // path as it stands.
+    std::string ShownName(const std::string& Path) const;
 
     std::unique_ptr<ReadableFile> OpenForReading(const std::string& Path) override;
     std::unique_ptr<StagedFile> CreateStaged(const std::string& Path) override;

@@ -100,6 +100,7 @@ test('S&K from a zip and Sonic 3 plain combine into the expected bytes, named af
   assert.ok(readFileSync(path).equals(readFileSync(fixture('expected/Sonic 3 & Knuckles.bin'))),
       'the download is not the expected combination');
   await waitForText(page, '#finished', 'Combination complete!');
+  assert.equal(await text(page, '#download'), 'Save Sonic 3 & Knuckles.bin again');
 });
 
 test('two files of the same name from different folders stay apart', async () => {
@@ -153,7 +154,7 @@ test('refusals appear in the page\'s alert with the window\'s texts, and keep wh
     {input: '#rom1-file', file: 'locked-on.bin', alert: 'Lock-On Error\nYou can not combine a ROM that is already locked on.'},
     {input: '#rom2-file', file: 'locked-on.bin', alert: 'Lock-On Error\nYou can not combine a ROM that is already locked on.'},
   ];
-  const {page} = await freshPage();
+  const {page, session, downloads} = await freshPage();
   await upload(page, '#rom1-file', fixture('sk.bin'));
   await waitForText(page, '#rom1 .title', 'Sonic & Knuckles');
   for (const {input, file, alert} of cases) {
@@ -167,6 +168,13 @@ test('refusals appear in the page\'s alert with the window\'s texts, and keep wh
   await page.$eval('#alert', (box) => { box.hidden = true; });
   await upload(page, '#rom2-file', fixture('no image.zip'));
   assert.match(await alertText(page), /^Error\n.*"no image\.zip".*\S/s);
+
+  // ROM 1's file is still held after its refusals: it combines.
+  await upload(page, '#rom2-file', fixture('sonic3.bin'));
+  await waitForText(page, '#output .title', 'Sonic 3 & Knuckles');
+  const path = await combineAndDownload(page, session, downloads);
+  assert.ok(readFileSync(path).equals(readFileSync(fixture('expected/Sonic 3 & Knuckles.bin'))),
+      'the download is not the expected combination');
 });
 
 test('an archive with two images lets the visitor pick one by keyboard', async () => {
@@ -175,6 +183,8 @@ test('an archive with two images lets the visitor pick one by keyboard', async (
   await page.waitForSelector('#rom2 .members:not([hidden])');
   const members = await page.$$eval('#rom2 .member-list button', (buttons) => buttons.map((b) => b.textContent));
   assert.deepEqual(members, ['sonic3.smd', 'sonic2.bin']);
+  assert.equal(await text(page, '#rom2 .members-caption'), 'Choose the image in two images.7z:');
+  assert.equal(await page.$eval('#rom2 .members', (box) => box.getAttribute('aria-label')), 'Images in two images.7z');
   // The first is focused; Enter takes it.
   await page.keyboard.press('Enter');
   await waitForText(page, '#rom2 .title', 'Sonic the Hedgehog 3');
@@ -350,6 +360,35 @@ test('files dropped outside the frames are placed as the window places them, Com
   assert.equal(await text(page, '#rom2 .title'), 'Sonic the Hedgehog 2');
 });
 
+// The words come from the message table when the page is packed.
+test('every word of the page is filled in, each where the page has always had it', async () => {
+  const {page, session} = await freshPage();
+  const unfilled = await page.$$eval('[data-words]', (marked) => marked.filter((element) => element.textContent === '')
+      .map((element) => element.outerHTML));
+  assert.deepEqual(unfilled, []);
+  assert.equal(await page.title(), 'Orvendel');
+  const cases = [
+    ['h1', 'Orvendel'],
+    ['.lead', 'Combine Sonic & Knuckles with a lock-on cartridge into one image an emulator can load. ' +
+        'Choose the two images, or drop them anywhere on the page.'],
+    ['#rom1-caption', 'ROM 1: (Sonic & Knuckles)'],
+    ['#rom2-caption', 'ROM 2: (Lock-On ROM)'],
+    ['#rom2 .title', 'None'],
+    ['#rom2 .serial', 'Serial Number: GM 00000000-00'],
+    ['#rom2 .drop-hint', 'or drop a file here'],
+    ['#output-caption', 'Output ROM'],
+    ['#output .title', 'None'],
+    ['#combine-dat-warning', 'Warning: '],
+    ['#combine', 'Combine ROM...'],
+    ['#progress-stage', 'Initializing...'],
+    ['#licence-caption', 'Licence'],
+  ];
+  for (const [selector, expected] of cases) assert.equal(await text(page, selector), expected, selector);
+  assert.equal(await accessibleName(session, '#rom1-file'), 'Select ROM... ROM 1, the Sonic & Knuckles image');
+  assert.equal(await accessibleName(session, '#rom2-file'),
+      'Select ROM... ROM 2, the image to lock on to Sonic & Knuckles');
+});
+
 test('every control is labelled, the three inputs by their slot', async () => {
   const {page, session} = await freshPage();
   // Tab reaches the first input first.
@@ -378,7 +417,8 @@ test('the page follows the system\'s dark or light preference and says the files
   assert.notEqual(colours.dark.background, colours.light.background);
   assert.notEqual(colours.dark.text, colours.light.text);
 
-  assert.match(await text(page, 'footer p'), /files stay on this computer/);
+  assert.equal(await page.$eval('footer p', (p) => p.innerText),
+      'Your files stay on this computer: the page reads them here and sends nothing anywhere. Licence');
   const licence = await page.$eval('footer a', (link) => link.getAttribute('href'));
   assert.equal(licence, '#licence');
   assert.equal(await text(page, '#licence pre'), readFileSync(new URL('../../LICENSE', import.meta.url), 'utf8'));

@@ -1,0 +1,64 @@
+// Prints the words the page may show as they stand, as one JSON object
+// {"MessageId": "text"}: every message of the table that takes no argument,
+// rendered in English. pack_page.mjs fills the page with them.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "core/message.h"
+#include "core/message_text.h"
+
+namespace orvendel {
+namespace {
+
+struct NamedId {
+    std::string_view Name;
+    MessageId Id;
+};
+
+constexpr NamedId kIds[] = {
+#define ORVENDEL_MESSAGE(Id, English) {#Id, MessageId::Id},
+#include "core/message_table.inc"
+#undef ORVENDEL_MESSAGE
+};
+
+bool TakesArguments(std::string_view Template) {
+    for (std::size_t i = 0; i + 1 < Template.size(); ++i) {
+        if (Template[i] != '%') continue;
+        if (Template[i + 1] >= '1' && Template[i + 1] <= '9') return true;
+        ++i;  // %% and a lone % are text
+    }
+    return false;
+}
+
+std::string Json(std::string_view Text) {
+    std::string quoted = "\"";
+    for (const char c : Text) {
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+            quoted += escaped;
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + '"';
+}
+
+}  // namespace
+}  // namespace orvendel
+
+int main() {
+    using namespace orvendel;
+    std::string json = "{";
+    for (const NamedId& named : kIds) {
+        if (TakesArguments(MessageTemplate(named.Id))) continue;
+        if (json.size() > 1) json += ",\n";
+        json += Json(named.Name) + ": " + Json(MessageText(Message(named.Id)));
+    }
+    std::fputs((json + "}\n").c_str(), stdout);
+    return 0;
+}
