@@ -6,19 +6,22 @@
 
 #include "core/cart_catalogue.h"
 #include "core/lock_on_rules.h"
+#include "core/message_text.h"
 
 namespace orvendel {
 
-CartPresentation PresentRom2(const CartType& Type) {
-    const CartKind& kind = KindOfCode(Type);
+CartPresentation PresentRom2(CartKindId Type) {
+    const CartKind& kind = FactsOfKind(Type);
     return {CoreText(kind.DisplayName), CoreText(kind.Picture)};
 }
 
-CartPresentation PresentLockOnOutcome(const CartType& Type) {
+CartPresentation PresentLockOnOutcome(CartKindId Type) {
     const OutcomeFacts& outcome = FactsOfOutcome(PredictLockOnOutcome(Type));
     return {CoreText(outcome.Title), CoreText(outcome.Picture)};
 }
 
-QString PictureDescription(const QString& Picture) { return CoreText(DescriptionOfPicture(Picture.toStdString())); }
+QString PictureDescription(const QString& Picture) {
+    return CoreText(MessageText(Message(DescriptionOfPicture(Picture.toStdString()))));
+}
 
 }  // namespace orvendel

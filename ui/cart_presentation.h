@@ -13,10 +13,10 @@ struct CartPresentation {
 };
 
 // How an accepted ROM 2 is shown.
-CartPresentation PresentRom2(const CartType& Type);
+CartPresentation PresentRom2(CartKindId Type);
 
 // The cartridge that ROM 1 locked on to a ROM 2 of this type becomes.
-CartPresentation PresentLockOnOutcome(const CartType& Type);
+CartPresentation PresentLockOnOutcome(CartKindId Type);
 
 // What a stored picture shows, in words for a screen reader.
 QString PictureDescription(const QString& Picture);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include <QString>
@@ -18,8 +19,9 @@ struct FormState {
     std::string Rom2Member;
     QString OutputPath;         // current path of the output dialog
     bool Rom1Selected = false;  // an acceptable ROM 1 was chosen once
-    CartType Rom2Type;          // empty: no ROM 2 chosen yet
-    bool CombineBusy = false;   // a combination is running
+    // None: no ROM 2 chosen yet.
+    std::optional<CartKindId> Rom2Type;
+    bool CombineBusy = false;  // a combination is running
 };
 
 }  // namespace orvendel

@@ -25,6 +25,8 @@
 #include "core/combined_image_writer.h"
 #include "core/file_error.h"
 #include "core/known_dumps.h"
+#include "core/message_text.h"
+#include "core/program_folders.h"
 #include "formats/image_opener.h"
 #include "ui/access_key_proxy.h"
 #include "ui/cart_presentation.h"
@@ -112,7 +114,7 @@ MainWindow::MainWindow(DialogService& Dialogs, const QString& ProgramFolder, QWi
     : QWidget(Parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       Dialogs_(Dialogs),
-      SecondaryData_(SecondaryDataLookup::ForInstalledProgram(LocalPath(ProgramFolder), std::getenv)) {
+      SecondaryData_(PlatformSecondaryDataLookup(LocalPath(ProgramFolder))) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Orvendel"));
     setWindowIcon(PictureSet::ProgramIcon());
@@ -308,12 +310,12 @@ void MainWindow::onResultClicked() {
                   QStringLiteral("Please select a Sonic & Knuckles ROM."));
         return;
     }
-    if (State_.Rom2Type.empty()) {
+    if (!State_.Rom2Type) {
         ShowError(QStringLiteral("Lock-On ROM not selected."),
                   QStringLiteral("Please select a ROM to lock-on to Sonic & Knuckles."));
         return;
     }
-    const CartPresentation outcome = PresentLockOnOutcome(State_.Rom2Type);
+    const CartPresentation outcome = PresentLockOnOutcome(*State_.Rom2Type);
     Output_.Title->setText(outcome.Title);
     ShowPicture(Output_.Image, outcome.Picture);
     if (!State_.CombineBusy) Output_.Combine->setEnabled(true);
@@ -407,14 +409,15 @@ CombineReport MainWindow::RunCombination(const CombineRequest& Request) {
     if (!SecondaryData_.PutFolder().empty()) {
         SecondaryDataAttempt notFound;
         notFound.PutFolder = SecondaryData_.PutFolder();
-        sink.AddNote(SecondaryDataMessage(notFound), kSecondaryDataDropHint);
+        sink.AddNote(MessageText(SecondaryDataMessage(notFound)), kSecondaryDataDropHint);
     }
     return RunBesideEventLoop([&] { return orvendel::Combine(Request, SecondaryData_, sink); });
 }
 
 // The predicted result's name, as a file name.
 QString MainWindow::SuggestedOutputName() const {
-    return CoreText(OutputFileName(LockOnOutcomeTitle(PredictLockOnOutcome(State_.Rom2Type))));
+    return CoreText(
+        OutputFileName(LockOnOutcomeTitle(PredictLockOnOutcome(State_.Rom2Type.value_or(CartKindId::Unknown)))));
 }
 
 // A file dropped as the secondary data file is copied to the user's data

@@ -17,6 +17,7 @@
 #include "core/cart_catalogue.h"
 #include "core/file_error.h"
 #include "core/lock_on_rules.h"
+#include "core/message_text.h"
 #include "platform/browser/browser_file_system.h"
 
 namespace orvendel {
@@ -27,6 +28,9 @@ using emscripten::val;
 
 // Strings reach the page as UTF-8.
 val Text(std::string_view Text) { return val(std::string(Text)); }
+
+// Words the program says, in the page's language.
+val Words(MessageId Id) { return Text(MessageText(orvendel::Message(Id))); }
 
 // A message that may quote a file's path, with the visitor's name for it.
 val Message(std::string Text) { return val(PageFileSystem().Shown(std::move(Text))); }
@@ -85,13 +89,13 @@ std::string_view TargetName(const std::optional<DropTarget>& Target) {
 
 val Accepted(RomSlot Slot, const AcceptedImage& Image) {
     // ROM 1 is shown as Sonic & Knuckles whatever its header's revision.
-    const CartKind& kind = KindOfCode(Slot == RomSlot::Rom1 ? kSonicAndKnucklesType : Image.Identity.Cart.Type);
+    const CartKind& kind = FactsOfKind(Slot == RomSlot::Rom1 ? kSonicAndKnucklesType : Image.Identity.Cart.Type);
     val answer = val::object();
     answer.set("kind", "accepted");
     answer.set("title", Text(kind.DisplayName));
     answer.set("serial", Latin1(Image.Identity.Cart.SerialNumber));
     answer.set("picture", Text(kind.Picture));
-    answer.set("description", Text(kind.Description));
+    answer.set("description", Words(kind.Description));
     answer.set("summary", Text(ImageSummary(Image)));
     return answer;
 }
@@ -110,8 +114,8 @@ class PagePorts : public CombinePorts {
 public:
     explicit PagePorts(const val& Report) : Report_(Report) {}
 
-    void SetStage(std::string_view Stage) override {
-        Stage_ = std::string(Stage);
+    void SetStage(const orvendel::Message& Stage) override {
+        Stage_ = MessageText(Stage);
         Send();
     }
     void SetTotal(std::uint64_t Total) override { Total_ = Total; }
@@ -145,7 +149,7 @@ WebSession::WebSession(bool OutputOnDisk) : OutputOnDisk_(OutputOnDisk) {}
 val WebSession::Blank() const {
     val answer = val::object();
     answer.set("picture", Text(UnknownKind().Picture));
-    answer.set("description", Text(UnknownKind().Description));
+    answer.set("description", Words(UnknownKind().Description));
     return answer;
 }
 
@@ -229,11 +233,11 @@ val WebSession::Prediction() const {
     val answer = val::object();
     answer.set("ready", rom1.has_value() && rom2.has_value());
     if (!rom1 || !rom2) return answer;
-    const CartType& type = rom2->Identity.Cart.Type;
+    const CartKindId type = rom2->Identity.Cart.Type;
     const OutcomeFacts& outcome = FactsOfOutcome(PredictLockOnOutcome(type));
     answer.set("title", Text(outcome.Title));
     answer.set("picture", Text(outcome.Picture));
-    answer.set("description", Text(outcome.Description));
+    answer.set("description", Words(outcome.Description));
     answer.set("fileName", Text(OutputFileName(outcome.Title)));
     const bool needsData = NeedsSecondaryData(type);
     answer.set("needsCombineDat", needsData);

@@ -39,8 +39,8 @@ public:
 
     // Answers the next open dialog with Path, then presses Button.
     void Choose(const char* Button, const QString& Path);
-    void ChooseRom1OfType(const std::string& Type, std::uint64_t Length = kTwoMiB);
-    void ChooseRom2OfType(const std::string& Type, std::uint64_t Length = 4096);
+    void ChooseRom1OfType(CartKindId Type, std::uint64_t Length = kTwoMiB);
+    void ChooseRom2OfType(CartKindId Type, std::uint64_t Length = 4096);
 
     QString LastMessageText() const;
     QStringList Titles() const;
