@@ -30,14 +30,14 @@ using emscripten::val;
 val Text(std::string_view Text) { return val(std::string(Text)); }
 
 // Words the program says, in the page's language.
-val Words(MessageId Id) { return Text(MessageText(orvendel::Message(Id))); }
+val Words(MessageId Id) { return Text(MessageText(Message(Id))); }
 
 // A message that may quote a file's path, with the visitor's name for it.
-val Message(std::string Text) { return val(PageFileSystem().Shown(std::move(Text))); }
+val ShownText(std::string Text) { return val(PageFileSystem().Shown(std::move(Text))); }
 
 val Failure(std::string Text) {
     val answer = val::object();
-    answer.set("failure", Message(std::move(Text)));
+    answer.set("failure", ShownText(std::move(Text)));
     return answer;
 }
 
@@ -103,8 +103,8 @@ val Accepted(RomSlot Slot, const AcceptedImage& Image) {
 val CheckAnswer(const SecondaryDataCheck& Check) {
     val answer = val::object();
     answer.set("found", Check.Found);
-    answer.set("message", Message(Check.Message));
-    answer.set("warning", Message(Check.Warning));
+    answer.set("message", ShownText(Check.Message));
+    answer.set("warning", ShownText(Check.Warning));
     return answer;
 }
 
@@ -114,7 +114,7 @@ class PagePorts : public CombinePorts {
 public:
     explicit PagePorts(const val& Report) : Report_(Report) {}
 
-    void SetStage(const orvendel::Message& Stage) override {
+    void SetStage(const Message& Stage) override {
         Stage_ = MessageText(Stage);
         Send();
     }
@@ -201,7 +201,7 @@ val WebSession::Settle(int Slot, const std::string& Path, ImageChoice Choice) {
         answer.set("kind", "refused");
         answer.set("title", Text(Choice.Title));
         // Worded while the file is held, which Shown knows it by.
-        answer.set("text", Message(Choice.Text));
+        answer.set("text", ShownText(Choice.Text));
         if (!slot.Image || slot.Image->Location.Path != Path) files.Release(Path);
         return answer;
     }
@@ -285,16 +285,16 @@ val WebSession::Combined(const std::string& Path, const val& Progress) {
     switch (report.Outcome) {
         case CombineOutcome::Completed:
             answer.set("outcome", "completed");
-            answer.set("details", Message(DescribeWrittenOutput(report)));
+            answer.set("details", ShownText(DescribeWrittenOutput(report)));
             break;
         case CombineOutcome::Abandoned:
             answer.set("outcome", "abandoned");
-            answer.set("text", Message(report.Message));
+            answer.set("text", ShownText(report.Message));
             break;
         case CombineOutcome::Failed:
         case CombineOutcome::OutputExists:
             answer.set("outcome", "failed");
-            answer.set("text", Message(report.Message));
+            answer.set("text", ShownText(report.Message));
             break;
     }
     return answer;
