@@ -90,7 +90,7 @@ private:
 
     CartCheck Rom2Check() const {
         if (!Settings_.RecheckKinds) return nullptr;
-        return [Chosen = Rom2Kind_](const Cartridge& Cart) { return Cart.Type == Chosen && !RefusalAsRom2(Cart); };
+        return [chosen = Rom2Kind_](const Cartridge& Cart) { return Cart.Type == chosen && !RefusalAsRom2(Cart); };
     }
 
     std::uint64_t RunStage(const Stage& StageTexts, ImageSource& Source, const CartCheck& Check,

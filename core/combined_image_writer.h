@@ -60,10 +60,11 @@ struct CombineSettings {
 
 // Writes ROM 1 (patched), ROM 2 and, when the catalogue row of Rom2Kind (the
 // kind the front end identified and predicted the outcome for) needs it, the
-// secondary data file obtained from the sink, to OutputPath. The output is built in a temporary file beside OutputPath
-// and put in place only when everything succeeded; on any other outcome,
-// whatever stood at OutputPath is left exactly as it was. An input that
-// holds more or fewer bytes than its announced length fails the combination.
+// secondary data file obtained from the sink, to OutputPath. The output is
+// built in a temporary file beside OutputPath and put in place only when
+// everything succeeded; on any other outcome, whatever stood at OutputPath is
+// left exactly as it was. An input that holds more or fewer bytes than its
+// announced length fails the combination.
 CombineResult CombineImages(const ImageOpener& OpenRom1, const ImageOpener& OpenRom2, const std::string& OutputPath,
                             ProgressSink& Sink, CartKindId Rom2Kind, const CombineSettings& Settings);
 

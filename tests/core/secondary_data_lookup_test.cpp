@@ -68,6 +68,18 @@ TEST(SecondaryDataLookup, MessageNamesAnUnusableFileAndWhy) {
     EXPECT_EQ(Said(lookup), notRegular);
 }
 
+// The folder to put the file in is a file name within the message, so that a
+// front end shows it as it shows every path; the lines before it are words.
+TEST(SecondaryDataLookup, TheFolderToPutTheFileInIsShownAsAPath) {
+    SecondaryDataAttempt notFound;
+    notFound.PutFolder = "/data/orvendel/";
+    const Message said = SecondaryDataMessage(notFound);
+    EXPECT_EQ(MessageText(said), kNotFound + "\nPut it in /data/orvendel/");
+    const MessageStyle marked{Language::English, [](std::string_view Path) { return "<" + std::string(Path) + ">"; }};
+    EXPECT_EQ(MessageText(said, marked), kNotFound + "\nPut it in </data/orvendel/>");
+    EXPECT_EQ(MessageText(SecondaryDataMessage({}), marked), kNotFound);
+}
+
 // Root reads anything, so the look is made by an unprivileged child.
 std::string MessageAsUnprivilegedUser(const SecondaryDataLookup& Lookup) {
     return RunInChildProcess([&] {
