@@ -4,6 +4,7 @@
 #include "app/secondary_data_check.h"
 #include "core/known_dumps.h"
 #include "core/lock_on_rules.h"
+#include "core/message_text.h"
 #include "formats/image_digest.h"
 #include "formats/image_opener.h"
 
@@ -17,15 +18,15 @@ class PortsSink : public ProgressSink {
 public:
     PortsSink(CombinePorts& Ports, const SecondaryDataLookup& Lookup) : Ports_(Ports), Lookup_(Lookup) {}
 
-    void SetStage(std::string_view Text) override { Ports_.SetStage(Text); }
+    void SetStage(const Message& Stage) override { Ports_.SetStage(Stage); }
     void SetTotal(std::uint64_t Total) override { Ports_.SetTotal(Total); }
     void SetProgress(std::uint64_t Count) override { Ports_.SetProgress(Count); }
     void Pump() override { Ports_.Pump(); }
 
     std::optional<InputFile> AcquireSecondary() override {
-        std::optional<InputFile> file = AcquireSecondaryData(Lookup_, [this](const std::string& Message) {
-            Problem_ = Message;
-            return Ports_.RetrySecondaryData(Message);
+        std::optional<InputFile> file = AcquireSecondaryData(Lookup_, [this](const Message& Said) {
+            Problem_ = MessageText(Said);
+            return Ports_.RetrySecondaryData(Problem_);
         });
         if (file) Warning_ = SecondaryDataWarning(*file);
         return file;
@@ -68,19 +69,18 @@ private:
 }  // namespace
 
 CombineReport Combine(const CombineRequest& Request, const SecondaryDataLookup& Lookup, CombinePorts& Ports) {
-    const CartType rom2Type = Request.Rom2.Identity.Cart.Type;
+    const CartKindId rom2Type = Request.Rom2.Identity.Cart.Type;
     PortsSink sink(Ports, Lookup);
     WrittenDigest written;
     // A file replaced since it was chosen is caught from the bytes copied.
     ChosenImageMatch rom1(Request.Rom1.Identity);
     ChosenImageMatch rom2(Request.Rom2.Identity);
-    const CombineSettings settings{Request.Replace, rom2Type,
+    const CombineSettings settings{Request.Replace, true,
                                    [&written](const char* Bytes, std::size_t Count) { written.Add(Bytes, Count); },
                                    &rom1, &rom2};
     // Archive members are unpacked again as they are copied; the output is plain.
-    const CombineResult result = CombineImages(
-        OpenerFor(Request.Rom1.Location), OpenerFor(Request.Rom2.Location), Request.OutputPath, sink,
-        [&rom2Type] { return rom2Type; }, settings);
+    const CombineResult result = CombineImages(OpenerFor(Request.Rom1.Location), OpenerFor(Request.Rom2.Location),
+                                               Request.OutputPath, sink, rom2Type, settings);
     CombineReport report;
     report.Outcome = result.Outcome;
     report.Message = result.Outcome == CombineOutcome::Abandoned ? sink.Problem() : result.Message;

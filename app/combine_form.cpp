@@ -109,12 +109,12 @@ FrameView CombineForm::Frame(RomSlot Slot) const {
     const std::optional<AcceptedImage>& image = SlotOf(Slot).Image;
     if (!image) return EmptyFrame();
     FrameView view;
-    const CartKind& kind = KindOfCode(Slot == RomSlot::Rom1 ? kSonicAndKnucklesType : image->Identity.Cart.Type);
+    const CartKind& kind = FactsOfKind(Slot == RomSlot::Rom1 ? kSonicAndKnucklesType : image->Identity.Cart.Type);
     view.Filled = true;
     view.Title = Message::Plain(std::string(kind.DisplayName));
     view.Serial = Latin1ToUtf8(image->Identity.Cart.SerialNumber);
     view.Picture = std::string(kind.Picture);
-    view.Description = std::string(kind.Description);
+    view.Description = Message(kind.Description);
     view.Summary = ImageSummary(*image);
     return view;
 }
@@ -123,7 +123,7 @@ FrameView CombineForm::EmptyFrame() {
     FrameView view;
     view.Title = Message(MessageId::NoneTitle);
     view.Picture = std::string(UnknownKind().Picture);
-    view.Description = std::string(UnknownKind().Description);
+    view.Description = Message(UnknownKind().Description);
     return view;
 }
 
@@ -148,11 +148,10 @@ std::optional<Notice> CombineForm::WhyNotCheck() const {
 std::optional<Notice> CombineForm::Check() {
     std::optional<Notice> whyNot = WhyNotCheck();
     if (whyNot) return whyNot;
-    const CartType& type = Image(RomSlot::Rom2)->Identity.Cart.Type;
+    const CartKindId type = Image(RomSlot::Rom2)->Identity.Cart.Type;
     const OutcomeFacts& outcome = FactsOfOutcome(PredictLockOnOutcome(type));
-    Prediction_ =
-        PredictionView{std::string(outcome.Title), std::string(outcome.Picture), std::string(outcome.Description),
-                       OutputFileName(outcome.Title), orvendel::NeedsSecondaryData(type)};
+    Prediction_ = PredictionView{std::string(outcome.Title), std::string(outcome.Picture), Message(outcome.Description),
+                                 OutputFileName(outcome.Title), orvendel::NeedsSecondaryData(type)};
     CombineArmed_ = true;
     return std::nullopt;
 }

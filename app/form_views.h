@@ -17,15 +17,15 @@ struct FrameView {
     Message Title;
     std::string Serial;
     std::string Picture;
-    std::string Description;  // the picture in words, for a screen reader
-    std::string Summary;      // where the image lies, its size, digests and known dump
+    Message Description;  // the picture in words, for a screen reader
+    std::string Summary;  // where the image lies, its size, digests and known dump
 };
 
 // The predicted result of the two images the slots hold.
 struct PredictionView {
     std::string Title;  // "Sonic 3 & Knuckles"
     std::string Picture;
-    std::string Description;
+    Message Description;
     std::string FileName;  // the name the result is offered under
     bool NeedsSecondaryData = false;
 };

@@ -5,6 +5,7 @@
 #include "app/text_escapes.h"
 #include "core/file_error.h"
 #include "core/lock_on_rules.h"
+#include "core/message_text.h"
 #include "formats/image_opener.h"
 
 namespace orvendel {
@@ -40,8 +41,8 @@ ImageChoice Refuse(RomSlot Slot, ImageChoice Choice) {
     if (!refusal) return Choice;
     ImageChoice refused;
     refused.Status = ChoiceStatus::Refused;
-    refused.Title = refusal->Title;
-    refused.Text = refusal->Text;
+    refused.Title = MessageText(Message(refusal->Title));
+    refused.Text = MessageText(Message(refusal->Text));
     return refused;
 }
 

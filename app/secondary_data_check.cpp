@@ -5,6 +5,7 @@
 
 #include "core/file_error.h"
 #include "core/known_dumps.h"
+#include "core/message_text.h"
 #include "formats/image_digest.h"
 
 namespace orvendel {
@@ -56,7 +57,7 @@ SecondaryDataCheck CheckSecondaryData(const SecondaryDataLookup& Lookup) {
     SecondaryDataCheck check;
     SecondaryDataAttempt attempt = Lookup.Open();
     if (!attempt.File) {
-        check.Message = SecondaryDataMessage(attempt);
+        check.Message = MessageText(SecondaryDataMessage(attempt));
         check.Unusable = !attempt.Problem.empty();
         return check;
     }

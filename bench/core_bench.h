@@ -18,8 +18,8 @@ struct BenchCase {
     std::string Name;
     std::string Rom1;
     std::string Rom2;
-    std::string Secondary;  // empty when ROM 2 needs none
-    CartType Rom2Type;      // as identified from the generated header
+    std::string Secondary;                      // empty when ROM 2 needs none
+    CartKindId Rom2Type = CartKindId::Unknown;  // as identified from the generated header
     std::uint64_t OutputLength = 0;
 };
 
@@ -32,7 +32,7 @@ std::vector<BenchCase> MakeBenchCases(const std::string& Folder);
 class NullSink : public ProgressSink {
 public:
     explicit NullSink(std::string SecondaryDataPath) : SecondaryDataPath_(std::move(SecondaryDataPath)) {}
-    void SetStage(std::string_view) override {}
+    void SetStage(const Message&) override {}
     void SetTotal(std::uint64_t) override {}
     void SetProgress(std::uint64_t) override {}
     void Pump() override {}

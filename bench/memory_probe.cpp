@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
         }
     } else if (argc == 5) {
         corebench::NullSink sink("");
-        const CombineResult result = CombineImages(argv[2], argv[3], argv[4], sink, [] { return CartType("?"); },
+        const CombineResult result = CombineImages(argv[2], argv[3], argv[4], sink, CartKindId::Unknown,
                                                    {ReplacePolicy::ReplaceExisting, {}, {}});
         if (result.Outcome != CombineOutcome::Completed) {
             std::cerr << "combination did not complete: " << result.Message << "\n";

@@ -27,7 +27,7 @@ std::string ImageLine(const ImageLocation& Location, ImageFormat Format) {
 void PrintBlock(std::ostream& Out, const std::string& Path, const std::string& Where, const ImageIdentity& Identity) {
     const Cartridge& cart = Identity.Cart;
     Out << "File: " << TerminalText(Path) << "\n"
-        << Where << "Type: " << cart.Type << "\n"
+        << Where << "Type: " << FactsOfKind(cart.Type).Code << "\n"
         << "Name: " << CartDisplayName(cart.Type) << "\n"
         << "Serial: " << HeaderTerminalText(cart.SerialNumber) << "\n"
         << "Title: " << HeaderTerminalText(cart.Title) << "\n"
@@ -52,7 +52,7 @@ std::string JsonObject(const std::string& Path, const ImageLocation& Location, I
     }
     if (Identity.Known != nullptr) known = std::string(Identity.Known->Name);
     if (!Location.Member.empty()) member = Location.Member;
-    return "{\"path\": " + JsonString(Path) + ", \"type\": " + JsonString(cart.Type) +
+    return "{\"path\": " + JsonString(Path) + ", \"type\": " + JsonString(FactsOfKind(cart.Type).Code) +
            ", \"name\": " + JsonString(CartDisplayName(cart.Type)) +
            ", \"serial\": " + JsonLatin1String(cart.SerialNumber) + ", \"title\": " + JsonLatin1String(cart.Title) +
            ", \"size\": " + std::to_string(cart.Length) + ", \"crc32\": " + JsonOrNull(crc32) +

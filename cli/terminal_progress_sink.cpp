@@ -10,7 +10,7 @@ constexpr int kBarWidth = 40;
 
 TerminalProgressSink::TerminalProgressSink(std::ostream& Out, bool DrawBar) : Out_(Out), DrawBar_(DrawBar) {}
 
-void TerminalProgressSink::SetStage(std::string_view) {}
+void TerminalProgressSink::SetStage(const Message&) {}
 
 void TerminalProgressSink::SetTotal(std::uint64_t Total) {
     Total_ = Total;

@@ -15,7 +15,7 @@ class TerminalProgressSink : public CombinePorts {
 public:
     TerminalProgressSink(std::ostream& Out, bool DrawBar);
 
-    void SetStage(std::string_view Text) override;
+    void SetStage(const Message& Stage) override;
     void SetTotal(std::uint64_t Total) override;
     void SetProgress(std::uint64_t Count) override;
     void Pump() override {}

@@ -18,78 +18,86 @@ using enum LockOnOutcome;
 // pictures in it; no two kinds share a signature, so the order never decides
 // a kind.
 constexpr std::array kKinds{
-    CartKind{.Code = "S1",
+    CartKind{.Id = CartKindId::Sonic1,
+             .Code = "S1",
              .Signatures = {{{"GM 00001009-", kNameS1}, {"GM 00004049-", kNameS1}}},
              .DisplayName = "Sonic the Hedgehog 1",
              .Picture = "imgS1",
-             .Description = "Sonic the Hedgehog cartridge",
+             .Description = MessageId::PictureSonic1,
              .Outcome = FullBonusStageGame,
              .NeedsSecondaryData = false},
-    CartKind{.Code = "S2",
+    CartKind{.Id = CartKindId::Sonic2,
+             .Code = "S2",
              .Signatures = {{{"GM 00001051-", kNameS2}}},
              .DisplayName = "Sonic the Hedgehog 2",
              .Picture = "imgS2",
-             .Description = "Sonic the Hedgehog 2 cartridge",
+             .Description = MessageId::PictureSonic2,
              .Outcome = KnucklesInSonic2,
              .NeedsSecondaryData = true},
-    CartKind{.Code = "S2B",
+    CartKind{.Id = CartKindId::Sonic2Beta,
+             .Code = "S2B",
              .Signatures = {{{"GM 00001009-", kNameS2}, {"GM 00004049-", kNameS2}}},
              .DisplayName = "Sonic the Hedgehog 2 \303\237ETA",
              .Picture = "imgS2B",
-             .Description = "Sonic the Hedgehog 2 beta cartridge",
+             .Description = MessageId::PictureSonic2Beta,
              .Outcome = FullBonusStageGame,
              .NeedsSecondaryData = false},
-    CartKind{.Code = "S3",
+    CartKind{.Id = CartKindId::Sonic3,
+             .Code = "S3",
              .Signatures = {{{"GM MK-1079 -", kNameS3}}},
              .DisplayName = "Sonic the Hedgehog 3",
              .Picture = "imgS3",
-             .Description = "Sonic the Hedgehog 3 cartridge",
+             .Description = MessageId::PictureSonic3,
              .Outcome = Sonic3AndKnuckles,
              .NeedsSecondaryData = false},
-    CartKind{.Code = "SK",
+    CartKind{.Id = CartKindId::SonicAndKnuckles,
+             .Code = "SK",
              .Signatures = {{{"GM MK-1563 -", kNameSK}}},
              .DisplayName = "Sonic & Knuckles",
              .Picture = "imgSK",
-             .Description = "Sonic & Knuckles cartridge",
+             .Description = MessageId::PictureSonicAndKnuckles,
              .Outcome = SingleBonusStage,
              .NeedsSecondaryData = false},
-    CartKind{.Code = "SCR",
+    CartKind{.Id = CartKindId::SonicCrackers,
+             .Code = "SCR",
              .Signatures = {{{"GM XXXXXXXX-", kNameCrackers}}},
              .DisplayName = "Sonic Crackers",
              .Picture = "imgSCR",
-             .Description = "Sonic Crackers cartridge",
+             .Description = MessageId::PictureSonicCrackers,
              .Outcome = SingleBonusStage,
              .NeedsSecondaryData = false},
-    CartKind{.Code = "SB",
+    CartKind{.Id = CartKindId::SonicSpinball,
+             .Code = "SB",
              .Signatures = {{{"GN NK-1\0013\001 -", kNameSpinball}}},
              .DisplayName = "Sonic Spinball",
              .Picture = "imgSB",
-             .Description = "Sonic Spinball cartridge",
+             .Description = MessageId::PictureSonicSpinball,
              .Outcome = SingleBonusStage,
              .NeedsSecondaryData = false},
-    CartKind{.Code = "SSB",
+    CartKind{.Id = CartKindId::SonicSpinballBeta,
+             .Code = "SSB",
              .Signatures = {{{"GM T-????? -", kNameSpinball}}},
              .DisplayName = "Sonic Spinball \303\237ETA",
              .Picture = "imgSB",
-             .Description = "Sonic Spinball cartridge",
+             .Description = MessageId::PictureSonicSpinball,
              .Outcome = SingleBonusStage,
              .NeedsSecondaryData = false},
 };
 
-constexpr CartKind kUnknownKind{.Code = "?",
+constexpr CartKind kUnknownKind{.Id = CartKindId::Unknown,
+                                .Code = "?",
                                 .Signatures = {},
                                 .DisplayName = "Unknown ROM Image",
                                 .Picture = "imgUnknown",
-                                .Description = "Unknown cartridge",
+                                .Description = MessageId::PictureUnknown,
                                 .Outcome = SingleBonusStage,
                                 .NeedsSecondaryData = false};
 
 constexpr std::array kOutcomes{
-    OutcomeFacts{FullBonusStageGame, "Full 3-D Bonus Stage Game", "imgS1K",
-                 "Sonic & Knuckles locked on: the full 3-D bonus stage game"},
-    OutcomeFacts{KnucklesInSonic2, "Knuckles in Sonic 2", "imgS2K", "Knuckles in Sonic 2 cartridge"},
-    OutcomeFacts{Sonic3AndKnuckles, "Sonic 3 & Knuckles", "imgS3K", "Sonic 3 & Knuckles cartridge"},
-    OutcomeFacts{SingleBonusStage, "Single Bonus Stage", "imgSKB", "Sonic & Knuckles locked on: a single bonus stage"},
+    OutcomeFacts{FullBonusStageGame, "Full 3-D Bonus Stage Game", "imgS1K", MessageId::PictureFullBonusStageGame},
+    OutcomeFacts{KnucklesInSonic2, "Knuckles in Sonic 2", "imgS2K", MessageId::PictureKnucklesInSonic2},
+    OutcomeFacts{Sonic3AndKnuckles, "Sonic 3 & Knuckles", "imgS3K", MessageId::PictureSonic3AndKnuckles},
+    OutcomeFacts{SingleBonusStage, "Single Bonus Stage", "imgSKB", MessageId::PictureSingleBonusStage},
 };
 
 // A header could otherwise be two kinds at once, or a code two kinds.
@@ -129,22 +137,36 @@ constexpr bool EveryOutcomeInItsPlace() {
 }
 static_assert(EveryOutcomeInItsPlace(), "outcomes are listed in the order of their enumeration");
 
+// A kind's handle is its row's place.
+constexpr bool EveryKindInItsPlace() {
+    for (std::size_t i = 0; i < kKinds.size(); ++i) {
+        if (static_cast<std::size_t>(kKinds[i].Id) != i) return false;
+    }
+    return static_cast<std::size_t>(kUnknownKind.Id) == kKinds.size();
+}
+static_assert(EveryKindInItsPlace(), "kinds are listed in the order of their enumeration, the unknown kind last");
+
 }  // namespace
 
 std::span<const CartKind> CartKinds() { return kKinds; }
 
-const CartKind& KindOfCode(std::string_view Code) {
+const CartKind& FactsOfKind(CartKindId Kind) {
+    const auto index = static_cast<std::size_t>(Kind);
+    return index < kKinds.size() ? kKinds[index] : kUnknownKind;
+}
+
+CartKindId KindOfCode(std::string_view Code) {
     for (const CartKind& kind : kKinds) {
-        if (kind.Code == Code) return kind;
+        if (kind.Code == Code) return kind.Id;
     }
-    return kUnknownKind;
+    return CartKindId::Unknown;
 }
 
 const CartKind& UnknownKind() { return kUnknownKind; }
 
 const OutcomeFacts& FactsOfOutcome(LockOnOutcome Outcome) { return kOutcomes[static_cast<std::size_t>(Outcome)]; }
 
-std::string_view DescriptionOfPicture(std::string_view Picture) {
+MessageId DescriptionOfPicture(std::string_view Picture) {
     for (const CartKind& kind : kKinds) {
         if (kind.Picture == Picture) return kind.Description;
     }

@@ -1,11 +1,28 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
 
+#include "core/message.h"
+
 namespace orvendel {
+
+// A kind of cartridge: a handle into the catalogue, whose row says all the
+// program knows of it. Unknown is any cartridge no row's signature matches.
+enum class CartKindId : std::uint8_t {
+    Sonic1,
+    Sonic2,
+    Sonic2Beta,
+    Sonic3,
+    SonicAndKnuckles,
+    SonicCrackers,
+    SonicSpinball,
+    SonicSpinballBeta,
+    Unknown,
+};
 
 // What Sonic & Knuckles locked on to a ROM 2 of a given kind becomes.
 enum class LockOnOutcome { FullBonusStageGame, KnucklesInSonic2, Sonic3AndKnuckles, SingleBonusStage };
@@ -19,12 +36,13 @@ struct HeaderSignature {
 
 // Everything the program knows about one kind of cartridge.
 struct CartKind {
-    std::string_view Code;
+    CartKindId Id;
+    std::string_view Code;                      // for machines: identify's output
     std::array<HeaderSignature, 2> Signatures;  // unused ones are empty
     std::string_view DisplayName;               // UTF-8
     std::string_view Picture;
-    std::string_view Description;  // the picture in words, for a screen reader
-    LockOnOutcome Outcome;         // when locked on as ROM 2
+    MessageId Description;  // the picture in words, for a screen reader
+    LockOnOutcome Outcome;  // when locked on as ROM 2
     bool NeedsSecondaryData;
 };
 
@@ -32,21 +50,23 @@ struct OutcomeFacts {
     LockOnOutcome Outcome;
     std::string_view Title;
     std::string_view Picture;
-    std::string_view Description;
+    MessageId Description;
 };
 
 // Every known kind, in the order identification tries their signatures.
 std::span<const CartKind> CartKinds();
 
-// The kind of Code; the unknown kind for "?", "" and any code not listed.
-const CartKind& KindOfCode(std::string_view Code);
+// The row of Kind; the unknown kind's row for CartKindId::Unknown.
+const CartKind& FactsOfKind(CartKindId Kind);
+// The kind whose code is Code; Unknown for "?" and any code not listed.
+CartKindId KindOfCode(std::string_view Code);
 const CartKind& UnknownKind();
 
 const OutcomeFacts& FactsOfOutcome(LockOnOutcome Outcome);
 
 // What Picture shows, in words for a screen reader; the unknown kind's words
 // for a picture the catalogue does not name.
-std::string_view DescriptionOfPicture(std::string_view Picture);
+MessageId DescriptionOfPicture(std::string_view Picture);
 
 // Each picture the catalogue names, once: the kinds', the outcomes', then
 // the unknown kind's.

@@ -65,18 +65,18 @@ std::string GetTitle(std::istream& FileNum) {
     return ToUpperAscii(TrimSpaces(ReadField(FileNum, kTitleOffset, kTitleLength)));
 }
 
-CartType TypeOfCart(std::string_view SN, std::string_view Title) {
-    if (SN.size() < 2) return {};
+CartKindId TypeOfCart(std::string_view SN, std::string_view Title) {
+    if (SN.size() < 2) return CartKindId::Unknown;
     const std::string_view prefix = SN.substr(0, SN.size() - 2);
     for (const CartKind& kind : CartKinds()) {
         for (const HeaderSignature& signature : kind.Signatures) {
             if (!signature.SerialPrefix.empty() && signature.SerialPrefix == prefix &&
                 IsExpectedTitle(Title, signature.Name)) {
-                return CartType(kind.Code);
+                return kind.Id;
             }
         }
     }
-    return CartType(UnknownKind().Code);
+    return CartKindId::Unknown;
 }
 
 }  // namespace orvendel

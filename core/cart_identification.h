@@ -4,11 +4,9 @@
 #include <string>
 #include <string_view>
 
-namespace orvendel {
+#include "core/cart_catalogue.h"
 
-// A kind's code from the cartridge catalogue ("S1", "SK", ...), "?" for a
-// cartridge of no known kind, and the empty code for no code at all.
-using CartType = std::string;
+namespace orvendel {
 
 // The two identifying fields of a cartridge header, as the readers return them.
 struct CartHeader {
@@ -22,9 +20,8 @@ struct CartHeader {
 std::string GetSerialNumber(std::istream& FileNum);
 std::string GetTitle(std::istream& FileNum);
 
-// Classifies a header by the catalogue's signatures. Returns "?" for anything
-// unknown and "" only when SN is shorter than two characters (the serial
-// number could not be read).
-CartType TypeOfCart(std::string_view SN, std::string_view Title);
+// Classifies a header by the catalogue's signatures: Unknown for anything
+// else, a serial number shorter than its two revision characters included.
+CartKindId TypeOfCart(std::string_view SN, std::string_view Title);
 
 }  // namespace orvendel

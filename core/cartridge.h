@@ -12,7 +12,7 @@ namespace orvendel {
 struct Cartridge {
     std::string SerialNumber;
     std::string Title;
-    CartType Type;
+    CartKindId Type = CartKindId::Unknown;
     std::uint64_t Length = 0;
 };
 

@@ -15,16 +15,14 @@ namespace orvendel {
 
 namespace {
 
-constexpr char kSecondaryType[] = "S2";
-
 struct Stage {
-    std::string_view ReadingText;
-    std::string_view WritingText;
+    MessageId Reading;
+    MessageId Writing;
 };
 
-constexpr Stage kRom1Stage{"Reading Sonic & Knuckles ROM...", "Writing Sonic & Knuckles ROM to combined ROM..."};
-constexpr Stage kRom2Stage{"Reading Lock-On ROM...", "Writing Lock-On ROM to combined ROM..."};
-constexpr Stage kSecondaryStage{"Reading secondary ROM...", "Writing secondary ROM to combined ROM..."};
+constexpr Stage kRom1Stage{MessageId::ReadingRom1Stage, MessageId::WritingRom1Stage};
+constexpr Stage kRom2Stage{MessageId::ReadingRom2Stage, MessageId::WritingRom2Stage};
+constexpr Stage kSecondaryStage{MessageId::ReadingSecondaryStage, MessageId::WritingSecondaryStage};
 
 // Reports every multiple of the step among the 1-based output positions
 // First..Last; the count rises across stages, so the test is on the overall position.
@@ -47,24 +45,26 @@ using CartCheck = std::function<bool(const Cartridge& Cart)>;
 class Combination {
 public:
     Combination(const ImageOpener& OpenRom1, const ImageOpener& OpenRom2, const std::string& OutputPath,
-                ProgressSink& Sink, const CombineSettings& Settings)
-        : Rom1_(OpenRom1()),
+                ProgressSink& Sink, CartKindId Rom2Kind, const CombineSettings& Settings)
+        : Rom2Kind_(Rom2Kind),
+          Rom1_(OpenRom1()),
           Rom2_(OpenRom2()),
           Output_(CurrentFileSystem().CreateStaged(OutputPath)),
           Sink_(Sink),
           Settings_(Settings),
           Chunk_(std::make_unique_for_overwrite<char[]>(kCopyChunkSize)) {}
 
-    CombineOutcome Run(const std::function<CartType()>& QueryRom2Type) {
-        Sink_.SetStage(kRom1Stage.ReadingText);
-        const std::uint64_t secondary = QueryRom2Type() == kSecondaryType ? kAnnouncedSecondaryLength : 0;
+    CombineOutcome Run() {
+        const bool withSecondary = NeedsSecondaryData(Rom2Kind_);
+        Sink_.SetStage(Message(kRom1Stage.Reading));
+        const std::uint64_t secondary = withSecondary ? kAnnouncedSecondaryLength : 0;
         Sink_.SetTotal(Rom1_->Length() + Rom2_->Length() + secondary);
         Sink_.Pump();
-        Sink_.SetStage(kRom1Stage.WritingText);
+        Sink_.SetStage(Message(kRom1Stage.Writing));
         Sink_.Pump();
         Copy(*Rom1_, true, Rom1Check(), Settings_.Rom1Match);
         RunStage(kRom2Stage, *Rom2_, Rom2Check(), Settings_.Rom2Match);
-        if (QueryRom2Type() == kSecondaryType) {
+        if (withSecondary) {
             std::optional<InputFile> file = Sink_.AcquireSecondary();
             if (!file) return CombineOutcome::Abandoned;
             PlainImageFile image(std::move(*file));
@@ -84,22 +84,20 @@ public:
 
 private:
     CartCheck Rom1Check() const {
-        if (!Settings_.ChosenRom2Type) return nullptr;
+        if (!Settings_.RecheckKinds) return nullptr;
         return [](const Cartridge& Cart) { return !RefusalAsRom1(Cart); };
     }
 
     CartCheck Rom2Check() const {
-        if (!Settings_.ChosenRom2Type) return nullptr;
-        return [&Chosen = *Settings_.ChosenRom2Type](const Cartridge& Cart) {
-            return Cart.Type == Chosen && !RefusalAsRom2(Cart);
-        };
+        if (!Settings_.RecheckKinds) return nullptr;
+        return [chosen = Rom2Kind_](const Cartridge& Cart) { return Cart.Type == chosen && !RefusalAsRom2(Cart); };
     }
 
     std::uint64_t RunStage(const Stage& StageTexts, ImageSource& Source, const CartCheck& Check,
                            ChosenImageCheck* Chosen) {
-        Sink_.SetStage(StageTexts.ReadingText);
+        Sink_.SetStage(Message(StageTexts.Reading));
         Sink_.Pump();
-        Sink_.SetStage(StageTexts.WritingText);
+        Sink_.SetStage(Message(StageTexts.Writing));
         Sink_.Pump();
         return Copy(Source, false, Check, Chosen);
     }
@@ -132,6 +130,7 @@ private:
         Written_ += Count;
     }
 
+    CartKindId Rom2Kind_;
     std::unique_ptr<ImageSource> Rom1_;
     std::unique_ptr<ImageSource> Rom2_;
     std::unique_ptr<StagedFile> Output_;
@@ -152,11 +151,10 @@ void SubstitutePatchBytes(char* Chunk, std::uint64_t ChunkOffset, std::size_t Co
 }
 
 CombineResult CombineImages(const ImageOpener& OpenRom1, const ImageOpener& OpenRom2, const std::string& OutputPath,
-                            ProgressSink& Sink, const std::function<CartType()>& QueryRom2Type,
-                            const CombineSettings& Settings) {
+                            ProgressSink& Sink, CartKindId Rom2Kind, const CombineSettings& Settings) {
     try {
-        Combination combination(OpenRom1, OpenRom2, OutputPath, Sink, Settings);
-        return {combination.Run(QueryRom2Type), {}};
+        Combination combination(OpenRom1, OpenRom2, OutputPath, Sink, Rom2Kind, Settings);
+        return {combination.Run(), {}};
     } catch (const OutputExistsError& error) {
         return {CombineOutcome::OutputExists, error.what()};
     } catch (const FileError& error) {

@@ -3,10 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 
-#include "core/cart_identification.h"
+#include "core/cart_catalogue.h"
 #include "core/chosen_image_check.h"
 #include "core/file_system.h"
 #include "core/image_source.h"
@@ -48,11 +47,10 @@ using WrittenBytesObserver = std::function<void(const char* Bytes, std::size_t C
 struct CombineSettings {
     // ReplaceExisting only where the user allowed it.
     ReplacePolicy Replace = ReplacePolicy::KeepExisting;
-    // The ROM 2 kind the front end identified and predicted the outcome for.
     // When set, the bytes copied are identified again: ROM 1 must still be
-    // Sonic & Knuckles within the lock-on limit, and ROM 2 still of this kind
-    // and acceptable, or the combination fails naming the file.
-    std::optional<CartType> ChosenRom2Type;
+    // Sonic & Knuckles within the lock-on limit, and ROM 2 still of the kind
+    // given and acceptable, or the combination fails naming the file.
+    bool RecheckKinds = false;
     WrittenBytesObserver OnWritten;
     // When set, the bytes copied of each ROM must match what was chosen, or
     // the combination fails naming the file.
@@ -60,15 +58,14 @@ struct CombineSettings {
     ChosenImageCheck* Rom2Match = nullptr;
 };
 
-// Writes ROM 1 (patched), ROM 2 and, when QueryRom2Type gives "S2" after the
-// ROM 2 stage, the secondary data file obtained from the sink, to OutputPath.
-// QueryRom2Type is asked twice: for the announced total, then for the
-// secondary stage. The output is built in a temporary file beside OutputPath
-// and put in place only when everything succeeded; on any other outcome,
-// whatever stood at OutputPath is left exactly as it was. An input that
-// holds more or fewer bytes than its announced length fails the combination.
+// Writes ROM 1 (patched), ROM 2 and, when the catalogue row of Rom2Kind (the
+// kind the front end identified and predicted the outcome for) needs it, the
+// secondary data file obtained from the sink, to OutputPath. The output is
+// built in a temporary file beside OutputPath and put in place only when
+// everything succeeded; on any other outcome, whatever stood at OutputPath is
+// left exactly as it was. An input that holds more or fewer bytes than its
+// announced length fails the combination.
 CombineResult CombineImages(const ImageOpener& OpenRom1, const ImageOpener& OpenRom2, const std::string& OutputPath,
-                            ProgressSink& Sink, const std::function<CartType()>& QueryRom2Type,
-                            const CombineSettings& Settings);
+                            ProgressSink& Sink, CartKindId Rom2Kind, const CombineSettings& Settings);
 
 }  // namespace orvendel

@@ -17,11 +17,11 @@ std::optional<Refusal> RefusalAsRom2(const Cartridge& Cart) {
     return std::nullopt;
 }
 
-bool NeedsSecondaryData(std::string_view Rom2Type) { return KindOfCode(Rom2Type).NeedsSecondaryData; }
+bool NeedsSecondaryData(CartKindId Rom2Type) { return FactsOfKind(Rom2Type).NeedsSecondaryData; }
 
-std::string_view CartDisplayName(std::string_view Type) { return KindOfCode(Type).DisplayName; }
+std::string_view CartDisplayName(CartKindId Type) { return FactsOfKind(Type).DisplayName; }
 
-LockOnOutcome PredictLockOnOutcome(std::string_view Rom2Type) { return KindOfCode(Rom2Type).Outcome; }
+LockOnOutcome PredictLockOnOutcome(CartKindId Rom2Type) { return FactsOfKind(Rom2Type).Outcome; }
 
 std::string_view LockOnOutcomeTitle(LockOnOutcome Outcome) { return FactsOfOutcome(Outcome).Title; }
 

@@ -7,6 +7,7 @@
 #include "core/cart_catalogue.h"
 #include "core/cart_identification.h"
 #include "core/cartridge.h"
+#include "core/message.h"
 
 namespace orvendel {
 
@@ -14,31 +15,30 @@ namespace orvendel {
 // combination becomes, as the cartridge catalogue has it. Every front end
 // decides through these, so the window and the command line always agree.
 
-inline constexpr std::string_view kSonicAndKnucklesType = "SK";
+inline constexpr CartKindId kSonicAndKnucklesType = CartKindId::SonicAndKnuckles;
 // A Sonic & Knuckles image longer than its own cartridge is already combined.
 inline constexpr std::uint64_t kSonicAndKnucklesLength = 2097152;
 
 // Why an image may not take the place it was chosen for.
 struct Refusal {
-    std::string_view Title;
-    std::string_view Text;
+    MessageId Title;
+    MessageId Text;
 };
-inline constexpr Refusal kAlreadyLockedOn{"Lock-On Error", "You can not combine a ROM that is already locked on."};
-inline constexpr Refusal kRom1NotSonicAndKnuckles{"Error", "You must have ROM 1 as Sonic & Knuckles."};
+inline constexpr Refusal kAlreadyLockedOn{MessageId::LockOnErrorTitle, MessageId::AlreadyLockedOn};
+inline constexpr Refusal kRom1NotSonicAndKnuckles{MessageId::ErrorTitle, MessageId::Rom1NotSonicAndKnuckles};
 
 bool IsAlreadyCombined(const Cartridge& Cart);
 // The already-combined check comes first, in both places.
 std::optional<Refusal> RefusalAsRom1(const Cartridge& Cart);
 std::optional<Refusal> RefusalAsRom2(const Cartridge& Cart);
 
-bool NeedsSecondaryData(std::string_view Rom2Type);
+bool NeedsSecondaryData(CartKindId Rom2Type);
 
 // The cartridge's name as shown for ROM 2 (UTF-8): "Sonic the Hedgehog 2 ßETA",
-// "Unknown ROM Image" for "?" and the empty code.
-std::string_view CartDisplayName(std::string_view Type);
+// "Unknown ROM Image" for the unknown kind.
+std::string_view CartDisplayName(CartKindId Type);
 
-// For any non-empty ROM 2 code.
-LockOnOutcome PredictLockOnOutcome(std::string_view Rom2Type);
+LockOnOutcome PredictLockOnOutcome(CartKindId Rom2Type);
 std::string_view LockOnOutcomeTitle(LockOnOutcome Outcome);
 
 }  // namespace orvendel

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
+
+#include "core/message.h"
 
 namespace orvendel {
 
@@ -24,7 +25,8 @@ class ProgressReport {
 public:
     virtual ~ProgressReport() = default;
 
-    virtual void SetStage(std::string_view Text) = 0;
+    // Stage names the stage in words, rendered by the front end.
+    virtual void SetStage(const Message& Stage) = 0;
     virtual void SetTotal(std::uint64_t Total) = 0;
     virtual void SetProgress(std::uint64_t Count) = 0;
     virtual void Pump() = 0;

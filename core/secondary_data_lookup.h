@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/input_file.h"
+#include "core/message.h"
 
 namespace orvendel {
 
@@ -23,9 +24,6 @@ struct SecondaryDataAttempt {
     std::string PutFolder;
 };
 
-// Reads one environment variable: its value, or null when it is not set.
-using EnvironmentReader = std::function<const char*(const char* Name)>;
-
 // Where the secondary data file is looked for: candidate paths tried in
 // order, the first that exists deciding, so that an unusable file is
 // reported rather than passed over.
@@ -36,11 +34,6 @@ public:
 
     // The secondary data file's name in the program's own folder.
     static SecondaryDataLookup ForProgramFolder(const std::string& ProgramFolder);
-    // The program's own folder first, so that a portable copy keeps working,
-    // then the user's data folder and the system's data folders as the XDG
-    // base directories name them. The user's data folder is where the file
-    // should be put.
-    static SecondaryDataLookup ForInstalledProgram(const std::string& ProgramFolder, const EnvironmentReader& GetEnv);
 
     const std::vector<std::string>& Candidates() const { return Candidates_; }
     const std::string& PutFolder() const { return PutFolder_; }
@@ -55,11 +48,11 @@ private:
 // a fourth naming the folder to put it in where one is known. When one was
 // found but could not be used (a folder, a pipe, unreadable), the file and
 // the reason alone.
-std::string SecondaryDataMessage(const SecondaryDataAttempt& Attempt);
+Message SecondaryDataMessage(const SecondaryDataAttempt& Attempt);
 
 // Looks until the file opens or AskRetry, given the message for the failed
 // attempt, says to give up; then returns nothing.
 std::optional<InputFile> AcquireSecondaryData(const SecondaryDataLookup& Lookup,
-                                              const std::function<bool(const std::string& Message)>& AskRetry);
+                                              const std::function<bool(const Message& Said)>& AskRetry);
 
 }  // namespace orvendel

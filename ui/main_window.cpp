@@ -21,6 +21,8 @@
 #include "app/form_words.h"
 #include "app/secondary_data_install.h"
 #include "core/file_error.h"
+#include "core/message_text.h"
+#include "core/program_folders.h"
 #include "ui/access_key_proxy.h"
 #include "ui/core_text.h"
 #include "ui/drop_handler.h"
@@ -95,7 +97,7 @@ MainWindow::MainWindow(DialogService& Dialogs, const QString& ProgramFolder, QWi
     : QWidget(Parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       Dialogs_(Dialogs),
-      SecondaryData_(SecondaryDataLookup::ForInstalledProgram(LocalPath(ProgramFolder), std::getenv)) {
+      SecondaryData_(PlatformSecondaryDataLookup(LocalPath(ProgramFolder))) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(Words(Message(MessageId::WindowTitle)));
     setWindowIcon(PictureSet::ProgramIcon());
@@ -129,7 +131,7 @@ void MainWindow::ShowPlaceholders() {
     const FrameView blank = CombineForm::EmptyFrame();
     for (PictureBox* box : {Rom1_.Image, Rom2_.Image, Output_.Image}) {
         box->SetPicture(CoreText(blank.Picture), {});
-        box->setAccessibleDescription(CoreText(blank.Description));
+        box->setAccessibleDescription(Words(blank.Description));
     }
     StartUp::AfterFirstPaint(this, [this] {
         for (PictureBox* box : {Rom1_.Image, Rom2_.Image, Output_.Image}) {
@@ -193,10 +195,10 @@ void MainWindow::SetAccessibleTexts() {
     Output_.Image->setAccessibleName(Words(Message(MessageId::OutputPictureName)));
 }
 
-void MainWindow::ShowPicture(PictureBox* Box, const std::string& Name, const std::string& Description) {
+void MainWindow::ShowPicture(PictureBox* Box, const std::string& Name, const Message& Description) {
     const QString name = CoreText(Name);
     Box->SetPicture(name, Pictures_.Stretched(name, Box->PictureSize()));
-    Box->setAccessibleDescription(CoreText(Description));
+    Box->setAccessibleDescription(Words(Description));
 }
 
 // Paths are taken relative to the working folder; the dialogs then start at
@@ -343,7 +345,7 @@ CombineReport MainWindow::RunCombination(const CombineRequest& Request) {
     if (!SecondaryData_.PutFolder().empty()) {
         SecondaryDataAttempt notFound;
         notFound.PutFolder = SecondaryData_.PutFolder();
-        sink.AddNote(SecondaryDataMessage(notFound), Message(MessageId::DataDropHint));
+        sink.AddNote(MessageText(SecondaryDataMessage(notFound)), Message(MessageId::DataDropHint));
     }
     return RunBesideEventLoop([&] { return orvendel::Combine(Request, SecondaryData_, sink); });
 }

@@ -88,7 +88,7 @@ private:
     void CreateOutputFrame();
     void SetFocusOrder();
     void SetAccessibleTexts();
-    void ShowPicture(PictureBox* Box, const std::string& Name, const std::string& Description);
+    void ShowPicture(PictureBox* Box, const std::string& Name, const Message& Description);
     void ShowPlaceholders();
     void ShowFrame(const CartFrame& Cart, const FrameView& View);
     void ShowPrediction();

@@ -3,6 +3,7 @@
 #include <QMetaObject>
 #include <QWidget>
 
+#include "core/message_text.h"
 #include "ui/core_text.h"
 #include "ui/dialog_service.h"
 #include "ui/progress_window.h"
@@ -19,9 +20,9 @@ ProgressWindowSink::ProgressWindowSink(ProgressWindow& Window, DialogService& Di
                                        std::function<bool()> Closing)
     : Window_(Window), Dialogs_(Dialogs), DialogParent_(DialogParent), Closing_(std::move(Closing)) {}
 
-void ProgressWindowSink::SetStage(std::string_view Text) {
+void ProgressWindowSink::SetStage(const Message& Stage) {
     ShowPendingProgress();
-    const QString text = QString::fromLatin1(Text.data(), static_cast<qsizetype>(Text.size()));
+    const QString text = CoreText(MessageText(Stage));
     QMetaObject::invokeMethod(
         &Window_, [window = &Window_, text] { window->SetStage(text); }, Qt::QueuedConnection);
 }

@@ -33,7 +33,7 @@ public:
     ProgressWindowSink(ProgressWindow& Window, DialogService& Dialogs, QWidget* DialogParent,
                        std::function<bool()> Closing);
 
-    void SetStage(std::string_view Text) override;
+    void SetStage(const Message& Stage) override;
     void SetTotal(std::uint64_t Total) override;
     void SetProgress(std::uint64_t Count) override;
     void Pump() override;

@@ -26,6 +26,9 @@ using emscripten::val;
 // Strings reach the page as UTF-8.
 val Text(std::string_view Text) { return val(std::string(Text)); }
 
+// Words the program says, in the page's language.
+val Words(MessageId Id) { return Text(MessageText(Message(Id))); }
+
 // A message that may quote a file's path, with the visitor's name for it.
 val Shown(std::string Text) { return val(PageFileSystem().Shown(std::move(Text))); }
 
@@ -81,7 +84,7 @@ val Accepted(const FrameView& Frame) {
     answer.set("title", Words(Frame.Title));
     answer.set("serial", Text(Frame.Serial));
     answer.set("picture", Text(Frame.Picture));
-    answer.set("description", Text(Frame.Description));
+    answer.set("description", Text(Words(Frame.Description)));
     answer.set("summary", Text(Frame.Summary));
     return answer;
 }
@@ -100,8 +103,8 @@ class PagePorts : public CombinePorts {
 public:
     explicit PagePorts(const val& Report) : Report_(Report) {}
 
-    void SetStage(std::string_view Stage) override {
-        Stage_ = std::string(Stage);
+    void SetStage(const Message& Stage) override {
+        Stage_ = MessageText(Stage);
         Send();
     }
     void SetTotal(std::uint64_t Total) override { Total_ = Total; }
@@ -137,7 +140,7 @@ val WebSession::Blank() const {
     const FrameView empty = CombineForm::EmptyFrame();
     val answer = val::object();
     answer.set("picture", Text(empty.Picture));
-    answer.set("description", Text(empty.Description));
+    answer.set("description", Text(Words(empty.Description)));
     return answer;
 }
 
@@ -238,7 +241,7 @@ val WebSession::Prediction() {
     const PredictionView& prediction = *Form_.Prediction();
     answer.set("title", Text(prediction.Title));
     answer.set("picture", Text(prediction.Picture));
-    answer.set("description", Text(prediction.Description));
+    answer.set("description", Text(Words(prediction.Description)));
     answer.set("fileName", Text(prediction.FileName));
     answer.set("needsCombineDat", prediction.NeedsSecondaryData);
     answer.set("combineEnabled", Form_.CombineEnabled());

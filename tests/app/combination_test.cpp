@@ -23,7 +23,7 @@ constexpr std::size_t kMiB = 1024 * 1024;
 // A front end that watches nothing and never looks for the secondary data again.
 class SilentPorts : public CombinePorts {
 public:
-    void SetStage(std::string_view) override {}
+    void SetStage(const Message&) override {}
     void SetTotal(std::uint64_t) override {}
     void SetProgress(std::uint64_t) override {}
     void Pump() override {}
@@ -65,8 +65,8 @@ ImageDigest DigestOf(const std::string& Bytes) {
 // Between choosing and combining, a file may be replaced by another image of
 // the same kind, which only its bytes tell apart.
 TEST_F(CombinationTest, AnImageReplacedSinceItWasChosenIsNotCombined) {
-    const std::string sk = BuildCartImageOfType("SK", 8192, 1);
-    const std::string s3 = BuildCartImageOfType("S3", 6000, 2);
+    const std::string sk = BuildCartImageOfType(CartKindId::SonicAndKnuckles, 8192, 1);
+    const std::string s3 = BuildCartImageOfType(CartKindId::Sonic3, 6000, 2);
     std::string s3Edited = s3;
     s3Edited.back() ^= 1;
     struct Case {
@@ -79,14 +79,14 @@ TEST_F(CombinationTest, AnImageReplacedSinceItWasChosenIsNotCombined) {
     const Case cases[] = {
         {"unchanged, hashed when chosen", RomSlot::Rom2, "", true, true},
         {"unchanged, from the header alone", RomSlot::Rom2, "", false, true},
-        {"ROM 2: another dump of the same kind and size", RomSlot::Rom2, BuildCartImageOfType("S3", 6000, 3), true,
-         false},
+        {"ROM 2: another dump of the same kind and size", RomSlot::Rom2,
+         BuildCartImageOfType(CartKindId::Sonic3, 6000, 3), true, false},
         {"ROM 2: one byte changed past the header", RomSlot::Rom2, s3Edited, true, false},
         {"ROM 2: a truncated copy", RomSlot::Rom2, s3.substr(0, 4096), true, false},
         {"ROM 2: a truncated copy, from the header alone", RomSlot::Rom2, s3.substr(0, 4096), false, false},
         {"ROM 2: a grown copy", RomSlot::Rom2, s3 + std::string(100, '\0'), false, false},
-        {"ROM 1: another dump of the same kind and size", RomSlot::Rom1, BuildCartImageOfType("SK", 8192, 4), true,
-         false},
+        {"ROM 1: another dump of the same kind and size", RomSlot::Rom1,
+         BuildCartImageOfType(CartKindId::SonicAndKnuckles, 8192, 4), true, false},
         {"ROM 1: a grown copy", RomSlot::Rom1, sk + "x", false, false},
     };
     for (const Case& c : cases) {
@@ -116,12 +116,12 @@ TEST_F(CombinationTest, AnImageReplacedSinceItWasChosenIsNotCombined) {
 
 // Outputs up to 64 MiB are hashed, and the figures are those of every byte.
 TEST_F(CombinationTest, AnOutputOfExactlyTheHashingLimitGetsItsDigestAndOneByteMoreDoesNot) {
-    const std::string sk = BuildCartImageOfType("SK", 2 * kMiB, 5);
+    const std::string sk = BuildCartImageOfType(CartKindId::SonicAndKnuckles, 2 * kMiB, 5);
     WriteFile(Dir_ / "sk.bin", sk);
     const AcceptedImage rom1 = Choose(RomSlot::Rom1, "sk.bin", false);
     for (const std::uint64_t rom2Length : {kDigestSizeLimit - sk.size(), kDigestSizeLimit - sk.size() + 1}) {
         SCOPED_TRACE("an output of " + std::to_string(sk.size() + rom2Length) + " bytes");
-        const std::string s3 = BuildCartImageOfType("S3", rom2Length, 6);
+        const std::string s3 = BuildCartImageOfType(CartKindId::Sonic3, rom2Length, 6);
         WriteFile(Dir_ / "s3.bin", s3);
         const CombineReport report = Run(rom1, Choose(RomSlot::Rom2, "s3.bin", false));
         ASSERT_EQ(report.Outcome, CombineOutcome::Completed) << report.Message;

@@ -17,7 +17,7 @@ namespace {
 // A front end that watches nothing and never looks for the secondary data again.
 class SilentPorts : public CombinePorts {
 public:
-    void SetStage(std::string_view) override {}
+    void SetStage(const Message&) override {}
     void SetTotal(std::uint64_t) override {}
     void SetProgress(std::uint64_t) override {}
     void Pump() override {}
@@ -84,11 +84,12 @@ protected:
 };
 
 TEST_F(CombineFormTest, AFrontEndCombinesThroughTheFormAlone) {
-    const std::string sk = BuildCartImageOfType("SK", 8192, 1);
-    const std::string s3 = BuildCartImageOfType("S3", 6000, 2);
+    const std::string sk = BuildCartImageOfType(CartKindId::SonicAndKnuckles, 8192, 1);
+    const std::string s3 = BuildCartImageOfType(CartKindId::Sonic3, 6000, 2);
     const std::string rom1 = Write("sk.bin", sk);
     const std::string archive = Path("two.zip");
-    WriteArchive(archive, ArchiveKind::Zip, {{"s1.bin", BuildCartImageOfType("S1", 4096, 3)}, {"s3.bin", s3}});
+    WriteArchive(archive, ArchiveKind::Zip,
+                 {{"s1.bin", BuildCartImageOfType(CartKindId::Sonic1, 4096, 3)}, {"s3.bin", s3}});
     FakeFrontEnd front;
 
     EXPECT_EQ(front.Open(RomSlot::Rom1, rom1).Status, SlotAnswer::Kind::Accepted);
@@ -119,9 +120,9 @@ TEST_F(CombineFormTest, AFrontEndCombinesThroughTheFormAlone) {
 
 // What each button says after a run of user actions.
 TEST_F(CombineFormTest, ButtonsSayWhyTheyCannotGoOn) {
-    const std::string sk = Write("sk.bin", BuildCartImageOfType("SK", 8192, 1));
-    const std::string s2 = Write("s2.bin", BuildCartImageOfType("S2", 4096, 2));
-    const std::string s3 = Write("s3.bin", BuildCartImageOfType("S3", 4096, 3));
+    const std::string sk = Write("sk.bin", BuildCartImageOfType(CartKindId::SonicAndKnuckles, 8192, 1));
+    const std::string s2 = Write("s2.bin", BuildCartImageOfType(CartKindId::Sonic2, 4096, 2));
+    const std::string s3 = Write("s3.bin", BuildCartImageOfType(CartKindId::Sonic3, 4096, 3));
     const std::string missing = Path("missing.bin");
     enum class Step { Rom1, Rom2, Rom2Other, Rom1Refused, Rom2Unreadable, Check, Busy, Idle };
     struct Case {
@@ -212,8 +213,8 @@ TEST_F(CombineFormTest, ButtonsSayWhyTheyCannotGoOn) {
 
 // A refusal says why and keeps the frame; the file it showed is no longer known.
 TEST_F(CombineFormTest, ARefusalKeepsTheFrameButForgetsItsFile) {
-    const std::string sk = Write("sk.bin", BuildCartImageOfType("SK", 8192, 1));
-    const std::string s3 = Write("s3.bin", BuildCartImageOfType("S3", 4096, 3));
+    const std::string sk = Write("sk.bin", BuildCartImageOfType(CartKindId::SonicAndKnuckles, 8192, 1));
+    const std::string s3 = Write("s3.bin", BuildCartImageOfType(CartKindId::Sonic3, 4096, 3));
     FakeFrontEnd front;
     front.Open(RomSlot::Rom1, sk);
     const FrameView before = front.Form.Frame(RomSlot::Rom1);
@@ -232,11 +233,12 @@ TEST_F(CombineFormTest, ARefusalKeepsTheFrameButForgetsItsFile) {
 // Where the result is kept in memory, a ROM 2 over the limit is refused, as a
 // file or as an archive's member, and ROM 1 is not limited.
 TEST_F(CombineFormTest, ALimitedFormRefusesALargerRom2HoweverItIsChosen) {
-    const std::string s3 = BuildCartImageOfType("S3", 8192, 3);
+    const std::string s3 = BuildCartImageOfType(CartKindId::Sonic3, 8192, 3);
     const std::string plain = Write("s3.bin", s3);
     const std::string archive = Path("two.zip");
-    WriteArchive(archive, ArchiveKind::Zip, {{"s1.bin", BuildCartImageOfType("S1", 4096, 1)}, {"s3.bin", s3}});
-    const std::string sk = Write("sk.bin", BuildCartImageOfType("SK", 8192, 1));
+    WriteArchive(archive, ArchiveKind::Zip,
+                 {{"s1.bin", BuildCartImageOfType(CartKindId::Sonic1, 4096, 1)}, {"s3.bin", s3}});
+    const std::string sk = Write("sk.bin", BuildCartImageOfType(CartKindId::SonicAndKnuckles, 8192, 1));
     struct Case {
         const char* Label;
         RomSlot Slot;
@@ -261,10 +263,11 @@ TEST_F(CombineFormTest, ALimitedFormRefusesALargerRom2HoweverItIsChosen) {
 }
 
 TEST_F(CombineFormTest, AnArchiveChoiceCancelledChangesNothing) {
-    const std::string s3 = Write("s3.bin", BuildCartImageOfType("S3", 4096, 3));
+    const std::string s3 = Write("s3.bin", BuildCartImageOfType(CartKindId::Sonic3, 4096, 3));
     const std::string archive = Path("two.zip");
     WriteArchive(archive, ArchiveKind::Zip,
-                 {{"s1.bin", BuildCartImageOfType("S1", 4096, 1)}, {"s2.bin", BuildCartImageOfType("S2", 4096, 2)}});
+                 {{"s1.bin", BuildCartImageOfType(CartKindId::Sonic1, 4096, 1)},
+                  {"s2.bin", BuildCartImageOfType(CartKindId::Sonic2, 4096, 2)}});
     struct Case {
         const char* Label;
         bool ByIndexOutOfRange;
@@ -280,16 +283,16 @@ TEST_F(CombineFormTest, AnArchiveChoiceCancelledChangesNothing) {
         EXPECT_TRUE(front.Form.PendingMembers(RomSlot::Rom2).empty());
         EXPECT_FALSE(front.Form.Holds(archive));
         EXPECT_EQ(front.Form.KnownPath(RomSlot::Rom2), s3);
-        EXPECT_EQ(front.Form.Image(RomSlot::Rom2)->Identity.Cart.Type, "S3");
+        EXPECT_EQ(front.Form.Image(RomSlot::Rom2)->Identity.Cart.Type, CartKindId::Sonic3);
     }
 }
 
 // What the frames and the prediction show, from the catalogue and the header.
 TEST_F(CombineFormTest, FramesShowTheCatalogueAndTheHeader) {
-    CartHeaderFields header = HeaderOfType("S2");
+    CartHeaderFields header = HeaderOfType(CartKindId::Sonic2);
     header.SerialNumber.replace(12, 2, "\xE9\x41");  // a revision byte beyond ASCII
     const std::string s2 = Write("s2.bin", BuildCartImage(header, 4096, 2));
-    const std::string sk = Write("sk.bin", BuildCartImageOfType("SK", 8192, 1));
+    const std::string sk = Write("sk.bin", BuildCartImageOfType(CartKindId::SonicAndKnuckles, 8192, 1));
     CombineForm form;
     const FrameView empty = form.Frame(RomSlot::Rom2);
     EXPECT_FALSE(empty.Filled);

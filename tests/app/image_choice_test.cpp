@@ -17,15 +17,16 @@ class ImageChoiceTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         Folder_ = new TempFolder;
-        WriteFile(*Folder_ / "sk.bin", BuildCartImageOfType("SK", 2 * kMiB));
-        WriteFile(*Folder_ / "s3.bin", BuildCartImageOfType("S3", 2 * kMiB));
-        WriteFile(*Folder_ / "s3k.bin", BuildCartImageOfType("SK", 4 * kMiB));
+        WriteFile(*Folder_ / "sk.bin", BuildCartImageOfType(CartKindId::SonicAndKnuckles, 2 * kMiB));
+        WriteFile(*Folder_ / "s3.bin", BuildCartImageOfType(CartKindId::Sonic3, 2 * kMiB));
+        WriteFile(*Folder_ / "s3k.bin", BuildCartImageOfType(CartKindId::SonicAndKnuckles, 4 * kMiB));
         WriteFile(*Folder_ / "notes.txt", "not an image");
         WriteFile(*Folder_ / "Combine.DAT", "lock-on data of the user's own");
-        WriteArchive(*Folder_ / "one.zip", ArchiveKind::Zip, {{"sk.md", BuildCartImageOfType("SK", 2 * kMiB)}});
+        WriteArchive(*Folder_ / "one.zip", ArchiveKind::Zip,
+                     {{"sk.md", BuildCartImageOfType(CartKindId::SonicAndKnuckles, 2 * kMiB)}});
         WriteArchive(*Folder_ / "two.7z", ArchiveKind::SevenZip,
-                     {{"a_s1.bin", BuildCartImageOfType("S1", 512 * 1024), false},
-                      {"b_s3.bin", BuildCartImageOfType("S3", 2 * kMiB), false}});
+                     {{"a_s1.bin", BuildCartImageOfType(CartKindId::Sonic1, 512 * 1024), false},
+                      {"b_s3.bin", BuildCartImageOfType(CartKindId::Sonic3, 2 * kMiB), false}});
         WriteArchive(*Folder_ / "none.zip", ArchiveKind::Zip, {{"readme.txt", "no cartridge here"}});
     }
     static void TearDownTestSuite() { delete Folder_; }
@@ -64,7 +65,7 @@ TEST_F(ImageChoiceTest, EachSlotAcceptsWhatItMayTakeAndRefusesTheRest) {
         const ImageChoice choice = ChooseImage(c.Slot, At(c.File, c.Member));
         ASSERT_EQ(choice.Status, c.Status) << choice.Text;
         if (c.Status == ChoiceStatus::Accepted) {
-            EXPECT_EQ(choice.Image.Identity.Cart.Type, c.Type);
+            EXPECT_EQ(FactsOfKind(choice.Image.Identity.Cart.Type).Code, c.Type);
             EXPECT_TRUE(choice.Image.Identity.Digest.has_value());
         } else {
             EXPECT_EQ(choice.Text, c.Text);

@@ -37,11 +37,11 @@ protected:
     ChangingFilesTest() { PutImages(); }
 
     void PutImages() const {
-        WriteFile(Path("sk.bin"), BuildCartImageOfType("SK", kRom1Length, 1));
-        WriteFile(Path("s3.bin"), BuildCartImageOfType("S3", kRom2Length, 2));
-        WriteFile(Path("s1.bin"), BuildCartImageOfType("S1", kRom2Length, 3));
-        WriteFile(Path("s3-cut.bin"), BuildCartImageOfType("S3", kRom2Length, 2).substr(0, 4096));
-        WriteFile(Path("sk-combined.bin"), BuildCartImageOfType("SK", 2097153, 4));
+        WriteFile(Path("sk.bin"), BuildCartImageOfType(CartKindId::SonicAndKnuckles, kRom1Length, 1));
+        WriteFile(Path("s3.bin"), BuildCartImageOfType(CartKindId::Sonic3, kRom2Length, 2));
+        WriteFile(Path("s1.bin"), BuildCartImageOfType(CartKindId::Sonic1, kRom2Length, 3));
+        WriteFile(Path("s3-cut.bin"), BuildCartImageOfType(CartKindId::Sonic3, kRom2Length, 2).substr(0, 4096));
+        WriteFile(Path("sk-combined.bin"), BuildCartImageOfType(CartKindId::SonicAndKnuckles, 2097153, 4));
     }
 
     std::string Path(const std::string& Name) const { return (Dir_.Path() / Name).string(); }

@@ -19,7 +19,7 @@ TEST(TerminalProgressSink, DrawsOnlyOnATerminalAndOncePerPercent) {
     for (const bool terminal : {true, false}) {
         std::ostringstream err;
         TerminalProgressSink sink(err, terminal);
-        sink.SetStage("Reading Sonic & Knuckles ROM...");
+        sink.SetStage(Message(MessageId::ReadingRom1Stage));
         sink.SetTotal(8192 * 100);
         for (std::uint64_t count = 4096; count <= 8192 * 100; count += 4096) {
             sink.SetProgress(count);

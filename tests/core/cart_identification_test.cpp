@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "cart_kind_printing.h"
+
 namespace orvendel {
 
 namespace {
@@ -56,7 +58,7 @@ CartHeader ReadHeader(const std::string& Bytes) {
     return header;
 }
 
-CartType Identify(const std::string& Bytes) {
+CartKindId Identify(const std::string& Bytes) {
     const CartHeader header = ReadHeader(Bytes);
     return TypeOfCart(header.SerialNumber, header.Title);
 }
@@ -69,41 +71,43 @@ TEST(CartIdentification, ClassifiesHeaders) {
         const char* Label;
         std::string Serial;
         std::string Title;
-        CartType Expected;
+        CartKindId Expected;
     };
     const Case cases[] = {
-        {"S1 under 1009", "GM 00001009-00", TitleField(kNameS1), "S1"},
-        {"S2B under 1009", "GM 00001009-00", TitleField(kNameS2), "S2B"},
-        {"S1 under 4049", "GM 00004049-01", TitleField(kNameS1), "S1"},
-        {"S2B under 4049", "GM 00004049-00", TitleField(kNameS2), "S2B"},
-        {"S2", "GM 00001051-00", TitleField(kNameS2), "S2"},
-        {"S3", "GM MK-1079 -00", TitleField(kNameS3), "S3"},
-        {"SB", spinballSerial, TitleField(kNameSB), "SB"},
-        {"SSB", "GM T-????? -00", TitleField(kNameSB), "SSB"},
-        {"SCR", "GM XXXXXXXX-00", TitleField(kNameSC), "SCR"},
-        {"SK", "GM MK-1563 -00", TitleField(kNameSK), "SK"},
+        {"S1 under 1009", "GM 00001009-00", TitleField(kNameS1), CartKindId::Sonic1},
+        {"S2B under 1009", "GM 00001009-00", TitleField(kNameS2), CartKindId::Sonic2Beta},
+        {"S1 under 4049", "GM 00004049-01", TitleField(kNameS1), CartKindId::Sonic1},
+        {"S2B under 4049", "GM 00004049-00", TitleField(kNameS2), CartKindId::Sonic2Beta},
+        {"S2", "GM 00001051-00", TitleField(kNameS2), CartKindId::Sonic2},
+        {"S3", "GM MK-1079 -00", TitleField(kNameS3), CartKindId::Sonic3},
+        {"SB", spinballSerial, TitleField(kNameSB), CartKindId::SonicSpinball},
+        {"SSB", "GM T-????? -00", TitleField(kNameSB), CartKindId::SonicSpinballBeta},
+        {"SCR", "GM XXXXXXXX-00", TitleField(kNameSC), CartKindId::SonicCrackers},
+        {"SK", "GM MK-1563 -00", TitleField(kNameSK), CartKindId::SonicAndKnuckles},
 
-        {"revision characters are not compared", "GM MK-1563 -7Z", TitleField(kNameSK), "SK"},
-        {"lower case in the file", "gm mk-1563 -00", TitleField("sonic & knuckles"), "SK"},
-        {"mixed case title", "GM MK-1079 -00", TitleField("Sonic the             Hedgehog 3"), "S3"},
+        {"revision characters are not compared", "GM MK-1563 -7Z", TitleField(kNameSK), CartKindId::SonicAndKnuckles},
+        {"lower case in the file", "gm mk-1563 -00", TitleField("sonic & knuckles"), CartKindId::SonicAndKnuckles},
+        {"mixed case title", "GM MK-1079 -00", TitleField("Sonic the             Hedgehog 3"), CartKindId::Sonic3},
 
-        {"1051 with the Sonic 3 title", "GM 00001051-00", TitleField(kNameS3), "?"},
-        {"1051 with the Sonic 1 title of another row", "GM 00001051-00", TitleField(kNameS1), "?"},
-        {"1009 with the Sonic 3 title", "GM 00001009-00", TitleField(kNameS3), "?"},
-        {"S3 serial with the S&K title", "GM MK-1079 -00", TitleField(kNameSK), "?"},
-        {"Spinball title under a real T- number", "GM T-12345 -00", TitleField(kNameSB), "?"},
-        {"Spinball serial with 0x01 replaced by '1'", "GN NK-1131 -00", TitleField(kNameSB), "?"},
-        {"unknown serial", "GM 12345678-00", TitleField(kNameS1), "?"},
+        {"1051 with the Sonic 3 title", "GM 00001051-00", TitleField(kNameS3), CartKindId::Unknown},
+        {"1051 with the Sonic 1 title of another row", "GM 00001051-00", TitleField(kNameS1), CartKindId::Unknown},
+        {"1009 with the Sonic 3 title", "GM 00001009-00", TitleField(kNameS3), CartKindId::Unknown},
+        {"S3 serial with the S&K title", "GM MK-1079 -00", TitleField(kNameSK), CartKindId::Unknown},
+        {"Spinball title under a real T- number", "GM T-12345 -00", TitleField(kNameSB), CartKindId::Unknown},
+        {"Spinball serial with 0x01 replaced by '1'", "GN NK-1131 -00", TitleField(kNameSB), CartKindId::Unknown},
+        {"unknown serial", "GM 12345678-00", TitleField(kNameS1), CartKindId::Unknown},
 
-        {"domestic name after one space", "GM MK-1563 -00", TitleField(" " + kNameSK, kNameSK), "?"},
-        {"domestic name padded with zeros", "GM MK-1563 -00", Pad(kNameSK, 48, '\0') + Pad(kNameSK, 48), "?"},
-        {"overseas name padded with zeros", "GM MK-1563 -00", Pad(kNameSK, 48) + Pad(kNameSK, 48, '\0'), "?"},
-        {"overseas name only", "GM MK-1563 -00", TitleField("", kNameSK), "?"},
-        {"domestic name only", "GM MK-1563 -00", TitleField(kNameSK, ""), "?"},
-        {"overseas name differs", "GM MK-1079 -00", TitleField(kNameS3, kNameS2), "?"},
-        {"single spaced name", "GM MK-1079 -00", TitleField("SONIC THE HEDGEHOG 3"), "?"},
-        {"name with a suffix", "GM MK-1563 -00", TitleField(kNameSK, kNameSK + " 2"), "?"},
-        {"blank title", "GM MK-1563 -00", std::string(96, ' '), "?"},
+        {"domestic name after one space", "GM MK-1563 -00", TitleField(" " + kNameSK, kNameSK), CartKindId::Unknown},
+        {"domestic name padded with zeros", "GM MK-1563 -00", Pad(kNameSK, 48, '\0') + Pad(kNameSK, 48),
+         CartKindId::Unknown},
+        {"overseas name padded with zeros", "GM MK-1563 -00", Pad(kNameSK, 48) + Pad(kNameSK, 48, '\0'),
+         CartKindId::Unknown},
+        {"overseas name only", "GM MK-1563 -00", TitleField("", kNameSK), CartKindId::Unknown},
+        {"domestic name only", "GM MK-1563 -00", TitleField(kNameSK, ""), CartKindId::Unknown},
+        {"overseas name differs", "GM MK-1079 -00", TitleField(kNameS3, kNameS2), CartKindId::Unknown},
+        {"single spaced name", "GM MK-1079 -00", TitleField("SONIC THE HEDGEHOG 3"), CartKindId::Unknown},
+        {"name with a suffix", "GM MK-1563 -00", TitleField(kNameSK, kNameSK + " 2"), CartKindId::Unknown},
+        {"blank title", "GM MK-1563 -00", std::string(96, ' '), CartKindId::Unknown},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Label);
@@ -117,17 +121,17 @@ TEST(CartIdentification, TypeOfCartDropsExactlyTheLastTwoSerialCharacters) {
     const std::string title = Pad(kNameSK, 48) + kNameSK;
     struct Case {
         std::string Serial;
-        CartType Expected;
+        CartKindId Expected;
     };
     const Case cases[] = {
-        {"", ""},
-        {"G", ""},
-        {"GM", "?"},
-        {"GM MK-1563 -", "?"},
-        {"GM MK-1563 -0", "?"},
-        {"GM MK-1563 -00", "SK"},
-        {"GM MK-1563 -\0\0"s, "SK"},
-        {"GM MK-1563 -000", "?"},
+        {"", CartKindId::Unknown},
+        {"G", CartKindId::Unknown},
+        {"GM", CartKindId::Unknown},
+        {"GM MK-1563 -", CartKindId::Unknown},
+        {"GM MK-1563 -0", CartKindId::Unknown},
+        {"GM MK-1563 -00", CartKindId::SonicAndKnuckles},
+        {"GM MK-1563 -\0\0"s, CartKindId::SonicAndKnuckles},
+        {"GM MK-1563 -000", CartKindId::Unknown},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("serial of " + std::to_string(c.Serial.size()) + " characters: " + c.Serial);
@@ -171,17 +175,17 @@ TEST(CartIdentification, ShortImagesKeepFieldsAtFullLength) {
         std::size_t Length;
         std::string Serial;
         std::string Title;
-        CartType Expected;
+        CartKindId Expected;
     };
     const Case cases[] = {
-        {0, std::string(14, '\0'), std::string(96, '\0'), "?"},
-        {0x100, std::string(14, '\0'), std::string(96, '\0'), "?"},
-        {0x120, std::string(14, '\0'), std::string(96, '\0'), "?"},
-        {0x150, std::string(14, '\0'), Pad(kNameSK, 48) + std::string(48, '\0'), "?"},
-        {0x180, std::string(14, '\0'), title, "?"},
-        {0x185, Pad("GM MK", 14, '\0'), title, "?"},
-        {0x18C, "GM MK-1563 -\0\0"s, title, "SK"},
-        {0x18E, "GM MK-1563 -00", title, "SK"},
+        {0, std::string(14, '\0'), std::string(96, '\0'), CartKindId::Unknown},
+        {0x100, std::string(14, '\0'), std::string(96, '\0'), CartKindId::Unknown},
+        {0x120, std::string(14, '\0'), std::string(96, '\0'), CartKindId::Unknown},
+        {0x150, std::string(14, '\0'), Pad(kNameSK, 48) + std::string(48, '\0'), CartKindId::Unknown},
+        {0x180, std::string(14, '\0'), title, CartKindId::Unknown},
+        {0x185, Pad("GM MK", 14, '\0'), title, CartKindId::Unknown},
+        {0x18C, "GM MK-1563 -\0\0"s, title, CartKindId::SonicAndKnuckles},
+        {0x18E, "GM MK-1563 -00", title, CartKindId::SonicAndKnuckles},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("image of " + std::to_string(c.Length) + " bytes");

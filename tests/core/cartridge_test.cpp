@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "cart_kind_printing.h"
 #include "core/file_error.h"
 
 #include "cart_image_builder.h"
@@ -45,18 +46,18 @@ TEST(Cartridge, IdentifiesFilesOnDisk) {
     const std::string titleS3 = Pad(kNameS3, 48) + kNameS3;
     const std::string titleSK = Pad(kNameSK, 48) + kNameSK;
     const Case cases[] = {
-        {"Sonic 3", Image("GM MK-1079 -00", kNameS3, 5000), {"GM MK-1079 -00", titleS3, "S3", 5000}},
+        {"Sonic 3", Image("GM MK-1079 -00", kNameS3, 5000), {"GM MK-1079 -00", titleS3, CartKindId::Sonic3, 5000}},
         {"S&K in lower case",
          Image("gm mk-1563 -02", "sonic & knuckles", 0x200),
-         {"GM MK-1563 -02", titleSK, "SK", 0x200}},
-        {"unknown", Image("GM 99999999-00", kNameSK, 0x400), {"GM 99999999-00", titleSK, "?", 0x400}},
+         {"GM MK-1563 -02", titleSK, CartKindId::SonicAndKnuckles, 0x200}},
+        {"unknown", Image("GM 99999999-00", kNameSK, 0x400), {"GM 99999999-00", titleSK, CartKindId::Unknown, 0x400}},
         {"ends after the 12th serial character",
          Image("GM MK-1563 -00", kNameSK, 0x18C),
-         {"GM MK-1563 -\0\0"s, titleSK, "SK", 0x18C}},
+         {"GM MK-1563 -\0\0"s, titleSK, CartKindId::SonicAndKnuckles, 0x18C}},
         {"ends inside the title",
          Image("GM MK-1563 -00", kNameSK, 0x150),
-         {std::string(14, '\0'), Pad(kNameSK, 48) + std::string(48, '\0'), "?", 0x150}},
-        {"empty", "", {std::string(14, '\0'), std::string(96, '\0'), "?", 0}},
+         {std::string(14, '\0'), Pad(kNameSK, 48) + std::string(48, '\0'), CartKindId::Unknown, 0x150}},
+        {"empty", "", {std::string(14, '\0'), std::string(96, '\0'), CartKindId::Unknown, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Label);

@@ -22,6 +22,7 @@
 #include "cart_image_builder.h"
 #include "child_process.h"
 #include "core/combined_image_writer.h"
+#include "core/message_text.h"
 #include "plain_image_files.h"
 #include "platform/posix/system_calls.h"
 #include "temp_folder.h"
@@ -89,7 +90,7 @@ public:
     std::optional<std::string> SecondaryPath;  // none: the user gives up
     std::optional<std::size_t> ThrowAtCall;    // index in Calls
 
-    void SetStage(std::string_view Text) override { Record("stage:" + std::string(Text)); }
+    void SetStage(const Message& Stage) override { Record("stage:" + MessageText(Stage)); }
     void SetTotal(std::uint64_t Total) override { Record("total:" + std::to_string(Total)); }
     void SetProgress(std::uint64_t Count) override { Record("progress:" + std::to_string(Count)); }
     void Pump() override { Record("pump"); }
@@ -97,15 +98,6 @@ public:
         Record("acquire");
         if (!SecondaryPath) return std::nullopt;
         return InputFile(*SecondaryPath);
-    }
-
-    // Answers the kind query with Kinds in turn, the last one repeated, and
-    // notes each query among the calls.
-    std::function<CartType()> Query(std::vector<CartType> Kinds) {
-        return [this, Kinds = std::move(Kinds), asked = std::size_t{0}]() mutable {
-            Calls.push_back("query");
-            return Kinds[std::min(asked++, Kinds.size() - 1)];
-        };
     }
 
     std::uint64_t Total() const {
@@ -141,10 +133,9 @@ protected:
 
     // Replaces an existing output unless Settings say otherwise.
     CombineResult Combine(const fs::path& Rom1, const fs::path& Rom2, const fs::path& Output, RecordingSink& Sink,
-                          std::vector<CartType> Kinds,
+                          CartKindId Rom2Kind,
                           const CombineSettings& Settings = {ReplacePolicy::ReplaceExisting, {}, {}}) {
-        return CombineImages(Rom1.string(), Rom2.string(), Output.string(), Sink, Sink.Query(std::move(Kinds)),
-                             Settings);
+        return CombineImages(Rom1.string(), Rom2.string(), Output.string(), Sink, Rom2Kind, Settings);
     }
 
     TempFolder Dir_;

@@ -52,7 +52,8 @@ TEST_F(CombineImagesTest, SubstitutesTheTwoBytesWhereRom1ReachesThem) {
         const std::string rom2 = FillerBytes(2000, 11);  // reaches output offsets 949 and 1075 when ROM 1 does not
         const fs::path output = Dir_.Path() / ("out" + std::to_string(c.Rom1Length) + ".bin");
         RecordingSink sink;
-        const CombineResult result = Combine(Put("rom1.bin", rom1), Put("rom2.bin", rom2), output, sink, {"S3"});
+        const CombineResult result =
+            Combine(Put("rom1.bin", rom1), Put("rom2.bin", rom2), output, sink, CartKindId::Sonic3);
         ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
         EXPECT_EQ(result.Message, "");
 
@@ -73,7 +74,7 @@ TEST_F(CombineImagesTest, CombinesTwoFullSizeImagesAnnouncingTheirLength) {
     const std::string rom2 = FillerBytes(twoMiB, 21);
     const fs::path output = Dir_.Path() / "combined.bin";
     RecordingSink sink;
-    const CombineResult result = Combine(Put("sk.bin", rom1), Put("s3.bin", rom2), output, sink, {"S3"});
+    const CombineResult result = Combine(Put("sk.bin", rom1), Put("s3.bin", rom2), output, sink, CartKindId::Sonic3);
     ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
 
     const std::string bytes = ReadFile(output);
@@ -90,7 +91,6 @@ TEST_F(CombineImagesTest, CombinesTwoFullSizeImagesAnnouncingTheirLength) {
 TEST_F(CombineImagesTest, ReportsStagesTotalsAndProgressInOrder) {
     const std::vector<std::string> firstTwoStages = {
         "stage:Reading Sonic & Knuckles ROM...",
-        "query",
         "total:?",  // set per case
         "pump",
         "stage:Writing Sonic & Knuckles ROM to combined ROM...",
@@ -105,7 +105,6 @@ TEST_F(CombineImagesTest, ReportsStagesTotalsAndProgressInOrder) {
         "pump",
         "progress:12288",
         "pump",
-        "query",
     };
     const std::vector<std::string> secondaryStage = {
         "acquire", "stage:Reading secondary ROM...",
@@ -115,26 +114,27 @@ TEST_F(CombineImagesTest, ReportsStagesTotalsAndProgressInOrder) {
         "pump",
     };
     struct Case {
-        CartType Kind;
+        CartKindId Kind;
         std::uint64_t Total;
         bool WithSecondary;
     };
     const Case cases[] = {
-        {"S3", kRom1Length + kRom2Length, false},
-        {"S2", kRom1Length + kRom2Length + kAnnounced, true},
+        {CartKindId::Sonic3, kRom1Length + kRom2Length, false},
+        {CartKindId::Sonic2, kRom1Length + kRom2Length + kAnnounced, true},
     };
     const fs::path rom1 = Put("rom1.bin", Rom1_);
     const fs::path rom2 = Put("rom2.bin", Rom2_);
     for (const Case& c : cases) {
-        SCOPED_TRACE("kind " + c.Kind);
+        const std::string code(FactsOfKind(c.Kind).Code);
+        SCOPED_TRACE("kind " + code);
         std::vector<std::string> expected = firstTwoStages;
-        expected[2] = "total:" + std::to_string(c.Total);
+        expected[1] = "total:" + std::to_string(c.Total);
         if (c.WithSecondary) expected.insert(expected.end(), secondaryStage.begin(), secondaryStage.end());
         expected.push_back("pump");  // once the output is on disk, before it is put in place
 
         RecordingSink sink;
         sink.SecondaryPath = Put("secondary.bin", Secondary_).string();
-        const fs::path output = Dir_.Path() / ("out-" + c.Kind + ".bin");
+        const fs::path output = Dir_.Path() / ("out-" + code + ".bin");
         const CombineResult result = Combine(rom1, rom2, output, sink, {c.Kind});
         ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
         EXPECT_EQ(sink.Calls, expected);
@@ -152,7 +152,7 @@ TEST_F(CombineImagesTest, AppendsTheSecondaryFileWhateverItsLength) {
         RecordingSink sink;
         sink.SecondaryPath = Put("secondary.bin", secondary).string();
         const fs::path output = Dir_.Path() / "combined.bin";
-        const CombineResult result = Combine(rom1, rom2, output, sink, {"S2"});
+        const CombineResult result = Combine(rom1, rom2, output, sink, CartKindId::Sonic2);
         ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
 
         const std::string bytes = ReadFile(output);
@@ -165,47 +165,25 @@ TEST_F(CombineImagesTest, AppendsTheSecondaryFileWhateverItsLength) {
     }
 }
 
-TEST_F(CombineImagesTest, OnlyKindS2AcquiresASecondaryFile) {
+// The kind given decides both the announced total and the secondary stage,
+// as its catalogue row says, for every kind there is.
+TEST_F(CombineImagesTest, AppendsTheSecondaryFileExactlyForKindsWhoseRowNeedsIt) {
     const fs::path rom1 = Put("rom1.bin", Rom1_);
     const fs::path rom2 = Put("rom2.bin", Rom2_);
-    for (const CartType kind : {"SK", "S3", "S2B", "S1", "s2", "?", ""}) {
-        SCOPED_TRACE("kind \"" + kind + "\"");
+    std::vector<CartKind> kinds(CartKinds().begin(), CartKinds().end());
+    kinds.push_back(UnknownKind());
+    for (const CartKind& kind : kinds) {
+        SCOPED_TRACE("kind " + std::string(kind.Code));
         RecordingSink sink;
         sink.SecondaryPath = Put("secondary.bin", Secondary_).string();
         const fs::path output = Dir_.Path() / "combined.bin";
-        const CombineResult result = Combine(rom1, rom2, output, sink, {kind});
+        const CombineResult result = Combine(rom1, rom2, output, sink, kind.Id);
         ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
-        EXPECT_FALSE(sink.Has("acquire"));
-        EXPECT_EQ(sink.Total(), kRom1Length + kRom2Length);
-        EXPECT_TRUE(ReadFile(output) == Combined(Rom1_, Rom2_));
-    }
-}
-
-// The kind may change while the user interface runs during the first stages.
-TEST_F(CombineImagesTest, AsksTheKindForTheTotalAndAgainForTheSecondaryStage) {
-    struct Case {
-        std::vector<CartType> Answers;
-        std::uint64_t Total;
-        bool WithSecondary;
-    };
-    const Case cases[] = {
-        {{"S2", "S3"}, kRom1Length + kRom2Length + kAnnounced, false},
-        {{"S3", "S2"}, kRom1Length + kRom2Length, true},
-    };
-    const fs::path rom1 = Put("rom1.bin", Rom1_);
-    const fs::path rom2 = Put("rom2.bin", Rom2_);
-    for (const Case& c : cases) {
-        SCOPED_TRACE("answers " + c.Answers[0] + " then " + c.Answers[1]);
-        RecordingSink sink;
-        sink.SecondaryPath = Put("secondary.bin", Secondary_).string();
-        const fs::path output = Dir_.Path() / "combined.bin";
-        const CombineResult result = Combine(rom1, rom2, output, sink, c.Answers);
-        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
-        EXPECT_EQ(std::count(sink.Calls.begin(), sink.Calls.end(), "query"), 2);
-        EXPECT_EQ(sink.Total(), c.Total);
-        EXPECT_EQ(sink.Has("acquire"), c.WithSecondary);
-        EXPECT_EQ(sink.Has("stage:Reading secondary ROM..."), c.WithSecondary);
-        EXPECT_TRUE(ReadFile(output) == Combined(Rom1_, Rom2_, c.WithSecondary ? Secondary_ : ""));
+        const bool secondary = kind.NeedsSecondaryData;
+        EXPECT_EQ(std::count(sink.Calls.begin(), sink.Calls.end(), "acquire"), secondary ? 1 : 0);
+        EXPECT_EQ(sink.Has("stage:Reading secondary ROM..."), secondary);
+        EXPECT_EQ(sink.Total(), kRom1Length + kRom2Length + (secondary ? kAnnounced : 0));
+        EXPECT_TRUE(ReadFile(output) == Combined(Rom1_, Rom2_, secondary ? Secondary_ : ""));
     }
 }
 
@@ -220,7 +198,7 @@ TEST_F(CombineImagesTest, GivingUpOnTheSecondaryFileLeavesTheOutputAsItWas) {
         const auto before = Snapshot(Dir_.Path());
 
         RecordingSink sink;
-        const CombineResult result = Combine(rom1, rom2, output, sink, {"S2"});
+        const CombineResult result = Combine(rom1, rom2, output, sink, CartKindId::Sonic2);
         EXPECT_EQ(result.Outcome, CombineOutcome::Abandoned);
         EXPECT_EQ(result.Message, "");
         EXPECT_TRUE(sink.Has("acquire"));
@@ -237,18 +215,18 @@ TEST_F(CombineImagesTest, ExceptionFromTheSinkPropagatesAndLeavesNothingBehind) 
 
     RecordingSink reference;
     reference.SecondaryPath = secondary;
-    ASSERT_EQ(Combine(rom1, rom2, Dir_.Path() / "reference.bin", reference, {"S2"}).Outcome, CombineOutcome::Completed);
+    ASSERT_EQ(Combine(rom1, rom2, Dir_.Path() / "reference.bin", reference, CartKindId::Sonic2).Outcome,
+              CombineOutcome::Completed);
     fs::remove(Dir_.Path() / "reference.bin");
 
     const fs::path output = Put("combined.bin", FillerBytes(3000, 41));
     const auto before = Snapshot(Dir_.Path());
     for (std::size_t i = 0; i < reference.Calls.size(); ++i) {
-        if (reference.Calls[i] == "query") continue;
         SCOPED_TRACE("throwing at call " + std::to_string(i) + ", " + reference.Calls[i]);
         RecordingSink sink;
         sink.SecondaryPath = secondary;
         sink.ThrowAtCall = i;
-        EXPECT_THROW(Combine(rom1, rom2, output, sink, {"S2"}), SinkStop);
+        EXPECT_THROW(Combine(rom1, rom2, output, sink, CartKindId::Sonic2), SinkStop);
         EXPECT_EQ(Snapshot(Dir_.Path()), before);
     }
 }
@@ -338,7 +316,7 @@ TEST_F(CombineImagesTest, FailuresNameTheFileAndLeaveEverythingAsItWas) {
 
         RecordingSink sink;
         sink.SecondaryPath = p.Secondary.string();
-        const auto run = [&] { return Combine(p.Rom1, p.Rom2, p.Output, sink, {"S2"}); };
+        const auto run = [&] { return Combine(p.Rom1, p.Rom2, p.Output, sink, CartKindId::Sonic2); };
         CombineResult result{CombineOutcome::Completed, {}};
         if (c.How == Runner::InProcess) {
             result = run();
@@ -367,7 +345,7 @@ TEST_F(CombineImagesTest, OutputMayReplaceAnInput) {
         const fs::path rom2 = Put(sub + "/rom2.bin", Rom2_);
         const fs::path output = replaceRom1 ? rom1 : rom2;
         RecordingSink sink;
-        const CombineResult result = Combine(rom1, rom2, output, sink, {"SK"});
+        const CombineResult result = Combine(rom1, rom2, output, sink, CartKindId::SonicAndKnuckles);
         ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
         EXPECT_TRUE(ReadFile(output) == Combined(Rom1_, Rom2_));
         EXPECT_TRUE(ReadFile(replaceRom1 ? rom2 : rom1) == (replaceRom1 ? Rom2_ : Rom1_));
@@ -443,7 +421,7 @@ TEST_F(CombineImagesTest, AnInputThatIsNotWhatItAnnouncedFailsTheCombination) {
             }
         } sink;
         if (c.Change) sink.OnFirstCount = [&] { c.Change(rom2); };
-        const CombineResult result = Combine(rom1, rom2, output, sink, {"S3"});
+        const CombineResult result = Combine(rom1, rom2, output, sink, CartKindId::Sonic3);
         EXPECT_EQ(result.Outcome, CombineOutcome::Failed);
         EXPECT_EQ(result.Message, "Could not read \"" + named.string() + "\": " + c.Reason + ".");
         EXPECT_TRUE(ReadFile(output) == FillerBytes(3000, 70));
@@ -456,7 +434,7 @@ TEST_F(CombineImagesTest, AnEmptyRom2ContributesNothing) {
     const fs::path rom2 = Put("rom2.bin", "");
     const fs::path output = Dir_.Path() / "combined.bin";
     RecordingSink sink;
-    const CombineResult result = Combine(rom1, rom2, output, sink, {"?"});
+    const CombineResult result = Combine(rom1, rom2, output, sink, CartKindId::Unknown);
     ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
     EXPECT_TRUE(ReadFile(output) == Combined(Rom1_, ""));
     EXPECT_EQ(sink.Total(), kRom1Length);
@@ -503,7 +481,7 @@ TEST_F(CombineImagesTest, ARom2LargerThanTheMemoryAllowedCombines) {
         },
         [&] {
             RecordingSink sink;
-            return CombineImages(rom1.string(), rom2.string(), output.string(), sink, [] { return CartType("?"); }, {});
+            return CombineImages(rom1.string(), rom2.string(), output.string(), sink, CartKindId::Unknown, {});
         });
     ASSERT_EQ(child.SetupError, "");
     ASSERT_EQ(child.Result.Outcome, CombineOutcome::Completed) << child.Result.Message;
@@ -518,7 +496,7 @@ TEST_F(CombineImagesTest, ProgressNeverRunsAheadOfTheFile) {
     RecordingSink sink;
     FaultySystemCalls system(sink.Calls);
     system.MaxReadCount = 3000;
-    const CombineResult result = Combine(rom1Path, rom2, Dir_.Path() / "out.bin", sink, {"S3"});
+    const CombineResult result = Combine(rom1Path, rom2, Dir_.Path() / "out.bin", sink, CartKindId::Sonic3);
     ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
 
     std::uint64_t written = 0;
@@ -548,7 +526,7 @@ TEST_F(CombineImagesTest, ShortReadsAreReadOnAndAnEarlyEndFails) {
         RecordingSink sink;
         FaultySystemCalls system(sink.Calls);
         system.MaxReadCount = 7;
-        const CombineResult result = Combine(rom1, rom2, Dir_.Path() / "short.bin", sink, {"S3"});
+        const CombineResult result = Combine(rom1, rom2, Dir_.Path() / "short.bin", sink, CartKindId::Sonic3);
         ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
         EXPECT_TRUE(ReadFile(Dir_.Path() / "short.bin") == Combined(Rom1_, Rom2_));
         fs::remove(Dir_.Path() / "short.bin");
@@ -559,7 +537,7 @@ TEST_F(CombineImagesTest, ShortReadsAreReadOnAndAnEarlyEndFails) {
         RecordingSink sink;
         FaultySystemCalls system(sink.Calls);
         system.InputEndsAt = end;
-        const CombineResult result = Combine(rom1, rom2, output, sink, {"S3"});
+        const CombineResult result = Combine(rom1, rom2, output, sink, CartKindId::Sonic3);
         EXPECT_EQ(result.Outcome, CombineOutcome::Failed);
         EXPECT_EQ(result.Message, "Could not read \"" + rom1.string() + "\": it changed while it was being read.");
         for (const std::string& call : sink.Calls) {
@@ -610,15 +588,15 @@ TEST_F(CombineImagesTest, TheImagesCopiedMustStillBeWhatWasChosen) {
         std::string Rom2;
         const char* Changed;  // the image named; none: it combines
     };
-    const std::string sk = BuildCartImageOfType("SK", kRom1Length, 1);
-    const std::string s3 = BuildCartImageOfType("S3", kRom2Length, 2);
+    const std::string sk = BuildCartImageOfType(CartKindId::SonicAndKnuckles, kRom1Length, 1);
+    const std::string s3 = BuildCartImageOfType(CartKindId::Sonic3, kRom2Length, 2);
     const Case cases[] = {
         {"as chosen", sk, s3, nullptr},
-        {"ROM 1 not Sonic & Knuckles", BuildCartImageOfType("S3", kRom1Length, 3), s3, "rom1"},
-        {"ROM 1 past the lock-on limit", BuildCartImageOfType("SK", 2097153, 4), s3, "rom1"},
+        {"ROM 1 not Sonic & Knuckles", BuildCartImageOfType(CartKindId::Sonic3, kRom1Length, 3), s3, "rom1"},
+        {"ROM 1 past the lock-on limit", BuildCartImageOfType(CartKindId::SonicAndKnuckles, 2097153, 4), s3, "rom1"},
         {"ROM 1 shorter than its header", sk.substr(0, 300), s3, "rom1"},
-        {"ROM 2 of another kind", sk, BuildCartImageOfType("S1", kRom2Length, 5), "rom2"},
-        {"ROM 2 no longer acceptable", sk, BuildCartImageOfType("SK", 2097153, 6), "rom2"},
+        {"ROM 2 of another kind", sk, BuildCartImageOfType(CartKindId::Sonic1, kRom2Length, 5), "rom2"},
+        {"ROM 2 no longer acceptable", sk, BuildCartImageOfType(CartKindId::SonicAndKnuckles, 2097153, 6), "rom2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Label);
@@ -626,7 +604,7 @@ TEST_F(CombineImagesTest, TheImagesCopiedMustStillBeWhatWasChosen) {
         RecordingSink sink;
         const CombineResult result =
             CombineImages(Trickling("rom1", c.Rom1), Trickling("rom2", c.Rom2), output.string(), sink,
-                          sink.Query({"S3"}), {ReplacePolicy::ReplaceExisting, "S3", {}});
+                          CartKindId::Sonic3, {ReplacePolicy::ReplaceExisting, true, {}});
         if (c.Changed == nullptr) {
             ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
             EXPECT_TRUE(ReadFile(output) == Combined(c.Rom1, c.Rom2));
@@ -647,7 +625,7 @@ TEST_F(CombineImagesTest, TheObserverGetsExactlyTheBytesWritten) {
     std::string observed;
     RecordingSink sink;
     sink.SecondaryPath = Put("secondary.bin", Secondary_).string();
-    const CombineResult result = Combine(rom1, rom2, output, sink, {"S2"},
+    const CombineResult result = Combine(rom1, rom2, output, sink, CartKindId::Sonic2,
                                          {ReplacePolicy::KeepExisting, {}, [&](const char* Bytes, std::size_t Count) {
                                               observed.append(Bytes, Count);
                                           }});

@@ -7,80 +7,91 @@
 #include <string>
 
 #include "cart_image_builder.h"
+#include "cart_kind_printing.h"
+#include "core/message_text.h"
 
 namespace orvendel {
 
 namespace {
 
-Cartridge Cart(const std::string& Type, std::uint64_t Length) { return {"", "", Type, Length}; }
+Cartridge Cart(CartKindId Type, std::uint64_t Length) { return {"", "", Type, Length}; }
+
+std::string Words(MessageId Id) { return MessageText(Message(Id)); }
 
 TEST(LockOnRules, RefusesByPlaceCodeAndLength) {
     struct Case {
         const char* Label;
         Cartridge Image;
-        std::optional<std::string_view> AsRom1;  // refusal text, none when accepted
-        std::optional<std::string_view> AsRom2;
+        std::optional<std::string> AsRom1;  // refusal text, none when accepted
+        std::optional<std::string> AsRom2;
     };
+    const std::string lockedOn = "You can not combine a ROM that is already locked on.";
+    const std::string notSk = "You must have ROM 1 as Sonic & Knuckles.";
     const Case cases[] = {
-        {"S&K of exactly 2 MiB", Cart("SK", 2097152), std::nullopt, std::nullopt},
-        {"S&K one byte longer", Cart("SK", 2097153), kAlreadyLockedOn.Text, kAlreadyLockedOn.Text},
-        {"Sonic 2", Cart("S2", 1048576), kRom1NotSonicAndKnuckles.Text, std::nullopt},
-        {"long Sonic 3 is not combined", Cart("S3", 4194304), kRom1NotSonicAndKnuckles.Text, std::nullopt},
-        {"unknown", Cart("?", 10), kRom1NotSonicAndKnuckles.Text, std::nullopt},
-        {"unreadable header", Cart("", 10), kRom1NotSonicAndKnuckles.Text, std::nullopt},
+        {"S&K of exactly 2 MiB", Cart(CartKindId::SonicAndKnuckles, 2097152), std::nullopt, std::nullopt},
+        {"S&K one byte longer", Cart(CartKindId::SonicAndKnuckles, 2097153), lockedOn, lockedOn},
+        {"Sonic 2", Cart(CartKindId::Sonic2, 1048576), notSk, std::nullopt},
+        {"long Sonic 3 is not combined", Cart(CartKindId::Sonic3, 4194304), notSk, std::nullopt},
+        {"unknown", Cart(CartKindId::Unknown, 10), notSk, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Label);
         const auto rom1 = RefusalAsRom1(c.Image);
         const auto rom2 = RefusalAsRom2(c.Image);
-        EXPECT_EQ(rom1 ? std::optional(rom1->Text) : std::nullopt, c.AsRom1);
-        EXPECT_EQ(rom2 ? std::optional(rom2->Text) : std::nullopt, c.AsRom2);
+        EXPECT_EQ(rom1 ? std::optional(Words(rom1->Text)) : std::nullopt, c.AsRom1);
+        EXPECT_EQ(rom2 ? std::optional(Words(rom2->Text)) : std::nullopt, c.AsRom2);
     }
-    EXPECT_EQ(kAlreadyLockedOn.Title, "Lock-On Error");
-    EXPECT_EQ(kRom1NotSonicAndKnuckles.Title, "Error");
+    EXPECT_EQ(Words(kAlreadyLockedOn.Title), "Lock-On Error");
+    EXPECT_EQ(Words(kRom1NotSonicAndKnuckles.Title), "Error");
 }
 
 // One row per catalogued kind, with a header as it stands in a file; the
-// unknown and near-miss codes have none.
-TEST(LockOnRules, NamesAndOutcomesPerCode) {
+// unknown kind and a near-miss code have none. Kind and code map both ways.
+TEST(LockOnRules, NamesAndOutcomesPerKind) {
     struct Case {
         const char* Code;
+        CartKindId Kind;
         std::string Serial;
         std::string HeaderName;
         std::string_view Name;
         std::string_view Outcome;
         bool NeedsSecondaryData = false;
     };
+    using enum CartKindId;
     const std::string s1 = "SONIC THE               HEDGEHOG";
     const std::string s2 = "SONIC THE             HEDGEHOG 2";
     const Case cases[] = {
-        {"S1", "GM 00004049-01", s1, "Sonic the Hedgehog 1", "Full 3-D Bonus Stage Game"},
-        {"S2", "GM 00001051-02", s2, "Sonic the Hedgehog 2", "Knuckles in Sonic 2", true},
-        {"S2B", "GM 00001009-00", s2, "Sonic the Hedgehog 2 \303\237ETA", "Full 3-D Bonus Stage Game"},
-        {"S3", "GM MK-1079 -00", "SONIC THE             HEDGEHOG 3", "Sonic the Hedgehog 3", "Sonic 3 & Knuckles"},
-        {"SK", "GM MK-1563 -00", "SONIC & KNUCKLES", "Sonic & Knuckles", "Single Bonus Stage"},
-        {"SCR", "GM XXXXXXXX-00", "SONIC STUDIUM", "Sonic Crackers", "Single Bonus Stage"},
-        {"SB", "GN NK-1\0013\001 -00", "SONIC SPINBALL", "Sonic Spinball", "Single Bonus Stage"},
-        {"SSB", "GM T-????? -00", "SONIC SPINBALL", "Sonic Spinball \303\237ETA", "Single Bonus Stage"},
-        {"?", "GM 12345678-00", "SOME OTHER GAME", "Unknown ROM Image", "Single Bonus Stage"},
-        {"s2", "", "", "Unknown ROM Image", "Single Bonus Stage"},
+        {"S1", Sonic1, "GM 00004049-01", s1, "Sonic the Hedgehog 1", "Full 3-D Bonus Stage Game"},
+        {"S2", Sonic2, "GM 00001051-02", s2, "Sonic the Hedgehog 2", "Knuckles in Sonic 2", true},
+        {"S2B", Sonic2Beta, "GM 00001009-00", s2, "Sonic the Hedgehog 2 \303\237ETA", "Full 3-D Bonus Stage Game"},
+        {"S3", Sonic3, "GM MK-1079 -00", "SONIC THE             HEDGEHOG 3", "Sonic the Hedgehog 3",
+         "Sonic 3 & Knuckles"},
+        {"SK", SonicAndKnuckles, "GM MK-1563 -00", "SONIC & KNUCKLES", "Sonic & Knuckles", "Single Bonus Stage"},
+        {"SCR", SonicCrackers, "GM XXXXXXXX-00", "SONIC STUDIUM", "Sonic Crackers", "Single Bonus Stage"},
+        {"SB", SonicSpinball, "GN NK-1\0013\001 -00", "SONIC SPINBALL", "Sonic Spinball", "Single Bonus Stage"},
+        {"SSB", SonicSpinballBeta, "GM T-????? -00", "SONIC SPINBALL", "Sonic Spinball \303\237ETA",
+         "Single Bonus Stage"},
+        {"?", Unknown, "GM 12345678-00", "SOME OTHER GAME", "Unknown ROM Image", "Single Bonus Stage"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Code);
-        if (!c.Serial.empty()) {
-            std::istringstream image(BuildCartImage({c.Serial, c.HeaderName}, 0x200));
-            const std::string serial = GetSerialNumber(image);
-            EXPECT_EQ(TypeOfCart(serial, GetTitle(image)), c.Code);
-        }
-        EXPECT_EQ(CartDisplayName(c.Code), c.Name);
-        EXPECT_EQ(LockOnOutcomeTitle(PredictLockOnOutcome(c.Code)), c.Outcome);
-        EXPECT_EQ(NeedsSecondaryData(c.Code), c.NeedsSecondaryData);
+        std::istringstream image(BuildCartImage({c.Serial, c.HeaderName}, 0x200));
+        const std::string serial = GetSerialNumber(image);
+        EXPECT_EQ(TypeOfCart(serial, GetTitle(image)), c.Kind);
+        EXPECT_EQ(KindOfCode(c.Code), c.Kind);
+        EXPECT_EQ(FactsOfKind(c.Kind).Code, c.Code);
+        EXPECT_EQ(FactsOfKind(c.Kind).Id, c.Kind);
+        EXPECT_EQ(CartDisplayName(c.Kind), c.Name);
+        EXPECT_EQ(LockOnOutcomeTitle(PredictLockOnOutcome(c.Kind)), c.Outcome);
+        EXPECT_EQ(NeedsSecondaryData(c.Kind), c.NeedsSecondaryData);
     }
-    EXPECT_EQ(CartDisplayName(""), "Unknown ROM Image");
+    for (const char* other : {"s2", "", "S2 ", "Sonic2"}) {
+        EXPECT_EQ(KindOfCode(other), Unknown) << "code \"" << other << "\"";
+    }
 
     for (const CartKind& kind : CartKinds()) {
         const bool listed =
-            std::any_of(std::begin(cases), std::end(cases), [&kind](const Case& c) { return c.Code == kind.Code; });
+            std::any_of(std::begin(cases), std::end(cases), [&kind](const Case& c) { return c.Kind == kind.Id; });
         EXPECT_TRUE(listed) << "no row above for the catalogued kind " << kind.Code;
     }
 }

@@ -11,6 +11,7 @@
 #include <unistd.h>
 #endif
 
+#include "cart_kind_printing.h"
 #include "core/file_error.h"
 #include "formats/archive_member_source.h"
 #include "formats/archive_reader.h"

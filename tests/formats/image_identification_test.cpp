@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "cart_kind_printing.h"
 #include "core/file_error.h"
 #include "formats/image_inspection.h"
 #include "formats/image_opener.h"
@@ -73,16 +74,16 @@ TEST(ImageIdentification, EveryFormatIdentifiesAsItsPlainImage) {
     const Cart carts[] = {
         {"S&K of 2 MiB",
          PlainImage("GM MK-1563 -00", kNameSK, 2 * 1024 * 1024),
-         {"GM MK-1563 -00", Title(kNameSK), "SK", 2 * 1024 * 1024}},
+         {"GM MK-1563 -00", Title(kNameSK), CartKindId::SonicAndKnuckles, 2 * 1024 * 1024}},
         {"S&K already combined",
          PlainImage("gm mk-1563 -02", "sonic & knuckles", 2 * 1024 * 1024 + 16384),
-         {"GM MK-1563 -02", Title(kNameSK), "SK", 2 * 1024 * 1024 + 16384}},
+         {"GM MK-1563 -02", Title(kNameSK), CartKindId::SonicAndKnuckles, 2 * 1024 * 1024 + 16384}},
         {"Sonic 2",
          PlainImage("GM 00001051-01", kNameS2, 3 * 16384),
-         {"GM 00001051-01", Title(kNameS2), "S2", 3 * 16384}},
+         {"GM 00001051-01", Title(kNameS2), CartKindId::Sonic2, 3 * 16384}},
         {"unknown",
          PlainImage("GM 12345678-00", "OTHER GAME", 16384),
-         {"GM 12345678-00", "OTHER GAME" + std::string(38, ' ') + "OTHER GAME", "?", 16384}},
+         {"GM 12345678-00", "OTHER GAME" + std::string(38, ' ') + "OTHER GAME", CartKindId::Unknown, 16384}},
     };
     for (const Packing& packing : kPackings) {
         for (const Cart& cart : carts) {
@@ -111,7 +112,7 @@ TEST(ImageIdentification, ShortImagesReadAsZerosWhereTheyEnd) {
     const ImageLocation location = InArchive(folder, ArchiveKind::Zip, true, false, image);
     const Cartridge cartridge = IdentifyImage(*OpenImage(location).Source, false).Cart;
     EXPECT_EQ(cartridge.SerialNumber, std::string("GM MK-1563 -\0\0", 14));
-    EXPECT_EQ(cartridge.Type, "SK");
+    EXPECT_EQ(cartridge.Type, CartKindId::SonicAndKnuckles);
     EXPECT_EQ(cartridge.Length, 0x18Cu);
 }
 
@@ -120,7 +121,7 @@ TEST(ImageIdentification, ASourceIsReadThroughWhateverPiecesItGives) {
     PiecewiseSource source("s&k.bin", image, 1, 123456);
     const Cartridge cartridge = IdentifyImage(source, false).Cart;
     EXPECT_EQ(cartridge.SerialNumber, "GM MK-1563 -01");
-    EXPECT_EQ(cartridge.Type, "SK");
+    EXPECT_EQ(cartridge.Type, CartKindId::SonicAndKnuckles);
     EXPECT_EQ(cartridge.Length, 123456u);  // as announced, not as far as it was read
 }
 

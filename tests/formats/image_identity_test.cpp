@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cart_image_builder.h"
+#include "cart_kind_printing.h"
 #include "core/file_error.h"
 #include "core/known_dumps.h"
 #include "formats/image_digest.h"
@@ -52,12 +53,12 @@ ImageDigest DigestOf(const std::string& Bytes) {
 // Identification and hashing agree with each done alone, whatever size the
 // reads come in: the header is kept across reads that split it.
 TEST(IdentifyImage, OnePassGivesTheCartridgeAndTheDigest) {
-    const std::string image = BuildCartImageOfType("S3", 600000, 9);
+    const std::string image = BuildCartImageOfType(CartKindId::Sonic3, 600000, 9);
     for (const std::size_t maxRead : {1u, 3u, 0x120u, 4096u, 1u << 20}) {
         SCOPED_TRACE(maxRead);
         ScriptedSource source(image, maxRead);
         const ImageIdentity identity = IdentifyImage(source);
-        EXPECT_EQ(identity.Cart.Type, "S3");
+        EXPECT_EQ(identity.Cart.Type, CartKindId::Sonic3);
         EXPECT_EQ(identity.Cart.SerialNumber, "GM MK-1079 -00");
         EXPECT_EQ(identity.Cart.Length, image.size());
         ASSERT_TRUE(identity.Digest);
@@ -69,18 +70,19 @@ TEST(IdentifyImage, OnePassGivesTheCartridgeAndTheDigest) {
 }
 
 TEST(IdentifyImage, ShortImagesAndTheSizeLimit) {
-    ScriptedSource cut(BuildCartImageOfType("SK", 0x18C), 5);  // ends after the 12th serial character
-    EXPECT_EQ(IdentifyImage(cut).Cart.Type, "SK");
+    ScriptedSource cut(BuildCartImageOfType(CartKindId::SonicAndKnuckles, 0x18C),
+                       5);  // ends after the 12th serial character
+    EXPECT_EQ(IdentifyImage(cut).Cart.Type, CartKindId::SonicAndKnuckles);
 
     // Above the limit only the header is read.
-    ScriptedSource large(BuildCartImageOfType("SK", 4096), 4096, kDigestSizeLimit + 1);
+    ScriptedSource large(BuildCartImageOfType(CartKindId::SonicAndKnuckles, 4096), 4096, kDigestSizeLimit + 1);
     const ImageIdentity identity = IdentifyImage(large);
     EXPECT_FALSE(identity.Digest);
-    EXPECT_EQ(identity.Cart.Type, "SK");
+    EXPECT_EQ(identity.Cart.Type, CartKindId::SonicAndKnuckles);
     EXPECT_EQ(identity.Cart.Length, kDigestSizeLimit + 1);
     EXPECT_LE(large.BytesRead, 4096u);
 
-    ScriptedSource headerOnly(BuildCartImageOfType("SK", 100000), 4096);
+    ScriptedSource headerOnly(BuildCartImageOfType(CartKindId::SonicAndKnuckles, 100000), 4096);
     EXPECT_FALSE(IdentifyImage(headerOnly, false).Digest);
     EXPECT_LE(headerOnly.BytesRead, 4096u);
 }

@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     Require(serialFirst.SerialNumber.size() == 14, "the serial number is not 14 characters");
     Require(serialFirst.SerialNumber == titleFirst.SerialNumber, "the serial number depends on the reading order");
     Require(serialFirst.Title == titleFirst.Title, "the title depends on the reading order");
-    const CartType type = TypeOfCart(serialFirst.SerialNumber, serialFirst.Title);
+    const CartKindId type = TypeOfCart(serialFirst.SerialNumber, serialFirst.Title);
 
     const Cartridge file = IdentifyFromDisk(bytes);
     Require(file.SerialNumber == serialFirst.SerialNumber, "the file's serial number differs");

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <stdexcept>
 
 #include "core/cart_catalogue.h"
 #include "core/combined_image_writer.h"
@@ -33,18 +32,15 @@ void PutHeader(std::string& Bytes, const CartHeaderFields& Header) {
 
 }  // namespace
 
-const CartHeaderFields& HeaderOfType(const std::string& Type) {
-    static const std::map<std::string, CartHeaderFields> headers = [] {
-        std::map<std::string, CartHeaderFields> byType{
-            {std::string(UnknownKind().Code), {"GM 12345678-00", "SOME OTHER GAME"}}};
+const CartHeaderFields& HeaderOfType(CartKindId Type) {
+    static const std::map<CartKindId, CartHeaderFields> headers = [] {
+        std::map<CartKindId, CartHeaderFields> byType{{CartKindId::Unknown, {"GM 12345678-00", "SOME OTHER GAME"}}};
         for (const CartKind& kind : CartKinds()) {
-            byType[std::string(kind.Code)] = HeaderOfKind(kind);
+            byType[kind.Id] = HeaderOfKind(kind);
         }
         return byType;
     }();
-    const auto found = headers.find(Type);
-    if (found == headers.end()) throw std::invalid_argument("no test header for \"" + Type + "\"");
-    return found->second;
+    return headers.at(Type);
 }
 
 std::string FillerBytes(std::size_t Length, std::uint32_t Seed) {
@@ -74,7 +70,7 @@ std::string PlainImage(const std::string& Serial, const std::string& Name, std::
     return image;
 }
 
-std::string BuildCartImageOfType(const std::string& Type, std::size_t Length, std::uint32_t Seed) {
+std::string BuildCartImageOfType(CartKindId Type, std::size_t Length, std::uint32_t Seed) {
     return BuildCartImage(HeaderOfType(Type), Length, Seed);
 }
 

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include "core/cart_catalogue.h"
 #include "temp_folder.h"
 
 namespace orvendel {
@@ -19,8 +20,8 @@ public:
     // name written into both 48-byte halves of the title field.
     QString Write(const QString& FileName, const std::string& SerialNumber, const std::string& Name,
                   std::uint64_t Length);
-    // An image for each cart type code used by the tests: "SK", "S1", "S2", ...
-    QString WriteOfType(const QString& FileName, const std::string& Type, std::uint64_t Length);
+    // An image of each kind the catalogue knows, or of no known kind.
+    QString WriteOfType(const QString& FileName, CartKindId Type, std::uint64_t Length);
     QString WriteBytes(const QString& FileName, const QByteArray& Bytes);
 
     QString Path(const QString& FileName) const;

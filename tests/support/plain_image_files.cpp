@@ -12,10 +12,8 @@ ImageOpener PlainImageOpener(const std::string& Path) {
 }
 
 CombineResult CombineImages(const std::string& Rom1Path, const std::string& Rom2Path, const std::string& OutputPath,
-                            ProgressSink& Sink, const std::function<CartType()>& QueryRom2Type,
-                            const CombineSettings& Settings) {
-    return CombineImages(PlainImageOpener(Rom1Path), PlainImageOpener(Rom2Path), OutputPath, Sink, QueryRom2Type,
-                         Settings);
+                            ProgressSink& Sink, CartKindId Rom2Kind, const CombineSettings& Settings) {
+    return CombineImages(PlainImageOpener(Rom1Path), PlainImageOpener(Rom2Path), OutputPath, Sink, Rom2Kind, Settings);
 }
 
 Cartridge IdentifyCartridgeFile(const std::string& Path) {

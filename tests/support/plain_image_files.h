@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "core/cartridge.h"
@@ -16,8 +15,7 @@ ImageOpener PlainImageOpener(const std::string& Path);
 
 // Combines two plain image files.
 CombineResult CombineImages(const std::string& Rom1Path, const std::string& Rom2Path, const std::string& OutputPath,
-                            ProgressSink& Sink, const std::function<CartType()>& QueryRom2Type,
-                            const CombineSettings& Settings);
+                            ProgressSink& Sink, CartKindId Rom2Kind, const CombineSettings& Settings);
 
 // Opens Path, identifies it from its header and length, and closes it again.
 // Throws FileError naming Path when it cannot be opened or read.

@@ -7,6 +7,15 @@
 
 namespace orvendel {
 
+namespace {
+
+// Named by the kind's code, so that a test can find the file again.
+QString FileNameOfType(const std::string& Slot, CartKindId Type) {
+    return QString::fromStdString(Slot + std::string(FactsOfKind(Type).Code) + ".bin");
+}
+
+}  // namespace
+
 QString WindowDriver::Text(const char* Label) { return Control<QLabel>(Label)->text(); }
 
 QString WindowDriver::Picture(const char* Box) { return Control<PictureBox>(Box)->PictureName(); }
@@ -20,17 +29,18 @@ void WindowDriver::Choose(const char* Button, const QString& Path) {
     Click(Button);
 }
 
-void WindowDriver::ChooseRom1OfType(const std::string& Type, std::uint64_t Length) {
-    Choose("cmdROM1Select", Files.WriteOfType(QString::fromStdString("rom1_" + Type + ".bin"), Type, Length));
+void WindowDriver::ChooseRom1OfType(CartKindId Type, std::uint64_t Length) {
+    Choose("cmdROM1Select", Files.WriteOfType(FileNameOfType("rom1_", Type), Type, Length));
 }
 
-void WindowDriver::ChooseRom2OfType(const std::string& Type, std::uint64_t Length) {
-    Choose("cmdROM2Select", Files.WriteOfType(QString::fromStdString("rom2_" + Type + ".bin"), Type, Length));
+void WindowDriver::ChooseRom2OfType(CartKindId Type, std::uint64_t Length) {
+    Choose("cmdROM2Select", Files.WriteOfType(FileNameOfType("rom2_", Type), Type, Length));
 }
 
-std::string WindowDriver::Rom2Type() const {
+std::optional<CartKindId> WindowDriver::Rom2Type() const {
     const std::optional<AcceptedImage>& rom2 = Main.Form().Image(RomSlot::Rom2);
-    return rom2 ? rom2->Identity.Cart.Type : std::string();
+    if (!rom2) return std::nullopt;
+    return rom2->Identity.Cart.Type;
 }
 
 QString WindowDriver::LastMessageText() const { return Dialogs.Shown.empty() ? QString() : Dialogs.Shown.back().Text; }

@@ -31,15 +31,15 @@ const QString kNonLocal = QStringLiteral("https://example.com/sk.bin");
 // A window and, in its folder, images named for what they hold.
 struct Window : WindowDriver {
     Window() {
-        Files.WriteOfType("sk.bin", "SK", 4096);
-        Files.WriteOfType("sk-2mib.bin", "SK", kTwoMiB);
-        Files.WriteOfType("sk-combined.bin", "SK", kTwoMiB + 1);
-        Files.WriteOfType("s3.bin", "S3", 4096);
-        Files.WriteOfType("s2.bin", "S2", 4096);
-        const std::string sk = BuildCartImageOfType("SK", 16384);
+        Files.WriteOfType("sk.bin", CartKindId::SonicAndKnuckles, 4096);
+        Files.WriteOfType("sk-2mib.bin", CartKindId::SonicAndKnuckles, kTwoMiB);
+        Files.WriteOfType("sk-combined.bin", CartKindId::SonicAndKnuckles, kTwoMiB + 1);
+        Files.WriteOfType("s3.bin", CartKindId::Sonic3, 4096);
+        Files.WriteOfType("s2.bin", CartKindId::Sonic2, 4096);
+        const std::string sk = BuildCartImageOfType(CartKindId::SonicAndKnuckles, 16384);
         WriteArchive(Files.Path("sk.zip").toStdString(), ArchiveKind::Zip, {{"sk.bin", sk}});
         WriteArchive(Files.Path("two.zip").toStdString(), ArchiveKind::Zip,
-                     {{"sk.bin", sk}, {"s3.bin", BuildCartImageOfType("S3", 16384)}});
+                     {{"sk.bin", sk}, {"s3.bin", BuildCartImageOfType(CartKindId::Sonic3, 16384)}});
         Files.WriteBytes("sk.smd", QByteArray::fromStdString(Interleave(sk)));
     }
 
@@ -288,7 +288,7 @@ void DropHandlerTest::drops() {
     QCOMPARE(w.Rom1(), rom1);
     QCOMPARE(w.Main.Form().Image(RomSlot::Rom1).has_value(), !rom1.isEmpty());
     QCOMPARE(w.Rom2(), rom2);
-    QCOMPARE(w.Rom2Type().empty(), rom2.isEmpty());
+    QCOMPARE(!w.Rom2Type(), rom2.isEmpty());
     QCOMPARE(w.Titles(), titles);
     QVERIFY(w.Highlighted().isEmpty());
     // Exactly as chosen in the dialog: the dialog starts at the dropped file.
@@ -343,7 +343,7 @@ void DropHandlerTest::imagesGivenToTheProgramAreAssignedAsADrop() {
     QVERIFY(w.Dialogs.Shown.empty());
     QCOMPARE(w.Main.DialogPath(RomSlot::Rom1), w.Files.Path("sk.bin"));
     QCOMPARE(w.Main.DialogPath(RomSlot::Rom2), w.Files.Path("sk-2mib.bin"));
-    QCOMPARE(w.Rom2Type(), "SK");
+    QCOMPARE(w.Rom2Type(), std::optional(CartKindId::SonicAndKnuckles));
 }
 
 }  // namespace orvendel

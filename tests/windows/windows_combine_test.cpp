@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 // Takes whatever the writer reports; the progress itself is tested elsewhere.
 class QuietSink : public ProgressSink {
 public:
-    void SetStage(std::string_view) override {}
+    void SetStage(const Message&) override {}
     void SetTotal(std::uint64_t) override {}
     void SetProgress(std::uint64_t) override {}
     void Pump() override {}
@@ -37,8 +37,8 @@ std::string Utf8(const fs::path& Path) { return Utf8FromWide(Path.wstring()); }
 class WindowsCombineTest : public ::testing::Test {
 protected:
     TempFolder Folder{"orvendel-windows-combine"};
-    const std::string Rom1 = BuildCartImageOfType("SK", 8192, 1);
-    const std::string Rom2 = BuildCartImageOfType("S3", 4196, 2);
+    const std::string Rom1 = BuildCartImageOfType(CartKindId::SonicAndKnuckles, 8192, 1);
+    const std::string Rom2 = BuildCartImageOfType(CartKindId::Sonic3, 4196, 2);
     fs::path Rom1Path = Folder.Path() / std::u8string(u8"S\u00f6nic & Knuckles.bin");
     fs::path Rom2Path = Folder / "s3.bin";
     QuietSink Sink;
@@ -52,8 +52,7 @@ protected:
     CombineResult Combine(const fs::path& Output) {
         CombineSettings settings;
         settings.Replace = ReplacePolicy::ReplaceExisting;
-        return CombineImages(
-            Utf8(Rom1Path), Utf8(Rom2Path), Utf8(Output), Sink, [] { return CartType("S3"); }, settings);
+        return CombineImages(Utf8(Rom1Path), Utf8(Rom2Path), Utf8(Output), Sink, CartKindId::Sonic3, settings);
     }
 
     std::string Expected() const {
@@ -87,7 +86,7 @@ TEST_F(WindowsCombineTest, ZipAnd7zWithNonAsciiNames) {
 
     const CombineResult result = CombineImages(OpenerFor(ParseImageLocation(Utf8(zip) + "#" + rom1Name)),
                                                OpenerFor(ParseImageLocation(Utf8(sevenZip) + "#" + rom2Name)),
-                                               Utf8(output), Sink, [] { return CartType("S3"); }, {});
+                                               Utf8(output), Sink, CartKindId::Sonic3, {});
     EXPECT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
     EXPECT_TRUE(ReadFile(output) == Expected());
 }
@@ -109,7 +108,7 @@ bool HasStagedFile(const fs::path& Folder) {
 // the folder is left as it was: the old output whole, nothing added.
 TEST_F(WindowsCombineTest, KillingTheProgramLeavesNothingBehind) {
     const fs::path big = Folder / "big.bin";
-    WriteFile(big, BuildCartImageOfType("S3", 64u << 20, 3));
+    WriteFile(big, BuildCartImageOfType(CartKindId::Sonic3, 64u << 20, 3));
     const fs::path output = Folder / "out.bin";
     WriteFile(output, "bytes the user had before");
     const std::set<std::wstring> before = Names(Folder.Path());

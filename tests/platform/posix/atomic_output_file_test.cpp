@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "combine_test_fixture.h"
 #include "platform/posix/staged_file_owner.h"
+#include "tests/core/combine_test_fixture.h"
 
 // The output is written aside and put in place whole, or not at all.
 
@@ -31,7 +31,7 @@ TEST_F(CombineImagesTest, OutputThroughALinkReplacesTheFileItPointsAt) {
     const auto before = Snapshot(Dir_.Path());
 
     RecordingSink sink;
-    const CombineResult result = Combine(rom1, rom2, link, sink, {"S3"});
+    const CombineResult result = Combine(rom1, rom2, link, sink, CartKindId::Sonic3);
     ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
 
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
@@ -62,7 +62,7 @@ TEST_F(CombineImagesTest, NewOutputFollowsTheUmaskAndAReplacedOneKeepsItsMode) {
         CombineResult result{CombineOutcome::Failed, {}};
         {
             UmaskGuard guard(mask);
-            result = Combine(rom1, rom2, output, sink, {"S3"});
+            result = Combine(rom1, rom2, output, sink, CartKindId::Sonic3);
         }
         ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
         EXPECT_EQ(ModeOf(output), 0666u & ~mask);
@@ -72,7 +72,7 @@ TEST_F(CombineImagesTest, NewOutputFollowsTheUmaskAndAReplacedOneKeepsItsMode) {
         const fs::path output = Put("existing" + std::to_string(mode) + ".bin", "old");
         ASSERT_EQ(::chmod(output.c_str(), mode), 0);
         RecordingSink sink;
-        const CombineResult result = Combine(rom1, rom2, output, sink, {"S3"});
+        const CombineResult result = Combine(rom1, rom2, output, sink, CartKindId::Sonic3);
         ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
         EXPECT_EQ(ModeOf(output), mode);
         EXPECT_TRUE(ReadFile(output) == Combined(Rom1_, Rom2_));
@@ -86,7 +86,7 @@ TEST_F(CombineImagesTest, ALongOutputNameWorks) {
         SCOPED_TRACE("name of " + std::to_string(length) + " bytes");
         const fs::path output = Dir_.Path() / (std::string(length - 4, 'n') + ".bin");
         RecordingSink sink;
-        const CombineResult result = Combine(rom1, rom2, output, sink, {"S3"});
+        const CombineResult result = Combine(rom1, rom2, output, sink, CartKindId::Sonic3);
         ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
         EXPECT_TRUE(ReadFile(output) == Combined(Rom1_, Rom2_));
         fs::remove(output);
@@ -111,7 +111,7 @@ TEST_F(CombineImagesTest, ALinkToAFileNotYetThereCreatesItAndKeepsTheLink) {
         SCOPED_TRACE(c.Label);
         for (const auto& [link, content] : c.Links) fs::create_symlink(content, Dir_.Path() / link);
         RecordingSink sink;
-        const CombineResult result = Combine(rom1, rom2, Dir_.Path() / c.Links[0].first, sink, {"S3"});
+        const CombineResult result = Combine(rom1, rom2, Dir_.Path() / c.Links[0].first, sink, CartKindId::Sonic3);
         ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
         for (const auto& [link, content] : c.Links) {
             EXPECT_TRUE(fs::is_symlink(fs::symlink_status(Dir_.Path() / link))) << link;
@@ -141,7 +141,7 @@ TEST_F(CombineImagesTest, ALinkThatCannotBeFollowedFailsNamingWhy) {
         SCOPED_TRACE(c.Link);
         const fs::path link = Dir_.Path() / c.Link;
         RecordingSink sink;
-        const CombineResult result = Combine(rom1, rom2, link, sink, {"S3"});
+        const CombineResult result = Combine(rom1, rom2, link, sink, CartKindId::Sonic3);
         EXPECT_EQ(result.Outcome, CombineOutcome::Failed);
         EXPECT_NE(result.Message.find("\"" + link.string() + "\""), std::string::npos) << result.Message;
         EXPECT_NE(result.Message.find(c.Reason), std::string::npos) << result.Message;
@@ -157,13 +157,14 @@ TEST_F(CombineImagesTest, KillingTheProcessBeforeTheCommitLeavesNothingBehind) {
     const fs::path secondary = Put("secondary.bin", Secondary_);
     RecordingSink reference;
     reference.SecondaryPath = secondary.string();
-    ASSERT_EQ(Combine(rom1, rom2, Dir_.Path() / "reference.bin", reference, {"S2"}).Outcome, CombineOutcome::Completed);
+    ASSERT_EQ(Combine(rom1, rom2, Dir_.Path() / "reference.bin", reference, CartKindId::Sonic2).Outcome,
+              CombineOutcome::Completed);
     fs::remove(Dir_.Path() / "reference.bin");
 
     class KillingSink : public RecordingSink {
     public:
         std::size_t KillAt = 0;
-        void SetStage(std::string_view Text) override { Tick(), RecordingSink::SetStage(Text); }
+        void SetStage(const Message& Stage) override { Tick(), RecordingSink::SetStage(Stage); }
         void SetTotal(std::uint64_t Total) override { Tick(), RecordingSink::SetTotal(Total); }
         void SetProgress(std::uint64_t Count) override { Tick(), RecordingSink::SetProgress(Count); }
         void Pump() override { Tick(), RecordingSink::Pump(); }
@@ -181,7 +182,6 @@ TEST_F(CombineImagesTest, KillingTheProcessBeforeTheCommitLeavesNothingBehind) {
     const fs::path output = Put("combined.bin", FillerBytes(3000, 80));
     const auto before = Snapshot(Dir_.Path());
     for (std::size_t i = 0; i < reference.Calls.size(); ++i) {
-        if (reference.Calls[i] == "query") continue;
         SCOPED_TRACE("killed at call " + std::to_string(i) + ", " + reference.Calls[i]);
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
@@ -189,7 +189,7 @@ TEST_F(CombineImagesTest, KillingTheProcessBeforeTheCommitLeavesNothingBehind) {
             KillingSink sink;
             sink.SecondaryPath = secondary.string();
             sink.KillAt = i;
-            Combine(rom1, rom2, output, sink, {"S2"});
+            Combine(rom1, rom2, output, sink, CartKindId::Sonic2);
             ::_exit(3);
         }
         int status = 0;
@@ -230,7 +230,7 @@ TEST_F(CombineImagesTest, CommitsInTheOrderThatSurvivesACrash) {
         sink.SecondaryPath = secondary;
         {
             FaultySystemCalls system(sink.Calls);
-            const CombineResult result = Combine(rom1, rom2, output, sink, {"S2"}, {c.Policy, {}, {}});
+            const CombineResult result = Combine(rom1, rom2, output, sink, CartKindId::Sonic2, {c.Policy, {}, {}});
             ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
         }
         EXPECT_TRUE(ReadFile(output) == Combined(Rom1_, Rom2_, Secondary_));
@@ -293,7 +293,7 @@ TEST_F(CombineImagesTest, WithoutLeaveToReplaceTheCommitKeepsAFileThatTookTheNam
             if (name == Name::TakenJustBeforeTheCommit)
                 system.Before["fsync file"] = [&] { WriteFile(output, "theirs"); };
             const CombineResult result =
-                Combine(rom1, rom2, output, sink, {"S3"}, {ReplacePolicy::KeepExisting, {}, {}});
+                Combine(rom1, rom2, output, sink, CartKindId::Sonic3, {ReplacePolicy::KeepExisting, {}, {}});
 
             EXPECT_TRUE(sink.Has(name == Name::Free ? way.Placing : way.Refusing)) << "never called";
             EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << "left behind";
@@ -330,7 +330,7 @@ TEST_F(CombineImagesTest, WithoutLeaveToReplaceAFailingCommitLeavesNothing) {
             system.FailCalls.push_back(broken);
             system.FailWith = way.FailWith;
             const CombineResult result =
-                Combine(rom1, rom2, output, sink, {"S3"}, {ReplacePolicy::KeepExisting, {}, {}});
+                Combine(rom1, rom2, output, sink, CartKindId::Sonic3, {ReplacePolicy::KeepExisting, {}, {}});
 
             ASSERT_TRUE(sink.Has(broken)) << "never called";
             EXPECT_EQ(result.Outcome, CombineOutcome::Failed);
@@ -364,7 +364,7 @@ TEST_F(CombineImagesTest, AFailingSystemCallLeavesEverythingAsItWas) {
         RecordingSink sink;
         FaultySystemCalls system(sink.Calls);
         system.FailCalls = failCalls;
-        const CombineResult result = Combine(rom1, rom2, output, sink, {"S3"});
+        const CombineResult result = Combine(rom1, rom2, output, sink, CartKindId::Sonic3);
         ASSERT_TRUE(sink.Has(broken)) << "never called";
         EXPECT_EQ(result.Outcome, CombineOutcome::Failed);
         const bool read = broken == "read";
@@ -402,7 +402,7 @@ TEST_F(CombineImagesTest, WithoutUnnamedFilesAHiddenNameNamesItsProcess) {
         FaultySystemCalls system(sink.Calls);
         system.FailCalls = {"open file"};
         try {
-            const CombineResult result = Combine(rom1, rom2, output, sink, {"S3"});
+            const CombineResult result = Combine(rom1, rom2, output, sink, CartKindId::Sonic3);
             ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
             EXPECT_TRUE(ReadFile(output) == Combined(Rom1_, Rom2_));
         } catch (const SinkStop&) {
@@ -443,7 +443,7 @@ TEST_F(CombineImagesTest, ShortWritesAreWrittenOnAndAWriteThatStopsFails) {
             FaultySystemCalls system(sink.Calls);
             system.FailCalls = c.FailCalls;
             system.MaxWriteCount = c.MaxWrite;
-            result = Combine(rom1, rom2, output, sink, {"S3"});
+            result = Combine(rom1, rom2, output, sink, CartKindId::Sonic3);
         }
         if (c.MaxWrite > 0) {
             ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
@@ -510,7 +510,7 @@ TEST_F(CombineImagesTest, LeftoversOfEndedCombinationsAreRemovedAndNothingElse) 
         {
             FaultySystemCalls system(sink.Calls);
             if (!unnamed) system.FailCalls = {"open file"};
-            result = Combine(rom1, rom2, folder / "combined.bin", sink, {"S3"});
+            result = Combine(rom1, rom2, folder / "combined.bin", sink, CartKindId::Sonic3);
         }
         ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
         EXPECT_TRUE(ReadFile(folder / "combined.bin") == Combined(Rom1_, Rom2_));
@@ -547,7 +547,7 @@ TEST_F(CombineImagesTest, WhatAKilledCombinationLeftIsRemovedByTheNext) {
             FaultySystemCalls system(sink.Calls);
             system.FailCalls = c.FailCalls;
             system.Before[c.KillBefore] = [] { ::kill(::getpid(), SIGKILL); };
-            Combine(rom1, rom2, output, sink, {"S3"});
+            Combine(rom1, rom2, output, sink, CartKindId::Sonic3);
             ::_exit(3);
         }
         int status = 0;
@@ -563,7 +563,8 @@ TEST_F(CombineImagesTest, WhatAKilledCombinationLeftIsRemovedByTheNext) {
         EXPECT_EQ(Snapshot(Dir_.Path()).at("combined.bin"), before.at("combined.bin"));
 
         RecordingSink sink;
-        ASSERT_EQ(Combine(rom1, rom2, Dir_.Path() / "next.bin", sink, {"S3"}).Outcome, CombineOutcome::Completed);
+        ASSERT_EQ(Combine(rom1, rom2, Dir_.Path() / "next.bin", sink, CartKindId::Sonic3).Outcome,
+                  CombineOutcome::Completed);
         fs::remove(Dir_.Path() / "next.bin");
         EXPECT_EQ(Snapshot(Dir_.Path()), before);
     }

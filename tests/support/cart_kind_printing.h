@@ -1,0 +1,12 @@
+#pragma once
+
+#include <ostream>
+
+#include "core/cart_catalogue.h"
+
+namespace orvendel {
+
+// A test's failure names a kind by its catalogue code, not by its number.
+inline void PrintTo(CartKindId Kind, std::ostream* Out) { *Out << FactsOfKind(Kind).Code; }
+
+}  // namespace orvendel
