@@ -32,13 +32,13 @@ public:
     }
 
     const std::string& Problem() const { return Problem_; }
-    const std::string& Warning() const { return Warning_; }
+    const std::optional<Message>& Warning() const { return Warning_; }
 
 private:
     CombinePorts& Ports_;
     const SecondaryDataLookup& Lookup_;
     std::string Problem_;
-    std::string Warning_;
+    std::optional<Message> Warning_;
 };
 
 // Hashes what the writer puts into the output as it goes, up to the size
@@ -83,7 +83,7 @@ CombineReport Combine(const CombineRequest& Request, const SecondaryDataLookup& 
         [&rom2Type] { return rom2Type; }, settings);
     CombineReport report;
     report.Outcome = result.Outcome;
-    report.Message = result.Outcome == CombineOutcome::Abandoned ? sink.Problem() : result.Message;
+    report.Message = result.Outcome == CombineOutcome::Abandoned ? Message::Plain(sink.Problem()) : result.Message;
     report.OutputPath = Request.OutputPath;
     report.ResultTitle = LockOnOutcomeTitle(PredictLockOnOutcome(rom2Type));
     if (result.Outcome == CombineOutcome::Completed) report.Written = written.Finish();

@@ -14,6 +14,7 @@
 
 #include "cart_image_builder.h"
 #include "core/combined_image_writer.h"
+#include "core/message_text.h"
 #include "core_bench.h"
 #include "formats/image_digest.h"
 #include "formats/image_identity.h"
@@ -70,7 +71,8 @@ void Combine(const ImageLocation& Rom1, const ImageLocation& Rom2, const std::st
     const CombineResult result =
         CombineImages(OpenerFor(Rom1), OpenerFor(Rom2), Output, sink, [] { return CartType("S3"); },
                       {ReplacePolicy::ReplaceExisting, "S3", {}});
-    if (result.Outcome != CombineOutcome::Completed) throw std::runtime_error("combination failed: " + result.Message);
+    if (result.Outcome != CombineOutcome::Completed)
+        throw std::runtime_error("combination failed: " + MessageText(result.Message));
 }
 
 void Line(std::ostream& Out, const std::string& What, const MedianPair& Times, double Target) {

@@ -69,7 +69,7 @@ public:
             if (!file) return CombineOutcome::Abandoned;
             PlainImageFile image(std::move(*file));
             if (RunStage(kSecondaryStage, image, nullptr, nullptr) == 0) {
-                throw FileError("Could not use", image.DisplayName(), "the file is empty");
+                throw FileError(MessageId::CouldNotUse, image.DisplayName(), Message(MessageId::FileIsEmpty));
             }
         }
         // Some systems replace no file that is open, and the output may be one of the inputs.
@@ -158,9 +158,9 @@ CombineResult CombineImages(const ImageOpener& OpenRom1, const ImageOpener& Open
         Combination combination(OpenRom1, OpenRom2, OutputPath, Sink, Settings);
         return {combination.Run(QueryRom2Type), {}};
     } catch (const OutputExistsError& error) {
-        return {CombineOutcome::OutputExists, error.what()};
+        return {CombineOutcome::OutputExists, error.Text()};
     } catch (const FileError& error) {
-        return {CombineOutcome::Failed, error.what()};
+        return {CombineOutcome::Failed, error.Text()};
     }
 }
 

@@ -19,12 +19,14 @@
 #include <QThread>
 #include <QTimer>
 
+#include "app/output_exists.h"
 #include "app/output_file_name.h"
 #include "app/secondary_data_install.h"
 #include "app/written_output.h"
 #include "core/combined_image_writer.h"
 #include "core/file_error.h"
 #include "core/known_dumps.h"
+#include "core/message_text.h"
 #include "formats/image_opener.h"
 #include "ui/access_key_proxy.h"
 #include "ui/cart_presentation.h"
@@ -238,7 +240,7 @@ std::optional<AcceptedImage> MainWindow::ChooseFor(RomSlot Slot, const QString& 
         Member = choice.Image.Location.Member;
         return choice.Image;
     }
-    ShowError(CoreText(choice.Title), CoreText(choice.Text));
+    ShowError(CoreText(MessageText(choice.Title)), CoreText(MessageText(choice.Text)));
     DialogPath.clear();
     Member.clear();
     return std::nullopt;
@@ -297,7 +299,7 @@ void MainWindow::OpenRom2(const QString& Path) {
 }
 
 void MainWindow::ShowDigest(const CartFrame& Cart, const AcceptedImage& Chosen) {
-    const QString summary = CoreText(ImageSummary(Chosen));
+    const QString summary = CoreText(MessageText(ImageSummary(Chosen)));
     Cart.Title->setToolTip(summary);
     Cart.Image->setToolTip(summary);
 }
@@ -359,20 +361,18 @@ void MainWindow::ShowOutcome(const CombineReport& Report) {
         case CombineOutcome::Completed:
             Dialogs_.ShowMessage(this, MessageIcon::Information, QStringLiteral("Finished!"),
                                  QStringLiteral("Combination complete!"), MessageButtons::Ok,
-                                 CoreText(DescribeWrittenOutput(Report)));
+                                 CoreText(MessageText(DescribeWrittenOutput(Report))));
             break;
         case CombineOutcome::Abandoned:
             // Only the writer's temporary file was written, and it is gone:
             // whatever stood at the output path is kept.
             break;
         case CombineOutcome::Failed:
-            ShowError(QStringLiteral("Error"), CoreText(Report.Message));
+            ShowError(QStringLiteral("Error"), CoreText(MessageText(Report.Message)));
             break;
         case CombineOutcome::OutputExists:
-            ShowError(QStringLiteral("Error"),
-                      QStringLiteral("Will not replace \"%1\": it appeared while the ROMs were being combined, "
-                                     "so it was left as it is.")
-                          .arg(CoreText(Report.OutputPath)));
+            ShowError(QStringLiteral("Error"), CoreText(MessageText(OutputExistsMessage(
+                                                   Report.OutputPath, OutputExistsSituation::AppearedWhileCombining))));
             break;
     }
 }

@@ -17,6 +17,7 @@
 #include "core/cart_catalogue.h"
 #include "core/file_error.h"
 #include "core/lock_on_rules.h"
+#include "core/message_text.h"
 #include "platform/browser/browser_file_system.h"
 
 namespace orvendel {
@@ -40,15 +41,15 @@ val Failure(std::string Text) {
 // What Work answers or, when it throws what nothing below answered, a
 // failure naming Path: the session stays as the unwinding left it.
 template <typename Work>
-val Guarded(const char* Action, const std::string& Path, const Work& Do) {
+val Guarded(MessageId Action, const std::string& Path, const Work& Do) {
     try {
         return Do();
     } catch (const FileError& error) {
         return Failure(error.what());
     } catch (const std::bad_alloc&) {
-        return Failure(FileError(Action, Path, "there is not enough memory").what());
+        return Failure(FileError(Action, Path, orvendel::Message(MessageId::NotEnoughMemory)).what());
     } catch (const std::exception& error) {
-        return Failure(FileError(Action, Path, error.what()).what());
+        return Failure(FileError(Action, Path, orvendel::Message::Plain(error.what())).what());
     }
 }
 
@@ -92,7 +93,7 @@ val Accepted(RomSlot Slot, const AcceptedImage& Image) {
     answer.set("serial", Latin1(Image.Identity.Cart.SerialNumber));
     answer.set("picture", Text(kind.Picture));
     answer.set("description", Text(kind.Description));
-    answer.set("summary", Text(ImageSummary(Image)));
+    answer.set("summary", Text(MessageText(ImageSummary(Image))));
     return answer;
 }
 
@@ -100,7 +101,7 @@ val CheckAnswer(const SecondaryDataCheck& Check) {
     val answer = val::object();
     answer.set("found", Check.Found);
     answer.set("message", Message(Check.Message));
-    answer.set("warning", Message(Check.Warning));
+    answer.set("warning", Message(Check.Warning ? MessageText(*Check.Warning) : std::string()));
     return answer;
 }
 
@@ -152,7 +153,7 @@ val WebSession::Blank() const {
 val WebSession::ChooseImage(int Slot, const val& File, const std::string& Name) {
     BrowserFileSystem& files = PageFileSystem();
     const std::string path = files.Hold(File, Name);
-    val answer = Guarded("Could not read", path, [&] {
+    val answer = Guarded(MessageId::CouldNotRead, path, [&] {
         return Settle(Slot, path, orvendel::ChooseImage(SlotOf(Slot), {path, {}}));
     });
     // Settle lets the file go unless the slot keeps it; a failure before it did not.
@@ -166,7 +167,7 @@ val WebSession::ChooseMember(int Slot, int Index) {
     std::optional<PendingChoice> pending = std::move(Slots_[Slot - 1].Pending);
     Slots_[Slot - 1].Pending.reset();
     if (!pending) return val::object();
-    return Guarded("Could not read", pending->Path, [&] {
+    return Guarded(MessageId::CouldNotRead, pending->Path, [&] {
         const ImageCandidate& candidate = pending->Candidates.at(static_cast<std::size_t>(Index));
         return Settle(Slot, pending->Path, ChooseCandidate(SlotOf(Slot), candidate));
     });
@@ -195,9 +196,9 @@ val WebSession::Settle(int Slot, const std::string& Path, ImageChoice Choice) {
     if (Choice.Status != ChoiceStatus::Accepted) {
         val answer = val::object();
         answer.set("kind", "refused");
-        answer.set("title", Text(Choice.Title));
+        answer.set("title", Text(MessageText(Choice.Title)));
         // Worded while the file is held, which Shown knows it by.
-        answer.set("text", Message(Choice.Text));
+        answer.set("text", Message(MessageText(Choice.Text)));
         if (!slot.Image || slot.Image->Location.Path != Path) files.Release(Path);
         return answer;
     }
@@ -267,7 +268,7 @@ val WebSession::Combine(const val& Progress, const val& Sink) {
         OutputFileName(LockOnOutcomeTitle(PredictLockOnOutcome(Slots_[1].Image->Identity.Cart.Type)));
     const std::string path = files.FreePath(fileName);
     files.Direct(path, Sink);
-    val answer = Guarded("Could not write", path, [&] { return Combined(path, Progress); });
+    val answer = Guarded(MessageId::CouldNotWrite, path, [&] { return Combined(path, Progress); });
     answer.set("fileName", Text(fileName));
     files.Release(path);
     return answer;
@@ -281,16 +282,16 @@ val WebSession::Combined(const std::string& Path, const val& Progress) {
     switch (report.Outcome) {
         case CombineOutcome::Completed:
             answer.set("outcome", "completed");
-            answer.set("details", Message(DescribeWrittenOutput(report)));
+            answer.set("details", Message(MessageText(DescribeWrittenOutput(report))));
             break;
         case CombineOutcome::Abandoned:
             answer.set("outcome", "abandoned");
-            answer.set("text", Message(report.Message));
+            answer.set("text", Message(MessageText(report.Message)));
             break;
         case CombineOutcome::Failed:
         case CombineOutcome::OutputExists:
             answer.set("outcome", "failed");
-            answer.set("text", Message(report.Message));
+            answer.set("text", Message(MessageText(report.Message)));
             break;
     }
     return answer;

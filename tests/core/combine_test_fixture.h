@@ -22,6 +22,7 @@
 #include "cart_image_builder.h"
 #include "child_process.h"
 #include "core/combined_image_writer.h"
+#include "core/message_text.h"
 #include "plain_image_files.h"
 #include "platform/posix/system_calls.h"
 #include "temp_folder.h"
@@ -165,11 +166,11 @@ inline ChildRun RunInChild(const std::function<std::string()>& Prepare, const st
         const std::string error = Prepare();
         if (!error.empty()) return "X" + error;
         const CombineResult result = Run();
-        return std::to_string(static_cast<int>(result.Outcome)) + result.Message;
+        return std::to_string(static_cast<int>(result.Outcome)) + MessageText(result.Message);
     });
     if (!report.Finished || report.Text.empty()) return {report.Text.empty() ? "child sent nothing" : report.Text, {}};
     if (report.Text[0] == 'X') return {report.Text.substr(1), {}};
-    return {{}, {static_cast<CombineOutcome>(report.Text[0] - '0'), report.Text.substr(1)}};
+    return {{}, {static_cast<CombineOutcome>(report.Text[0] - '0'), Message::Plain(report.Text.substr(1))}};
 }
 
 // The real calls, logged into the sink's calls and broken on request, for
