@@ -28,7 +28,7 @@ struct CombineReport {
     CombineOutcome Outcome = CombineOutcome::Failed;
     // Failed and OutputExists: why. Abandoned: why the secondary data file
     // could not be had.
-    orvendel::Message Message;
+    orvendel::Message Message = orvendel::Message();
     std::string OutputPath;
     std::string ResultTitle;  // "Sonic 3 & Knuckles"
     // Completed: the size of the bytes this run wrote and, up to the size

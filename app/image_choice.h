@@ -43,8 +43,8 @@ struct ImageChoice {
     ChoiceStatus Status = ChoiceStatus::Unreadable;
     AcceptedImage Image;                     // Accepted
     std::vector<ImageCandidate> Candidates;  // NeedsMember
-    Message Title;
-    Message Text;
+    Message Title = Message();
+    Message Text = Message();
     // NoImage and Unreadable: the file message Text is, in its parts, for a
     // front end that shows the names in it its own way.
     std::optional<FileError> Error;

@@ -156,7 +156,7 @@ CombineResult CombineImages(const ImageOpener& OpenRom1, const ImageOpener& Open
                             const CombineSettings& Settings) {
     try {
         Combination combination(OpenRom1, OpenRom2, OutputPath, Sink, Settings);
-        return {combination.Run(QueryRom2Type), {}};
+        return {combination.Run(QueryRom2Type)};
     } catch (const OutputExistsError& error) {
         return {CombineOutcome::OutputExists, error.Text()};
     } catch (const FileError& error) {

@@ -39,7 +39,7 @@ enum class CombineOutcome { Completed, Abandoned, Failed, OutputExists };
 
 struct CombineResult {
     CombineOutcome Outcome;
-    orvendel::Message Message;  // why it failed; empty otherwise
+    orvendel::Message Message = orvendel::Message();  // why it failed; empty otherwise
 };
 
 // Gets every byte put into the output, in order, once it is written.

@@ -25,8 +25,13 @@ Message Whole(MessageId Action, const std::string& Path, const Message& Reason, 
         .Part(Reason);
 }
 
-// A reason that ends in a list of lines has no full stop after it.
-bool IsListed(const Message& Reason) { return MessageText(Reason).find('\n') != std::string::npos; }
+// A reason that ends in a list of lines has no full stop after it. Lines are
+// the words' own: a name with a line feed in it makes none.
+bool IsListed(const Message& Reason) {
+    MessageStyle namesLeftOut;
+    namesLeftOut.ShowFile = [](std::string_view) { return std::string(); };
+    return MessageText(Reason, namesLeftOut).find('\n') != std::string::npos;
+}
 
 }  // namespace
 

@@ -60,7 +60,7 @@ TEST_F(CombineImagesTest, NewOutputFollowsTheUmaskAndAReplacedOneKeepsItsMode) {
         SCOPED_TRACE("umask " + Octal(mask));
         const fs::path output = Dir_.Path() / ("new" + std::to_string(mask) + ".bin");
         RecordingSink sink;
-        CombineResult result{CombineOutcome::Failed, {}};
+        CombineResult result{CombineOutcome::Failed};
         {
             UmaskGuard guard(mask);
             result = Combine(rom1, rom2, output, sink, {"S3"});
@@ -442,7 +442,7 @@ TEST_F(CombineImagesTest, ShortWritesAreWrittenOnAndAWriteThatStopsFails) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Label);
         RecordingSink sink;
-        CombineResult result{CombineOutcome::Failed, {}};
+        CombineResult result{CombineOutcome::Failed};
         {
             FaultySystemCalls system(sink.Calls);
             system.FailCalls = c.FailCalls;
@@ -511,7 +511,7 @@ TEST_F(CombineImagesTest, LeftoversOfEndedCombinationsAreRemovedAndNothingElse) 
     for (const bool unnamed : {true, false}) {
         SCOPED_TRACE(unnamed ? "unnamed file" : "named file");
         RecordingSink sink;
-        CombineResult result{CombineOutcome::Failed, {}};
+        CombineResult result{CombineOutcome::Failed};
         {
             FaultySystemCalls system(sink.Calls);
             if (!unnamed) system.FailCalls = {"open file"};

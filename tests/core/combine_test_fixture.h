@@ -158,7 +158,7 @@ protected:
 // meet a file size limit without affecting the test process.
 struct ChildRun {
     std::string SetupError;  // the child could not prepare itself
-    CombineResult Result{CombineOutcome::Completed, {}};
+    CombineResult Result{CombineOutcome::Completed};
 };
 
 inline ChildRun RunInChild(const std::function<std::string()>& Prepare, const std::function<CombineResult()>& Run) {

@@ -340,7 +340,7 @@ TEST_F(CombineImagesTest, FailuresNameTheFileAndLeaveEverythingAsItWas) {
         RecordingSink sink;
         sink.SecondaryPath = p.Secondary.string();
         const auto run = [&] { return Combine(p.Rom1, p.Rom2, p.Output, sink, {"S2"}); };
-        CombineResult result{CombineOutcome::Completed, {}};
+        CombineResult result{CombineOutcome::Completed};
         if (c.How == Runner::InProcess) {
             result = run();
         } else {
