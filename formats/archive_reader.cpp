@@ -36,14 +36,16 @@ constexpr std::array kSignatures{
     ArchiveSignature{"7z\xBC\xAF\x27\x1C"sv, "7z"},
 };
 
-// libarchive ends some reasons with a line feed, some with a full stop; the
-// message that holds the reason adds its own.
+// libarchive ends some reasons with a line feed, some with a full stop. A
+// reason of one line leaves the full stop to the file message; one of
+// several lines, which gets none from it, keeps its own.
 Message LibraryReason(const char* Reason) {
     std::string text = Reason != nullptr ? Reason : "";
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' || text.back() == '.')) {
         text.pop_back();
     }
     if (text.empty()) return Message(MessageId::ArchiveDamaged);
+    if (text.find('\n') != std::string::npos) text += '.';
     return Message::Plain(std::move(text));
 }
 
