@@ -30,11 +30,11 @@ using emscripten::val;
 val Text(std::string_view Text) { return val(std::string(Text)); }
 
 // A message that may quote a file's path, with the visitor's name for it.
-val Message(std::string Text) { return val(PageFileSystem().Shown(std::move(Text))); }
+val ShownText(std::string Text) { return val(PageFileSystem().Shown(std::move(Text))); }
 
 val Failure(std::string Text) {
     val answer = val::object();
-    answer.set("failure", Message(std::move(Text)));
+    answer.set("failure", ShownText(std::move(Text)));
     return answer;
 }
 
@@ -47,9 +47,9 @@ val Guarded(MessageId Action, const std::string& Path, const Work& Do) {
     } catch (const FileError& error) {
         return Failure(error.what());
     } catch (const std::bad_alloc&) {
-        return Failure(FileError(Action, Path, orvendel::Message(MessageId::NotEnoughMemory)).what());
+        return Failure(FileError(Action, Path, Message(MessageId::NotEnoughMemory)).what());
     } catch (const std::exception& error) {
-        return Failure(FileError(Action, Path, orvendel::Message::Plain(error.what())).what());
+        return Failure(FileError(Action, Path, Message::Plain(error.what())).what());
     }
 }
 
@@ -100,8 +100,8 @@ val Accepted(RomSlot Slot, const AcceptedImage& Image) {
 val CheckAnswer(const SecondaryDataCheck& Check) {
     val answer = val::object();
     answer.set("found", Check.Found);
-    answer.set("message", Message(Check.Message));
-    answer.set("warning", Message(Check.Warning ? MessageText(*Check.Warning) : std::string()));
+    answer.set("message", ShownText(Check.Message));
+    answer.set("warning", ShownText(Check.Warning ? MessageText(*Check.Warning) : std::string()));
     return answer;
 }
 
@@ -198,7 +198,7 @@ val WebSession::Settle(int Slot, const std::string& Path, ImageChoice Choice) {
         answer.set("kind", "refused");
         answer.set("title", Text(MessageText(Choice.Title)));
         // Worded while the file is held, which Shown knows it by.
-        answer.set("text", Message(MessageText(Choice.Text)));
+        answer.set("text", ShownText(MessageText(Choice.Text)));
         if (!slot.Image || slot.Image->Location.Path != Path) files.Release(Path);
         return answer;
     }
@@ -282,16 +282,16 @@ val WebSession::Combined(const std::string& Path, const val& Progress) {
     switch (report.Outcome) {
         case CombineOutcome::Completed:
             answer.set("outcome", "completed");
-            answer.set("details", Message(MessageText(DescribeWrittenOutput(report))));
+            answer.set("details", ShownText(MessageText(DescribeWrittenOutput(report))));
             break;
         case CombineOutcome::Abandoned:
             answer.set("outcome", "abandoned");
-            answer.set("text", Message(MessageText(report.Message)));
+            answer.set("text", ShownText(MessageText(report.Message)));
             break;
         case CombineOutcome::Failed:
         case CombineOutcome::OutputExists:
             answer.set("outcome", "failed");
-            answer.set("text", Message(MessageText(report.Message)));
+            answer.set("text", ShownText(MessageText(report.Message)));
             break;
     }
     return answer;
