@@ -25,21 +25,21 @@ public:
 
     std::optional<InputFile> AcquireSecondary() override {
         std::optional<InputFile> file = AcquireSecondaryData(Lookup_, [this](const Message& Said) {
-            Problem_ = MessageText(Said);
+            Problem_ = Said;
             return Ports_.RetrySecondaryData(Problem_);
         });
         if (file) Warning_ = SecondaryDataWarning(*file);
         return file;
     }
 
-    const std::string& Problem() const { return Problem_; }
-    const std::string& Warning() const { return Warning_; }
+    const Message& Problem() const { return Problem_; }
+    const std::optional<Message>& Warning() const { return Warning_; }
 
 private:
     CombinePorts& Ports_;
     const SecondaryDataLookup& Lookup_;
-    std::string Problem_;
-    std::string Warning_;
+    Message Problem_;
+    std::optional<Message> Warning_;
 };
 
 // Hashes what the writer puts into the output as it goes, up to the size

@@ -7,6 +7,7 @@
 #include "app/image_choice.h"
 #include "core/combined_image_writer.h"
 #include "core/file_system.h"
+#include "core/message.h"
 #include "core/secondary_data_lookup.h"
 #include "formats/image_identity.h"
 
@@ -25,14 +26,15 @@ struct CombineRequest {
 // What a combination came to, for the front end to present.
 struct CombineReport {
     CombineOutcome Outcome = CombineOutcome::Failed;
-    // Failed: why. Abandoned: why the secondary data file could not be had.
-    std::string Message;
+    // Failed and OutputExists: why. Abandoned: why the secondary data file
+    // could not be had.
+    orvendel::Message Message = orvendel::Message();
     std::string OutputPath;
     std::string ResultTitle;  // "Sonic 3 & Knuckles"
     // Completed: the size of the bytes this run wrote and, up to the size
     // images are hashed at, their digest and the published dump they match.
     ImageIdentity Written;
-    std::string SecondaryDataWarning;  // see SecondaryDataCheck
+    std::optional<orvendel::Message> SecondaryDataWarning;  // see SecondaryDataCheck
 };
 
 // Writes the combination of Request through Ports, looking for the secondary

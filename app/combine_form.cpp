@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/image_size_limit.h"
+#include "app/output_exists.h"
 #include "app/output_file_name.h"
 #include "app/written_output.h"
 #include "core/cart_catalogue.h"
@@ -34,7 +35,7 @@ Notice ErrorNotice(Message Title, Message Text) {
 SlotAnswer Refused(const ImageChoice& Choice) {
     SlotAnswer answer;
     answer.Status = SlotAnswer::Kind::Refused;
-    answer.Refusal = ErrorNotice(Message::Plain(Choice.Title), Message::Plain(Choice.Text));
+    answer.Refusal = ErrorNotice(Choice.Title, Choice.Text);
     answer.Error = Choice.Error;
     return answer;
 }
@@ -187,14 +188,14 @@ std::optional<Notice> CombineForm::OutcomeNotice(const CombineReport& Report) {
     switch (Report.Outcome) {
         case CombineOutcome::Completed:
             return Notice{Notice::Tone::Information, Message(MessageId::FinishedTitle),
-                          Message(MessageId::CombinationComplete), Message::Plain(DescribeWrittenOutput(Report))};
+                          Message(MessageId::CombinationComplete), DescribeWrittenOutput(Report)};
         case CombineOutcome::Abandoned:
             return std::nullopt;
         case CombineOutcome::Failed:
-            return ErrorNotice(Message(MessageId::ErrorTitle), Message::Plain(Report.Message));
+            return ErrorNotice(Message(MessageId::ErrorTitle), Report.Message);
         case CombineOutcome::OutputExists:
             return ErrorNotice(Message(MessageId::ErrorTitle),
-                               Message(MessageId::OutputAppeared).File(Report.OutputPath));
+                               OutputExistsMessage(Report.OutputPath, OutputExistsSituation::AppearedWhileCombining));
     }
     return std::nullopt;
 }

@@ -14,7 +14,7 @@ namespace orvendel {
 class CombinePorts : public ProgressReport {
 public:
     // Message says why the file could not be had; true to look again.
-    virtual bool RetrySecondaryData(const std::string& Message) = 0;
+    virtual bool RetrySecondaryData(const Message& Why) = 0;
 };
 
 }  // namespace orvendel

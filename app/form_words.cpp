@@ -18,7 +18,7 @@ Notice InstalledNotice(const std::string& Written) {
 }
 
 Notice ProblemNotice(const FileError& Problem) {
-    return {Notice::Tone::Error, Message(MessageId::ErrorTitle), Message::Plain(Problem.what()), Message()};
+    return {Notice::Tone::Error, Message(MessageId::ErrorTitle), Problem.Text(), Message()};
 }
 
 Notice AboutNotice() {

@@ -12,13 +12,11 @@ namespace orvendel {
 
 namespace {
 
-constexpr char kErrorTitle[] = "Error";
-
 ImageChoice Problem(ChoiceStatus Status, const FileError& Error) {
     ImageChoice choice;
     choice.Status = Status;
-    choice.Title = kErrorTitle;
-    choice.Text = Error.what();
+    choice.Title = Message(MessageId::ErrorTitle);
+    choice.Text = Error.Text();
     choice.Error = Error;
     return choice;
 }
@@ -41,8 +39,8 @@ ImageChoice Refuse(RomSlot Slot, ImageChoice Choice) {
     if (!refusal) return Choice;
     ImageChoice refused;
     refused.Status = ChoiceStatus::Refused;
-    refused.Title = MessageText(Message(refusal->Title));
-    refused.Text = MessageText(Message(refusal->Text));
+    refused.Title = Message(refusal->Title);
+    refused.Text = Message(refusal->Text);
     return refused;
 }
 
@@ -72,10 +70,11 @@ ImageChoice ChooseImage(RomSlot Slot, const ImageLocation& Location, bool WithDi
 
 ImageChoice ChooseCandidate(RomSlot Slot, const ImageCandidate& Candidate) { return Refuse(Slot, Accept(Candidate)); }
 
-std::string ImageSummary(const AcceptedImage& Image) {
-    const std::string figures = DigestSummary(Image.Identity);
-    // A name's line feed would forge a line of its own.
-    return Image.Description.empty() ? figures : TerminalText(Image.Description) + "\n" + figures;
+Message ImageSummary(const AcceptedImage& Image) {
+    Message figures = DigestSummary(Image.Identity);
+    if (Image.Description.empty()) return figures;
+    // A name's line feed would forge a line of its own, whatever shows it.
+    return Message(MessageId::ImageWhereAndFigures).Text(TerminalText(Image.Description)).Part(std::move(figures));
 }
 
 }  // namespace orvendel

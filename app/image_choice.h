@@ -6,6 +6,7 @@
 
 #include "app/rom_slot.h"
 #include "core/file_error.h"
+#include "core/message.h"
 #include "formats/image_format.h"
 #include "formats/image_identity.h"
 #include "formats/image_inspection.h"
@@ -26,7 +27,7 @@ struct AcceptedImage {
 // What a front end shows of a taken image on request: where it lies, when
 // that says more than the path, with control characters shown as
 // TerminalText shows them, then its size, digests and known dump.
-std::string ImageSummary(const AcceptedImage& Image);
+Message ImageSummary(const AcceptedImage& Image);
 
 enum class ChoiceStatus {
     Accepted,
@@ -37,13 +38,13 @@ enum class ChoiceStatus {
 };
 
 // What choosing an image gave. Title and Text are the message for every
-// status but Accepted and NeedsMember.
+// status but Accepted and NeedsMember (empty messages for those).
 struct ImageChoice {
     ChoiceStatus Status = ChoiceStatus::Unreadable;
     AcceptedImage Image;                     // Accepted
     std::vector<ImageCandidate> Candidates;  // NeedsMember
-    std::string Title;
-    std::string Text;
+    Message Title = Message();
+    Message Text = Message();
     // NoImage and Unreadable: the file message Text is, in its parts, for a
     // front end that shows the names in it its own way.
     std::optional<FileError> Error;

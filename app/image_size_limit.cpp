@@ -11,19 +11,19 @@ namespace {
 
 constexpr std::uint64_t kMiB = 1024 * 1024;
 
-std::string Mebibytes(std::uint64_t Bytes) { return std::to_string((Bytes + kMiB - 1) / kMiB) + " MiB"; }
+std::uint64_t Mebibytes(std::uint64_t Bytes) { return (Bytes + kMiB - 1) / kMiB; }
 
 }  // namespace
 
 ImageChoice LimitRom2Length(ImageChoice Choice, std::uint64_t Limit) {
     const std::uint64_t length = Choice.Image.Identity.Cart.Length;
     if (Choice.Status != ChoiceStatus::Accepted || length <= Limit) return Choice;
-    const std::string reason = "ROM 2 can be at most " + Mebibytes(Limit) +
-                               " here, as the result is kept in memory (this one is " + Mebibytes(length) + ")";
+    const Message reason = Message(MessageId::Rom2LargerThanLimit).Number(Mebibytes(Limit)).Number(Mebibytes(length));
     ImageChoice refused;
     refused.Status = ChoiceStatus::Refused;
-    refused.Title = "Error";
-    refused.Text = FileError("Could not use", DescribeImage(Choice.Image.Location, ImageFormat::Plain), reason).what();
+    refused.Title = Message(MessageId::ErrorTitle);
+    refused.Text =
+        FileError(MessageId::CouldNotUse, DescribeImage(Choice.Image.Location, ImageFormat::Plain), reason).Text();
     return refused;
 }
 

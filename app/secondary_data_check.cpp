@@ -32,11 +32,13 @@ bool IsKnownSecondaryData(const ImageDigest& Digest) {
     return Digest.Size == known.Size && Digest.Sha1 == known.Sha1;
 }
 
-std::string SecondaryDataLengthProblem(std::uint64_t Length) {
+std::optional<Message> SecondaryDataLengthProblem(std::uint64_t Length) {
     const std::uint64_t needed = KnownSecondaryData().Size;
-    if (Length == needed) return {};
-    return "it holds " + std::to_string(Length) + " bytes, and " + std::string(kSecondaryDataFileName) +
-           " holds exactly " + std::to_string(needed);
+    if (Length == needed) return std::nullopt;
+    return Message(MessageId::SecondaryDataLengthWrong)
+        .Number(Length)
+        .File(std::string(kSecondaryDataFileName))
+        .Number(needed);
 }
 
 std::optional<DataFingerprint> ReplaceKnownSecondaryData(std::optional<DataFingerprint> Replacement) {
@@ -44,12 +46,12 @@ std::optional<DataFingerprint> ReplaceKnownSecondaryData(std::optional<DataFinge
     return Replacement;
 }
 
-std::string SecondaryDataWarning(const std::string& Path, const ImageDigest& Digest) {
-    if (IsKnownSecondaryData(Digest)) return {};
-    return "\"" + Path + "\" is not the known lock-on data (SHA-1 " + Digest.Sha1 + ")";
+std::optional<Message> SecondaryDataWarning(const std::string& Path, const ImageDigest& Digest) {
+    if (IsKnownSecondaryData(Digest)) return std::nullopt;
+    return Message(MessageId::NotKnownLockOnData).File(Path).Text(Digest.Sha1);
 }
 
-std::string SecondaryDataWarning(const InputFile& File) {
+std::optional<Message> SecondaryDataWarning(const InputFile& File) {
     return SecondaryDataWarning(File.Path(), DigestOfFile(File));
 }
 
@@ -57,15 +59,15 @@ SecondaryDataCheck CheckSecondaryData(const SecondaryDataLookup& Lookup) {
     SecondaryDataCheck check;
     SecondaryDataAttempt attempt = Lookup.Open();
     if (!attempt.File) {
-        check.Message = MessageText(SecondaryDataMessage(attempt));
-        check.Unusable = !attempt.Problem.empty();
+        check.Message = SecondaryDataMessage(attempt);
+        check.Unusable = attempt.Problem.has_value();
         return check;
     }
     try {
         check.Warning = SecondaryDataWarning(*attempt.File);
         check.Found = true;
     } catch (const FileError& error) {
-        check.Message = error.what();
+        check.Message = error.Text();
         check.Unusable = true;
     }
     return check;

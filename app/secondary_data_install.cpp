@@ -4,8 +4,10 @@
 #include <cctype>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "core/file_error.h"
 #include "core/file_system.h"
@@ -24,8 +26,9 @@ constexpr std::size_t kChunk = 64 * 1024;
 // A file of another size is some other file; installed, it would only put the
 // surprise off until a combination.
 void RequireSecondaryDataLength(const std::string& Path, std::uint64_t Length) {
-    const std::string problem = SecondaryDataLengthProblem(Length);
-    if (!problem.empty()) throw FileError("Could not install", Path, problem);
+    if (std::optional<Message> problem = SecondaryDataLengthProblem(Length)) {
+        throw FileError(MessageId::CouldNotInstall, Path, std::move(*problem));
+    }
 }
 
 // Copies the bytes Source announced when it opened, no more and no fewer.
@@ -71,8 +74,7 @@ bool IsSecondaryDataCandidate(const std::string& Path) {
 }
 
 FileError NoDataFolderError(const std::string& Source) {
-    return FileError("Could not install", Source,
-                     "no data folder is known for this user (neither XDG_DATA_HOME nor HOME is set)");
+    return FileError(MessageId::CouldNotInstall, Source, Message(MessageId::NoDataFolderKnown));
 }
 
 std::string InstallSecondaryData(const std::string& Source, const std::string& Folder) {
@@ -81,7 +83,7 @@ std::string InstallSecondaryData(const std::string& Source, const std::string& F
     RequireSecondaryDataLength(Source, source.Length());
     std::error_code ec;
     fs::create_directories(PathFromUtf8(Folder), ec);
-    if (ec) throw FileError::FromErrno("Could not create the folder", Folder, ec.value());
+    if (ec) throw FileError::FromErrno(MessageId::CouldNotCreateFolder, Folder, ec.value());
     const std::string target = Utf8FromPath(PathFromUtf8(Folder) / kSecondaryDataFileName);
 
     const std::unique_ptr<StagedFile> output = CurrentFileSystem().CreateStaged(target);

@@ -2,16 +2,12 @@
 
 namespace orvendel {
 
-std::string WrittenFigures(const ImageIdentity& Written) {
-    std::string figures = DigestSummary(Written);
-    if (Written.Digest && Written.Known == nullptr) figures.erase(figures.rfind('\n'));
-    return figures;
-}
+Message WrittenFigures(const ImageIdentity& Written) { return DigestSummary(Written, false); }
 
-std::string DescribeWrittenOutput(const CombineReport& Report) {
-    std::string text = "Written to: " + Report.OutputPath + "\n" + WrittenFigures(Report.Written);
-    if (!Report.SecondaryDataWarning.empty()) text += "\nWarning: " + Report.SecondaryDataWarning;
-    return text;
+Message DescribeWrittenOutput(const CombineReport& Report) {
+    Message text = Message(MessageId::WrittenTo).File(Report.OutputPath).Part(WrittenFigures(Report.Written));
+    if (!Report.SecondaryDataWarning) return text;
+    return Message(MessageId::WrittenWithWarning).Part(std::move(text)).Part(*Report.SecondaryDataWarning);
 }
 
 }  // namespace orvendel

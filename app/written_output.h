@@ -3,17 +3,18 @@
 #include <string>
 
 #include "app/combination.h"
+#include "core/message.h"
 
 namespace orvendel {
 
 // The size, CRC32 and SHA-1 of what was written (or why they were not worked
 // out), and the known dump only when there is one: a new combination is
 // rarely listed, so "not in the list" is not worth a line.
-std::string WrittenFigures(const ImageIdentity& Written);
+Message WrittenFigures(const ImageIdentity& Written);
 
 // What a completed combination wrote, one fact to a line: the output path,
 // the size, CRC32 and SHA-1 (or why they were not worked out), the known dump
 // when there is one, then the secondary data warning when there is one.
-std::string DescribeWrittenOutput(const CombineReport& Report);
+Message DescribeWrittenOutput(const CombineReport& Report);
 
 }  // namespace orvendel

@@ -19,6 +19,7 @@
 #include "cart_image_builder.h"
 #include "core/cartridge.h"
 #include "core/combined_image_writer.h"
+#include "core/message_text.h"
 #include "median_timing.h"
 #include "plain_image_files.h"
 #include "tests/support/expected_output.h"
@@ -126,7 +127,7 @@ void CombineWithNullSink(const BenchCase& Case, const std::string& Output) {
     const CombineResult result =
         CombineImages(Case.Rom1, Case.Rom2, Output, sink, Case.Rom2Type, {ReplacePolicy::ReplaceExisting, true, {}});
     if (result.Outcome != CombineOutcome::Completed) {
-        throw std::runtime_error(Case.Name + ": combination did not complete: " + result.Message);
+        throw std::runtime_error(Case.Name + ": combination did not complete: " + MessageText(result.Message));
     }
 }
 

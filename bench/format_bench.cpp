@@ -14,6 +14,7 @@
 
 #include "cart_image_builder.h"
 #include "core/combined_image_writer.h"
+#include "core/message_text.h"
 #include "core_bench.h"
 #include "formats/image_digest.h"
 #include "formats/image_identity.h"
@@ -69,7 +70,7 @@ void Combine(const ImageLocation& Rom1, const ImageLocation& Rom2, const std::st
     corebench::NullSink sink("");
     const CombineResult result = CombineImages(OpenerFor(Rom1), OpenerFor(Rom2), Output, sink, CartKindId::Sonic3,
                                                {ReplacePolicy::ReplaceExisting, true, {}});
-    if (result.Outcome != CombineOutcome::Completed) throw std::runtime_error("combination failed: " + result.Message);
+    if (result.Outcome != CombineOutcome::Completed) throw std::runtime_error("combination failed: " + MessageText(result.Message));
 }
 
 void Line(std::ostream& Out, const std::string& What, const MedianPair& Times, double Target) {

@@ -9,6 +9,7 @@
 
 #include "core/combined_image_writer.h"
 #include "core/file_error.h"
+#include "core/message_text.h"
 #include "core_bench.h"
 #include "formats/image_inspection.h"
 #include "plain_image_files.h"
@@ -50,7 +51,7 @@ int main(int argc, char** argv) {
         const CombineResult result = CombineImages(argv[2], argv[3], argv[4], sink, CartKindId::Unknown,
                                                    {ReplacePolicy::ReplaceExisting, {}, {}});
         if (result.Outcome != CombineOutcome::Completed) {
-            std::cerr << "combination did not complete: " << result.Message << "\n";
+            std::cerr << "combination did not complete: " << MessageText(result.Message) << "\n";
             return 1;
         }
     }

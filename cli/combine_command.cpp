@@ -2,16 +2,20 @@
 
 #include <optional>
 #include <variant>
+#include <vector>
 
 #include "app/combination.h"
 #include "app/exit_status.h"
+#include "app/output_exists.h"
 #include "app/secondary_data_check.h"
 #include "app/text_escapes.h"
 #include "cli/combine_summary.h"
 #include "cli/image_argument.h"
+#include "cli/terminal_message.h"
 #include "cli/terminal_progress_sink.h"
 #include "core/file_system.h"
 #include "core/lock_on_rules.h"
+#include "core/message_list.h"
 #include "core/program_folders.h"
 
 namespace orvendel {
@@ -22,11 +26,12 @@ namespace {
 // escaped for the terminal where it holds names.
 struct Problem {
     ExitStatus Status;
-    std::string Message;
+    std::string Text;
 };
 
-std::string OutputExistsMessage(const std::string& Path) {
-    return "Will not replace \"" + TerminalText(Path) + "\": it already exists (give --overwrite to replace it).";
+// The user may give --overwrite, whether the file was there before or appeared while this run wrote.
+std::string OutputExistsText(const std::string& Path) {
+    return TerminalMessage(OutputExistsMessage(Path, OutputExistsSituation::OverwriteOffered));
 }
 
 SecondaryDataLookup LookupFor(const CombineOptions& Options) {
@@ -34,11 +39,13 @@ SecondaryDataLookup LookupFor(const CombineOptions& Options) {
     return PlatformSecondaryDataLookup(Options.ProgramFolder);
 }
 
-// Message's own lines stay; the places looked at are escaped one by one.
-std::string NotFoundMessage(const SecondaryDataLookup& Lookup, const std::string& Message) {
-    std::string text = TerminalLines(Message) + "\nLooked for it at:";
-    for (const std::string& candidate : Lookup.Candidates()) text += "\n  " + TerminalText(candidate);
-    return text;
+// Why's own lines stay; the places looked at are escaped one by one.
+std::string NotFoundMessage(const SecondaryDataLookup& Lookup, const Message& Why) {
+    std::vector<Message> places;
+    for (const std::string& candidate : Lookup.Candidates()) {
+        places.push_back(Message(MessageId::CliListLine).File(candidate));
+    }
+    return TerminalMessage(Message(MessageId::CliLookedForItAt).Part(Why).Part(MessageList(places)));
 }
 
 // Finds the secondary data file before anything is written. One that is not
@@ -46,10 +53,10 @@ std::string NotFoundMessage(const SecondaryDataLookup& Lookup, const std::string
 std::optional<Problem> CheckSecondaryDataFirst(std::ostream& Err, const SecondaryDataLookup& Lookup, bool Quiet) {
     const SecondaryDataCheck check = CheckSecondaryData(Lookup);
     // A file that is there but unusable stopped the look: its reason says it all.
-    if (check.Unusable) return Problem{kExitFileError, TerminalText(check.Message)};
+    if (check.Unusable) return Problem{kExitFileError, TerminalMessage(check.Message)};
     if (!check.Found) return Problem{kExitRefused, NotFoundMessage(Lookup, check.Message)};
-    if (!check.Warning.empty() && !Quiet) {
-        Err << "Warning: " << TerminalText(check.Warning) << "; combining with it anyway.\n";
+    if (check.Warning && !Quiet) {
+        Err << TerminalMessage(Message(MessageId::CliWarningCombiningAnyway).Part(*check.Warning)) << "\n";
     }
     return std::nullopt;
 }
@@ -62,10 +69,10 @@ std::optional<Problem> ProblemOf(const SecondaryDataLookup& Lookup, const Combin
             // The file was there a moment ago and has gone since.
             return Problem{kExitRefused, NotFoundMessage(Lookup, Report.Message)};
         case CombineOutcome::Failed:
-            return Problem{kExitFileError, TerminalText(Report.Message)};
+            return Problem{kExitFileError, TerminalMessage(Report.Message)};
         case CombineOutcome::OutputExists:
             // It appeared while this run wrote.
-            return Problem{kExitRefused, OutputExistsMessage(Report.OutputPath)};
+            return Problem{kExitRefused, OutputExistsText(Report.OutputPath)};
     }
     return std::nullopt;
 }
@@ -80,7 +87,7 @@ std::variant<CombineReport, Problem> Run(const CombineOptions& Options, std::ost
     // A courtesy before the work: the writer's commit is what makes sure. Any
     // other thing at the path is left to the writer, which names the reason.
     if (!Options.Overwrite && CurrentFileSystem().Probe(Options.OutputPath) == PathKind::RegularFile) {
-        return Problem{kExitRefused, OutputExistsMessage(Options.OutputPath)};
+        return Problem{kExitRefused, OutputExistsText(Options.OutputPath)};
     }
     // Identified from the header alone: hashing waits for the copy.
     const ImageChoice rom1 = ChooseArgument(Options.Rom1Path, RomSlot::Rom1, false);
@@ -107,7 +114,7 @@ std::variant<CombineReport, Problem> Run(const CombineOptions& Options, std::ost
 int RunCombine(const CombineOptions& Options, std::ostream& Out, std::ostream& Err) {
     const auto outcome = Run(Options, Err);
     if (const auto* problem = std::get_if<Problem>(&outcome)) {
-        Err << problem->Message << "\n";
+        Err << problem->Text << "\n";
         return problem->Status;
     }
     const auto& report = std::get<CombineReport>(outcome);

@@ -4,14 +4,18 @@
 
 #include "app/text_escapes.h"
 #include "app/written_output.h"
+#include "cli/terminal_message.h"
 
 namespace orvendel {
 
 namespace {
 
 void PrintText(std::ostream& Out, const CombineSummary& Report) {
-    Out << TerminalText(Report.Result) << "\nOutput: " << TerminalText(Report.OutputPath) << "\n"
-        << WrittenFigures(Report.Written) << "\n";
+    Out << TerminalMessage(Message(MessageId::CliCombined)
+                               .Text(TerminalText(Report.Result))
+                               .File(Report.OutputPath)
+                               .Part(WrittenFigures(Report.Written)))
+        << "\n";
 }
 
 void PrintJson(std::ostream& Out, const CombineSummary& Report) {

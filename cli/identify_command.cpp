@@ -5,9 +5,11 @@
 #include "app/exit_status.h"
 #include "app/text_escapes.h"
 #include "cli/image_argument.h"
+#include "cli/terminal_message.h"
 #include "core/file_error.h"
 #include "core/input_file.h"
 #include "core/lock_on_rules.h"
+#include "core/message_text.h"
 #include "formats/archive_reader.h"
 #include "formats/image_identity.h"
 #include "formats/image_opener.h"
@@ -19,19 +21,22 @@ namespace {
 std::string JsonOrNull(const std::optional<std::string>& Value) { return Value ? JsonString(*Value) : "null"; }
 
 // Where the image lies, for one that is not simply the file named.
-std::string ImageLine(const ImageLocation& Location, ImageFormat Format) {
+Message ImageLine(const ImageLocation& Location, ImageFormat Format) {
     const std::string where = DescribePackedImage(Location, Format);
-    return where.empty() ? where : "Image: " + TerminalText(where) + "\n";
+    return where.empty() ? Message::Plain({}) : Message(MessageId::CliImageWhere).File(where);
 }
 
-void PrintBlock(std::ostream& Out, const std::string& Path, const std::string& Where, const ImageIdentity& Identity) {
+void PrintBlock(std::ostream& Out, const std::string& Path, const Message& Where, const ImageIdentity& Identity) {
     const Cartridge& cart = Identity.Cart;
-    Out << "File: " << TerminalText(Path) << "\n"
-        << Where << "Type: " << FactsOfKind(cart.Type).Code << "\n"
-        << "Name: " << CartDisplayName(cart.Type) << "\n"
-        << "Serial: " << HeaderTerminalText(cart.SerialNumber) << "\n"
-        << "Title: " << HeaderTerminalText(cart.Title) << "\n"
-        << DigestSummary(Identity) << "\n";
+    Out << TerminalMessage(Message(MessageId::CliImageBlock)
+                               .File(Path)
+                               .Part(Where)
+                               .Text(std::string(FactsOfKind(cart.Type).Code))
+                               .Text(std::string(CartDisplayName(cart.Type)))
+                               .Text(HeaderTerminalText(cart.SerialNumber))
+                               .Text(HeaderTerminalText(cart.Title))
+                               .Part(DigestSummary(Identity)))
+        << "\n";
 }
 
 // "zip" or "7z" for an archive member, else "plain" or "smd".
@@ -83,7 +88,8 @@ int RunIdentify(const std::vector<std::string>& Images, ReportStyle Style, std::
         status = kExitRefused;
         const std::string problem = ChoiceProblemText(path, choice);
         Err << problem << "\n";
-        const std::string& error = choice.Text.empty() ? problem : choice.Text;
+        const std::string text = MessageText(choice.Text);
+        const std::string& error = text.empty() ? problem : text;
         if (json) objects.push_back("{\"path\": " + JsonString(path) + ", \"error\": " + JsonString(error) + "}");
     }
     if (json) {

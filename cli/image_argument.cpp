@@ -1,9 +1,9 @@
 #include "cli/image_argument.h"
 
-#include <string_view>
+#include <vector>
 
-#include "app/text_escapes.h"
-#include "core/file_error.h"
+#include "cli/terminal_message.h"
+#include "core/message_list.h"
 #include "formats/image_location.h"
 
 namespace orvendel {
@@ -13,35 +13,15 @@ ImageChoice ChooseArgument(const std::string& Argument, std::optional<RomSlot> S
     return Slot ? ChooseImage(*Slot, location, WithDigest) : IdentifyAt(location, WithDigest);
 }
 
-namespace {
-
-// A file message with its path escaped as a name and its reason's own line
-// feeds (a list's) kept.
-std::string FileErrorText(const FileError& Error) {
-    const std::string quoted = " \"" + Error.Path() + "\": ";  // the message is: Action "Path": reason
-    const std::string_view reason = std::string_view(Error.what()).substr(Error.Action().size() + quoted.size());
-    // Built in steps: GCC 12 warns wrongly about overlap in a single sum.
-    std::string text = Error.Action();
-    text += " \"";
-    text += TerminalText(Error.Path());
-    text += "\": ";
-    text += TerminalLines(reason);
-    return text;
-}
-
-}  // namespace
-
 // The names are escaped one by one, as the message's own line feeds must stay.
 std::string ChoiceProblemText(const std::string& Argument, const ImageChoice& Choice) {
-    if (Choice.Error) return FileErrorText(*Choice.Error);
-    if (Choice.Status != ChoiceStatus::NeedsMember) return TerminalText(Choice.Text);
-    std::string text = "\"";
-    text += TerminalText(ParseImageLocation(Argument).Path);
-    text += "\" holds several cartridge images; name one as ARCHIVE#MEMBER:";
+    if (Choice.Status != ChoiceStatus::NeedsMember) return TerminalMessage(Choice.Text);
+    std::vector<Message> lines;
     for (const ImageCandidate& candidate : Choice.Candidates) {
-        text += "\n  " + TerminalText(ImageLocationText(candidate.Location));
+        lines.push_back(Message(MessageId::CliListLine).File(ImageLocationText(candidate.Location)));
     }
-    return text;
+    return TerminalMessage(
+        Message(MessageId::CliSeveralImages).File(ParseImageLocation(Argument).Path).Part(MessageList(lines)));
 }
 
 }  // namespace orvendel

@@ -19,7 +19,7 @@ public:
     void SetTotal(std::uint64_t Total) override;
     void SetProgress(std::uint64_t Count) override;
     void Pump() override {}
-    bool RetrySecondaryData(const std::string&) override { return false; }
+    bool RetrySecondaryData(const Message&) override { return false; }
 
     // Ends the bar's line, if one was drawn.
     void Finish();

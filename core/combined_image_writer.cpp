@@ -69,7 +69,7 @@ public:
             if (!file) return CombineOutcome::Abandoned;
             PlainImageFile image(std::move(*file));
             if (RunStage(kSecondaryStage, image, nullptr, nullptr) == 0) {
-                throw FileError("Could not use", image.DisplayName(), "the file is empty");
+                throw FileError(MessageId::CouldNotUse, image.DisplayName(), Message(MessageId::FileIsEmpty));
             }
         }
         // Some systems replace no file that is open, and the output may be one of the inputs.
@@ -154,11 +154,11 @@ CombineResult CombineImages(const ImageOpener& OpenRom1, const ImageOpener& Open
                             ProgressSink& Sink, CartKindId Rom2Kind, const CombineSettings& Settings) {
     try {
         Combination combination(OpenRom1, OpenRom2, OutputPath, Sink, Rom2Kind, Settings);
-        return {combination.Run(), {}};
+        return {combination.Run()};
     } catch (const OutputExistsError& error) {
-        return {CombineOutcome::OutputExists, error.what()};
+        return {CombineOutcome::OutputExists, error.Text()};
     } catch (const FileError& error) {
-        return {CombineOutcome::Failed, error.what()};
+        return {CombineOutcome::Failed, error.Text()};
     }
 }
 

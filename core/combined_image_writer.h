@@ -9,6 +9,7 @@
 #include "core/chosen_image_check.h"
 #include "core/file_system.h"
 #include "core/image_source.h"
+#include "core/message.h"
 #include "core/progress_sink.h"
 
 namespace orvendel {
@@ -37,7 +38,7 @@ enum class CombineOutcome { Completed, Abandoned, Failed, OutputExists };
 
 struct CombineResult {
     CombineOutcome Outcome;
-    std::string Message;  // why it failed; empty otherwise
+    orvendel::Message Message = orvendel::Message();  // why it failed; empty otherwise
 };
 
 // Gets every byte put into the output, in order, once it is written.

@@ -1,44 +1,64 @@
 #include "core/file_error.h"
 
 #include <cstring>
+#include <utility>
+
+#include "core/message_text.h"
 
 namespace orvendel {
 
 namespace {
 
-// Built in steps: GCC 12 warns wrongly about overlap in a single sum.
-std::string Message(const std::string& Action, const std::string& Path, const std::string& Reason) {
-    std::string message = Action;
-    message += " \"";
-    message += Path;
-    message += "\": ";
-    message += Reason;
-    // A reason that ends in a list of lines has no full stop of its own.
-    if (Reason.find('\n') == std::string::npos && (Reason.empty() || Reason.back() != '.')) message += '.';
-    return message;
+// A system's or a library's reason, which may end in a full stop of its own.
+Message WithoutFullStop(Message Reason) {
+    if (Reason.Id() != MessageId::Verbatim || Reason.Args().size() != 1) return Reason;
+    std::string text = Reason.Args().front().Text;
+    if (text.empty() || text.back() != '.') return Reason;
+    text.pop_back();
+    return Message::Plain(std::move(text));
 }
 
-std::string WithoutFullStop(std::string Reason) {
-    if (!Reason.empty() && Reason.back() == '.') Reason.pop_back();
-    return Reason;
+Message Whole(MessageId Action, const std::string& Path, const Message& Reason, bool Listed) {
+    return Message(Listed ? MessageId::FileProblemListed : MessageId::FileProblem)
+        .Part(Message(Action))
+        .File(Path)
+        .Part(Reason);
+}
+
+// A reason that ends in a list of lines has no full stop after it. Lines are
+// the words' own: a name with a line feed in it makes none.
+bool IsListed(const Message& Reason) {
+    MessageStyle namesLeftOut;
+    namesLeftOut.ShowFile = [](std::string_view) { return std::string(); };
+    return MessageText(Reason, namesLeftOut).find('\n') != std::string::npos;
 }
 
 }  // namespace
 
-FileError::FileError(const std::string& Action, const std::string& Path, const std::string& Reason)
-    : std::runtime_error(Message(Action, Path, Reason)),
-      Action_(Action),
-      Path_(Path),
-      Reason_(WithoutFullStop(Reason)) {}
+FileError::FileError(MessageId Action, std::string Path, Message Reason)
+    : FileError(Action, std::move(Path), Prepared(std::move(Reason))) {}
 
-FileError FileError::FromErrno(const std::string& Action, const std::string& Path, int Errno) {
-    return FileError(Action, Path, std::strerror(Errno));
+FileError::FileError(MessageId Action, std::string Path, PreparedReason Reason)
+    : std::runtime_error(MessageText(Whole(Action, Path, Reason.Said, Reason.Listed))),
+      Action_(Action),
+      Path_(std::move(Path)),
+      Reason_(std::move(Reason.Said)),
+      Listed_(Reason.Listed) {}
+
+FileError::PreparedReason FileError::Prepared(Message Reason) {
+    const bool listed = IsListed(Reason);
+    return {listed ? std::move(Reason) : WithoutFullStop(std::move(Reason)), listed};
+}
+
+Message FileError::Text() const { return Whole(Action_, Path_, Reason_, Listed_); }
+
+FileError FileError::FromErrno(MessageId Action, std::string Path, int Errno) {
+    return FileError(Action, std::move(Path), Message::Plain(std::strerror(Errno)));
 }
 
 FileError ChangedWhileReadError(const std::string& Path, std::uint64_t AnnouncedLength) {
-    return FileError(
-        "Could not read", Path,
-        AnnouncedLength == 0 ? "its size cannot be known in advance" : "it changed while it was being read");
+    return FileError(MessageId::CouldNotRead, Path,
+                     Message(AnnouncedLength == 0 ? MessageId::SizeUnknownInAdvance : MessageId::ChangedWhileRead));
 }
 
 }  // namespace orvendel

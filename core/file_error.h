@@ -4,27 +4,41 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/message.h"
+
 namespace orvendel {
 
-// A file operation that failed: what was being done, to which file, and why.
-// Every message has the one shape "<Action> "<Path>": <Reason>.".
+// A file operation that failed: what was being done (Action, one of the
+// Files section's actions), to which file, and why. Said as the message
+// FileProblem, "<Action> "<Path>": <Reason>.", or FileProblemListed when the
+// reason ends in a list of lines; what() is its English text.
 class FileError : public std::runtime_error {
 public:
-    // Reason without its final full stop; one that ends in a list of lines
-    // gets none.
-    FileError(const std::string& Action, const std::string& Path, const std::string& Reason);
+    // A plain reason loses its final full stop, which the message adds.
+    FileError(MessageId Action, std::string Path, Message Reason);
 
     // The system's reason for Errno.
-    static FileError FromErrno(const std::string& Action, const std::string& Path, int Errno);
+    static FileError FromErrno(MessageId Action, std::string Path, int Errno);
 
-    const std::string& Action() const { return Action_; }
+    MessageId Action() const { return Action_; }
     const std::string& Path() const { return Path_; }
-    const std::string& Reason() const { return Reason_; }
+    const Message& Reason() const { return Reason_; }
+
+    // The whole message: action, path and reason.
+    Message Text() const;
 
 private:
-    std::string Action_;
+    struct PreparedReason {
+        Message Said;
+        bool Listed = false;
+    };
+    FileError(MessageId Action, std::string Path, PreparedReason Reason);
+    static PreparedReason Prepared(Message Reason);
+
+    MessageId Action_;
     std::string Path_;
-    std::string Reason_;
+    Message Reason_;
+    bool Listed_ = false;
 };
 
 // A file that held more or fewer bytes than it announced when it was opened.
@@ -35,14 +49,15 @@ FileError ChangedWhileReadError(const std::string& Path, std::uint64_t Announced
 // file was left as it is.
 class OutputExistsError : public FileError {
 public:
-    explicit OutputExistsError(const std::string& Path) : FileError("Will not replace", Path, "it already exists") {}
+    explicit OutputExistsError(const std::string& Path)
+        : FileError(MessageId::WillNotReplace, Path, Message(MessageId::ItAlreadyExists)) {}
 };
 
 // A file that is no longer what it was when the user chose it.
 class ChangedSinceChosenError : public FileError {
 public:
     explicit ChangedSinceChosenError(const std::string& Path)
-        : FileError("Could not use", Path, "it changed since it was chosen; select it again") {}
+        : FileError(MessageId::CouldNotUse, Path, Message(MessageId::ChangedSinceChosen)) {}
 };
 
 }  // namespace orvendel

@@ -28,7 +28,7 @@ SecondaryDataAttempt SecondaryDataLookup::Open() const {
         try {
             return {InputFile(candidate), {}, {}};
         } catch (const FileError& error) {
-            return {std::nullopt, error.what(), {}};
+            return {std::nullopt, error.Text(), {}};
         }
     }
     return {std::nullopt, {}, PutFolder_};
@@ -37,7 +37,7 @@ SecondaryDataAttempt SecondaryDataLookup::Open() const {
 // An unusable file is where the user already put it, so its reason is what
 // helps: it was found, and another folder would not help.
 Message SecondaryDataMessage(const SecondaryDataAttempt& Attempt) {
-    if (!Attempt.Problem.empty()) return Message::Plain(Attempt.Problem);
+    if (Attempt.Problem) return *Attempt.Problem;
     const Message notFound(MessageId::SecondaryDataNotFound);
     if (Attempt.PutFolder.empty()) return notFound;
     return Message(MessageId::SecondaryDataNotFoundPutIn).Part(notFound).File(Attempt.PutFolder);

@@ -19,7 +19,7 @@ struct SecondaryDataAttempt {
     std::optional<InputFile> File;
     // A file that is there but cannot be used, named with the reason;
     // empty when it was simply not found.
-    std::string Problem;
+    std::optional<Message> Problem;
     // Where the user should put the file when it was not found; may be empty.
     std::string PutFolder;
 };

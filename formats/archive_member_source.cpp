@@ -16,13 +16,13 @@ ArchiveMemberSource::ArchiveMemberSource(const std::string& Path, const std::str
     const std::vector<ArchiveMember> members = ArchiveReader::ListMembers(Path, {Member});
     const ArchiveMember& chosen = ArchiveReader::ChooseMember(members, Path, Member);
     Length_ = chosen.Size.value_or(0);
-    if (Length_ > kMaxMemberLength) Refuse(kMemberTooLargeReason);
+    if (Length_ > kMaxMemberLength) Refuse(Message(MessageId::MemberTooLarge));
 
     std::optional<ArchiveMember> current;
     do {
         current = Reader_.NextMember();
     } while (current && current->Position < chosen.Position);
-    if (!current || current->Name != Member) Refuse("the archive changed while it was being read.");
+    if (!current || current->Name != Member) Refuse(Message(MessageId::ArchiveChangedWhileRead));
 
     Head_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(Length_, kImageHeadLength)));
     std::size_t filled = 0;
@@ -57,8 +57,8 @@ std::size_t ArchiveMemberSource::ReadMember(char* Buffer, std::size_t Count) {
     return got;
 }
 
-void ArchiveMemberSource::Refuse(const std::string& Reason) const {
-    throw FileError("Could not read", DisplayName_, Reason);
+void ArchiveMemberSource::Refuse(Message Reason) const {
+    throw FileError(MessageId::CouldNotRead, DisplayName_, std::move(Reason));
 }
 
 }  // namespace orvendel

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/image_source.h"
+#include "core/message.h"
 #include "formats/archive_reader.h"
 
 namespace orvendel {
@@ -12,7 +13,6 @@ namespace orvendel {
 // No Mega Drive cartridge comes near this; larger members are refused
 // before they are unpacked, which also stops archive bombs.
 inline constexpr std::uint64_t kMaxMemberLength = 64ull * 1024 * 1024;
-inline constexpr char kMemberTooLargeReason[] = "it unpacks to more than 64 MiB, larger than any cartridge.";
 
 // The bytes of one archive member, unpacked while they are read. The member
 // must unpack to exactly the length the archive records for it, and no other
@@ -35,7 +35,7 @@ public:
 
 private:
     std::size_t ReadMember(char* Buffer, std::size_t Count);
-    [[noreturn]] void Refuse(const std::string& Reason) const;
+    [[noreturn]] void Refuse(Message Reason) const;
 
     ArchiveReader Reader_;
     std::string DisplayName_;

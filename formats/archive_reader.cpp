@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "core/file_error.h"
+#include "core/message_list.h"
 #include "formats/utf8_name_locale.h"
 
 namespace orvendel {
@@ -35,13 +36,17 @@ constexpr std::array kSignatures{
     ArchiveSignature{"7z\xBC\xAF\x27\x1C"sv, "7z"},
 };
 
-// libarchive ends some reasons with a line feed.
-std::string Sentence(const char* Reason) {
+// libarchive ends some reasons with a line feed, some with a full stop. A
+// reason of one line leaves the full stop to the file message; one of
+// several lines, which gets none from it, keeps its own.
+Message LibraryReason(const char* Reason) {
     std::string text = Reason != nullptr ? Reason : "";
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
-    if (text.empty()) text = "the archive is damaged";
-    if (text.back() != '.') text += '.';
-    return text;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' || text.back() == '.')) {
+        text.pop_back();
+    }
+    if (text.empty()) return Message(MessageId::ArchiveDamaged);
+    if (text.find('\n') != std::string::npos) text += '.';
+    return Message::Plain(std::move(text));
 }
 
 // UTF-8 from UTF-16 (Windows' wchar_t) or UTF-32 (everyone else's).
@@ -78,7 +83,7 @@ std::string MemberDisplayName(const std::string& ArchivePath, const std::string&
 
 ArchiveReader::ArchiveReader(const std::string& Path, Use Purpose)
     : Path_(Path), Purpose_(Purpose), File_(Path), Block_(kReadBlockSize), Archive_(archive_read_new()) {
-    if (Archive_ == nullptr) throw FileError("Could not read", Path, "there is not enough memory");
+    if (Archive_ == nullptr) throw FileError(MessageId::CouldNotRead, Path, Message(MessageId::NotEnoughMemory));
     const Utf8NameLocale names;
     archive_read_support_format_zip(Archive_);
     archive_read_support_format_7zip(Archive_);
@@ -137,7 +142,7 @@ std::size_t ArchiveReader::ReadData(char* Buffer, std::size_t Count) {
     if (got == 0) {
         MemberEnded_ = true;
         if (Member_->Size && MemberUnpacked_ < *Member_->Size) {
-            RefuseMember("it is damaged: it unpacks to fewer bytes than the archive records.");
+            RefuseMember(Message(MessageId::MemberDamaged).Part(Message(MessageId::UnpacksToFewerBytes)));
         }
         return 0;
     }
@@ -146,7 +151,7 @@ std::size_t ArchiveReader::ReadData(char* Buffer, std::size_t Count) {
     // The recorded size is what the rest of the program relies on, so a
     // member that goes on is refused rather than cut short.
     if (Member_->Size && MemberUnpacked_ > *Member_->Size) {
-        RefuseMember("it unpacks to more bytes than the archive records.");
+        RefuseMember(Message(MessageId::UnpacksToMoreBytes));
     }
     return static_cast<std::size_t>(got);
 }
@@ -177,15 +182,17 @@ const ArchiveMember& ArchiveReader::ChooseMember(const std::vector<ArchiveMember
         if (member.Regular && member.Name == Name) named.push_back(&member);
     }
     const std::string member = MemberDisplayName(Path, Name);
-    if (named.empty()) throw FileError("Could not read", member, "the archive holds no file of that name");
+    if (named.empty()) throw FileError(MessageId::CouldNotRead, member, Message(MessageId::ArchiveHoldsNoSuchMember));
     if (named.size() == 1) return *named.front();
-    std::string reason =
-        "the archive holds " + std::to_string(named.size()) + " files of that name, so it is unclear which is meant:";
+    std::vector<Message> lines;
     for (const ArchiveMember* candidate : named) {
-        reason += "\n  file " + std::to_string(candidate->Position + 1) + " of the archive";
-        if (candidate->Size) reason += ", " + std::to_string(*candidate->Size) + " bytes";
+        Message line(candidate->Size ? MessageId::SameNamedMemberSized : MessageId::SameNamedMember);
+        line.Number(candidate->Position + 1);
+        if (candidate->Size) line.Number(*candidate->Size);
+        lines.push_back(std::move(line));
     }
-    throw FileError("Could not read", member, reason);
+    throw FileError(MessageId::CouldNotRead, member,
+                    Message(MessageId::ArchiveHoldsSeveralOfThatName).Number(named.size()).Part(MessageList(lines)));
 }
 
 bool ArchiveReader::HasArchiveSignature(std::string_view Head) { return !ArchiveFormat(Head).empty(); }
@@ -232,14 +239,13 @@ std::int64_t ArchiveReader::Skip(::archive*, void* Client, std::int64_t Request)
 void ArchiveReader::CountUnpacked(std::size_t Count) {
     Unpacked_ += Count;
     if (Unpacked_ > kMaxArchiveUnpackedLength) {
-        throw FileError("Could not read", Path_,
-                        "it unpacks to more than 512 MiB, more than is read from any one archive");
+        throw FileError(MessageId::CouldNotRead, Path_, Message(MessageId::ArchiveUnpacksTooLarge));
     }
 }
 
 void ArchiveReader::Fail(const std::string& Name) const {
     if (ReadFailure_) throw *ReadFailure_;
-    throw FileError("Could not read", Name, Sentence(archive_error_string(Archive_)));
+    throw FileError(MessageId::CouldNotRead, Name, LibraryReason(archive_error_string(Archive_)));
 }
 
 void ArchiveReader::FailInMember() const {
@@ -248,13 +254,13 @@ void ArchiveReader::FailInMember() const {
     // Nor is one whose packing asks for more memory than there is (a 7z's
     // dictionary may ask for 4 GiB).
     if (archive_errno(Archive_) == ENOMEM) {
-        RefuseMember("it is too large to unpack: " + Sentence(archive_error_string(Archive_)));
+        RefuseMember(Message(MessageId::MemberTooLargeToUnpack).Part(LibraryReason(archive_error_string(Archive_))));
     }
-    RefuseMember("it is damaged: " + Sentence(archive_error_string(Archive_)));
+    RefuseMember(Message(MessageId::MemberDamaged).Part(LibraryReason(archive_error_string(Archive_))));
 }
 
-void ArchiveReader::RefuseMember(const std::string& Reason) const {
-    throw FileError("Could not read", MemberDisplayName(Path_, Member_->Name), Reason);
+void ArchiveReader::RefuseMember(Message Reason) const {
+    throw FileError(MessageId::CouldNotRead, MemberDisplayName(Path_, Member_->Name), std::move(Reason));
 }
 
 }  // namespace orvendel

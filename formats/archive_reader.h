@@ -90,7 +90,7 @@ private:
     void CountUnpacked(std::size_t Count);
     [[noreturn]] void Fail(const std::string& Name) const;
     [[noreturn]] void FailInMember() const;
-    [[noreturn]] void RefuseMember(const std::string& Reason) const;
+    [[noreturn]] void RefuseMember(Message Reason) const;
 
     std::string Path_;
     Use Purpose_;

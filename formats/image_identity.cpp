@@ -45,12 +45,15 @@ ImageIdentity IdentifyImage(ImageSource& Source, bool WithDigest) {
     return IdentityOf(head, length, std::move(digest));
 }
 
-std::string DigestSummary(const ImageIdentity& Identity) {
-    std::string text = "Size: " + std::to_string(Identity.Cart.Length) + " bytes\n";
-    if (!Identity.Digest) return text + "Not hashed: images larger than 64 MiB are not checked";
-    text += "CRC32: " + Identity.Digest->Crc32Hex() + "\nSHA-1: " + Identity.Digest->Sha1 + "\n";
-    if (Identity.Known == nullptr) return text + "Not in the list of known dumps";
-    return text + "Known dump: " + std::string(Identity.Known->Name);
+Message DigestSummary(const ImageIdentity& Identity, bool SayUnlisted) {
+    const Message size = Message(MessageId::ImageSize).Number(Identity.Cart.Length);
+    if (!Identity.Digest) return Message(MessageId::ImageNotHashed).Part(size);
+    const Message hashes =
+        Message(MessageId::ImageHashes).Part(size).Text(Identity.Digest->Crc32Hex()).Text(Identity.Digest->Sha1);
+    if (Identity.Known != nullptr) {
+        return Message(MessageId::ImageKnownDump).Part(hashes).Text(std::string(Identity.Known->Name));
+    }
+    return SayUnlisted ? Message(MessageId::ImageNotKnownDump).Part(hashes) : hashes;
 }
 
 }  // namespace orvendel

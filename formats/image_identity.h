@@ -8,6 +8,7 @@
 #include "core/cartridge.h"
 #include "core/image_source.h"
 #include "core/known_dumps.h"
+#include "core/message.h"
 #include "formats/image_digest.h"
 
 namespace orvendel {
@@ -25,9 +26,9 @@ struct ImageIdentity {
 };
 
 // The lines a user compares with a dump list: size, CRC32, SHA-1, and
-// "Known dump: NAME" or "Not in the list of known dumps" (or why it was not
-// hashed), separated by line feeds.
-std::string DigestSummary(const ImageIdentity& Identity);
+// "Known dump: NAME" or, when SayUnlisted, "Not in the list of known dumps"
+// (or why it was not hashed), separated by line feeds.
+Message DigestSummary(const ImageIdentity& Identity, bool SayUnlisted = true);
 
 // The identity of an image of Length plain bytes that start with PlainHead
 // (up to kCartHeaderEnd of them), and, when it was hashed, its digest.

@@ -112,9 +112,8 @@ std::vector<ImageCandidate> ImagesInArchive(const std::string& Path, bool WithDi
         if (kind == MemberKind::TooLarge) ++TooLarge;
         if (kind != MemberKind::Image) continue;
         if (images.size() == kMaxArchiveImages) {
-            throw FileError("Could not use", Path,
-                            "it holds more than " + std::to_string(kMaxArchiveImages) +
-                                " cartridge images, more than are listed from any one archive");
+            throw FileError(MessageId::CouldNotUse, Path,
+                            Message(MessageId::ArchiveHoldsTooManyImages).Number(kMaxArchiveImages));
         }
         images.push_back(CandidateFrom({Path, member->Name}, std::move(*image)));
     }
@@ -126,9 +125,9 @@ ImageInspection InspectArchive(const std::string& Path, bool WithDigest) {
     std::size_t tooLarge = 0;
     std::vector<ImageCandidate> images = ImagesInArchive(Path, WithDigest, tooLarge);
     if (images.empty()) {
-        std::string reason = "it holds no cartridge image";
-        if (tooLarge > 0) reason += ". Members larger than 64 MiB were passed over";
-        throw NoCartridgeImageError("Could not use", Path, reason);
+        throw NoCartridgeImageError(
+            MessageId::CouldNotUse, Path,
+            Message(tooLarge > 0 ? MessageId::ArchiveHoldsNoImageLargePassedOver : MessageId::ArchiveHoldsNoImage));
     }
     std::vector<ImageCandidate> named;
     std::copy_if(images.begin(), images.end(), std::back_inserter(named),
@@ -172,8 +171,10 @@ ImageCandidate InspectMember(const ImageLocation& Location, bool WithDigest) {
     }
     ArchiveReader::ChooseMember(named, Location.Path, Location.Member);
     const std::string shown = MemberDisplayName(Location.Path, Location.Member);
-    if (kind == MemberKind::TooLarge) throw FileError("Could not read", shown, kMemberTooLargeReason);
-    if (kind == MemberKind::Other) throw NoCartridgeImageError("Could not use", shown, "it is not a cartridge image");
+    if (kind == MemberKind::TooLarge)
+        throw FileError(MessageId::CouldNotRead, shown, Message(MessageId::MemberTooLarge));
+    if (kind == MemberKind::Other)
+        throw NoCartridgeImageError(MessageId::CouldNotUse, shown, Message(MessageId::NotCartridgeImage));
     return CandidateFrom(Location, std::move(*image));
 }
 

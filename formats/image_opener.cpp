@@ -24,7 +24,7 @@ OpenedImage OpenFile(const std::string& Path) {
     std::string head(kImageHeadLength, '\0');
     head.resize(file.ReadAt(0, head.data(), head.size()));
     if (ArchiveReader::HasArchiveSignature(head)) {
-        throw FileError("Could not use", Path, "it is an archive; choose one of its members");
+        throw FileError(MessageId::CouldNotUse, Path, Message(MessageId::ChooseArchiveMember));
     }
     return InFormat(std::make_unique<PlainImageFile>(std::move(file)), head);
 }

@@ -12,7 +12,7 @@ SmdImageSource::SmdImageSource(std::unique_ptr<ImageSource> Raw)
     : Raw_(std::move(Raw)), RawBlock_(kSmdBlockLength), Plain_(kSmdBlockLength) {
     const std::uint64_t rawLength = Raw_->Length();
     if (!HasSmdLength(rawLength)) {
-        throw FileError("Could not read", Raw_->DisplayName(), "its length does not fit the SMD format");
+        throw FileError(MessageId::CouldNotRead, Raw_->DisplayName(), Message(MessageId::SmdLengthMisfit));
     }
     Length_ = rawLength - kSmdHeaderLength;
     BlocksLeft_ = Length_ / kSmdBlockLength;
@@ -33,7 +33,7 @@ std::size_t SmdImageSource::Read(char* Buffer, std::size_t Count) {
 
 void SmdImageSource::ReadRaw(char* Buffer, std::size_t Count) {
     if (ReadFully(*Raw_, Buffer, Count) != Count) {
-        throw FileError("Could not read", Raw_->DisplayName(), "the image ended before the length it announced");
+        throw FileError(MessageId::CouldNotRead, Raw_->DisplayName(), Message(MessageId::SmdEndedEarly));
     }
 }
 

@@ -265,7 +265,7 @@ void MainWindow::ShowFrame(const CartFrame& Cart, const FrameView& View) {
     Cart.Title->setText(Words(View.Title));
     Cart.Serial->setText(CoreText(View.Serial));
     ShowPicture(Cart.Image, View.Picture, View.Description);
-    const QString summary = CoreText(View.Summary);
+    const QString summary = Words(View.Summary);
     Cart.Title->setToolTip(summary);
     Cart.Image->setToolTip(summary);
 }
@@ -345,7 +345,7 @@ CombineReport MainWindow::RunCombination(const CombineRequest& Request) {
     if (!SecondaryData_.PutFolder().empty()) {
         SecondaryDataAttempt notFound;
         notFound.PutFolder = SecondaryData_.PutFolder();
-        sink.AddNote(MessageText(SecondaryDataMessage(notFound)), Message(MessageId::DataDropHint));
+        sink.AddNote(SecondaryDataMessage(notFound), Message(MessageId::DataDropHint));
     }
     return RunBesideEventLoop([&] { return orvendel::Combine(Request, SecondaryData_, sink); });
 }

@@ -53,10 +53,10 @@ void ProgressWindowSink::StopIfClosing() const {
 }
 
 // The writer waits for the answer; the reports sent before it are shown first.
-bool ProgressWindowSink::RetrySecondaryData(const std::string& Reason) {
+bool ProgressWindowSink::RetrySecondaryData(const Message& Reason) {
     ShowPendingProgress();
-    const bool noted = !NoteFor_.empty() && Reason == NoteFor_;
-    const QString text = Words(noted ? Message(MessageId::WithNote).Text(Reason).Part(Note_) : Message::Plain(Reason));
+    const bool noted = NoteFor_ && Reason == *NoteFor_;
+    const QString text = Words(noted ? Message(MessageId::WithNote).Part(Reason).Part(Note_) : Reason);
     StopIfClosing();
     bool retry = false;
     QMetaObject::invokeMethod(
@@ -78,8 +78,8 @@ bool ProgressWindowSink::AskRetry(const QString& Text) {
     return true;
 }
 
-void ProgressWindowSink::AddNote(const std::string& Reason, Message Note) {
-    NoteFor_ = Reason;
+void ProgressWindowSink::AddNote(Message Reason, Message Note) {
+    NoteFor_ = std::move(Reason);
     Note_ = std::move(Note);
 }
 

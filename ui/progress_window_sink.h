@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <QElapsedTimer>
@@ -37,10 +38,10 @@ public:
     void SetTotal(std::uint64_t Total) override;
     void SetProgress(std::uint64_t Count) override;
     void Pump() override;
-    bool RetrySecondaryData(const std::string& Reason) override;
+    bool RetrySecondaryData(const Message& Reason) override;
 
     // Adds Note as a line of its own when the reason is exactly Reason.
-    void AddNote(const std::string& Reason, Message Note);
+    void AddNote(Message Reason, Message Note);
 
 private:
     void ShowPendingProgress();
@@ -52,7 +53,7 @@ private:
     DialogService& Dialogs_;
     QWidget* DialogParent_;
     std::function<bool()> Closing_;
-    std::string NoteFor_;
+    std::optional<Message> NoteFor_;
     Message Note_;
     // Counts arrive far faster than a screen can show them; only the latest
     // one is shown, at most once a frame.

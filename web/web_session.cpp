@@ -26,9 +26,6 @@ using emscripten::val;
 // Strings reach the page as UTF-8.
 val Text(std::string_view Text) { return val(std::string(Text)); }
 
-// Words the program says, in the page's language.
-val Words(MessageId Id) { return Text(MessageText(Message(Id))); }
-
 // A message that may quote a file's path, with the visitor's name for it.
 val Shown(std::string Text) { return val(PageFileSystem().Shown(std::move(Text))); }
 
@@ -50,15 +47,14 @@ val Failure(std::string Text) {
 // failure naming Path: the session stays as the unwinding left it.
 template <typename Work>
 val Guarded(MessageId Action, const std::string& Path, const Work& Do) {
-    const std::string action = MessageText(Message(Action));
     try {
         return Do();
     } catch (const FileError& error) {
         return Failure(error.what());
     } catch (const std::bad_alloc&) {
-        return Failure(FileError(action, Path, MessageText(Message(MessageId::PageNotEnoughMemory))).what());
+        return Failure(FileError(Action, Path, Message(MessageId::NotEnoughMemory)).what());
     } catch (const std::exception& error) {
-        return Failure(FileError(action, Path, error.what()).what());
+        return Failure(FileError(Action, Path, Message::Plain(error.what())).what());
     }
 }
 
@@ -85,15 +81,15 @@ val Accepted(const FrameView& Frame) {
     answer.set("serial", Text(Frame.Serial));
     answer.set("picture", Text(Frame.Picture));
     answer.set("description", Text(Words(Frame.Description)));
-    answer.set("summary", Text(Frame.Summary));
+    answer.set("summary", Text(Words(Frame.Summary)));
     return answer;
 }
 
 val CheckAnswer(const SecondaryDataCheck& Check) {
     val answer = val::object();
     answer.set("found", Check.Found);
-    answer.set("message", Shown(Check.Message));
-    answer.set("warning", Shown(Check.Warning));
+    answer.set("message", Words(Check.Message));
+    answer.set("warning", Check.Warning ? Words(*Check.Warning) : std::string());
     return answer;
 }
 
@@ -114,7 +110,7 @@ public:
         if (Done_ - Sent_ >= kReportStep || Done_ == Total_) Send();
     }
     void Pump() override {}
-    bool RetrySecondaryData(const std::string&) override { return false; }
+    bool RetrySecondaryData(const Message&) override { return false; }
 
 private:
     static constexpr std::uint64_t kReportStep = 256 * 1024;
@@ -209,7 +205,7 @@ std::string WebSession::ReadingText(const std::string& Name) const {
 }
 
 std::string WebSession::FailureText(const std::string& Name, const std::string& Reason) const {
-    if (!Name.empty()) return FileError(MessageText(Message(MessageId::CouldNotUse)), Name, Reason).what();
+    if (!Name.empty()) return FileError(MessageId::CouldNotUse, Name, Message::Plain(Reason)).what();
     // The reason begins the sentence.
     std::string sentence = Reason;
     if (!sentence.empty()) sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
@@ -296,16 +292,16 @@ val WebSession::Combined(const CombineRequest& Request, const val& Progress) {
     switch (report.Outcome) {
         case CombineOutcome::Completed:
             answer.set("outcome", "completed");
-            answer.set("details", Shown(DescribeWrittenOutput(report)));
+            answer.set("details", Words(DescribeWrittenOutput(report)));
             break;
         case CombineOutcome::Abandoned:
             answer.set("outcome", "abandoned");
-            answer.set("text", Shown(report.Message));
+            answer.set("text", Words(report.Message));
             break;
         case CombineOutcome::Failed:
         case CombineOutcome::OutputExists:
             answer.set("outcome", "failed");
-            answer.set("text", Shown(report.Message));
+            answer.set("text", Words(report.Message));
             break;
     }
     return answer;

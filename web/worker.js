@@ -23,7 +23,7 @@ const trapped = (error) => error instanceof WebAssembly.RuntimeError;
 
 function reasonOf(error) {
   if (error instanceof RangeError || (trapped(error) && /OOM|memory/i.test(error.message))) {
-    return words.PageNotEnoughMemory;
+    return words.NotEnoughMemory;
   }
   if (error && error.name === 'QuotaExceededError') return words.PageNoStorageSpace;
   if (trapped(error) || !(error instanceof Error) || !error.message) return words.PageUnexpectedError;

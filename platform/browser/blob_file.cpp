@@ -17,7 +17,7 @@ std::size_t BlobFile::ReadAt(std::uint64_t Offset, char* Buffer, std::size_t Cou
     const val bytes =
         val::module_property("readBlobSlice")(Blob_, static_cast<double>(Offset), static_cast<double>(want));
     if (bytes.isNull()) throw ChangedSinceChosenError(Path_);
-    if (bytes.isString()) throw FileError("Could not read", Path_, bytes.as<std::string>());
+    if (bytes.isString()) throw FileError(MessageId::CouldNotRead, Path_, Message::Plain(bytes.as<std::string>()));
     const auto got = bytes["length"].as<std::size_t>();
     // Copied straight into Buffer, which JavaScript sees as part of the module's memory.
     val(emscripten::typed_memory_view(got, reinterpret_cast<unsigned char*>(Buffer))).call<void>("set", bytes);

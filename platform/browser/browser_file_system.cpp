@@ -55,17 +55,18 @@ std::string BrowserFileSystem::Shown(std::string Text) const {
 
 std::unique_ptr<ReadableFile> BrowserFileSystem::OpenForReading(const std::string& Path) {
     const auto given = Given_.find(Path);
-    if (given == Given_.end()) throw FileError::FromErrno("Could not open", Path, ENOENT);
+    if (given == Given_.end()) throw FileError::FromErrno(MessageId::CouldNotOpen, Path, ENOENT);
     return std::make_unique<BlobFile>(Path, given->second);
 }
 
 // A file the visitor gave is read only; the page writes only where it gave a sink.
 std::unique_ptr<StagedFile> BrowserFileSystem::CreateStaged(const std::string& Path) {
     const auto sink = Sinks_.find(Path);
-    if (Given_.count(Path) != 0 || sink == Sinks_.end()) throw FileError::FromErrno("Could not write", Path, EACCES);
+    if (Given_.count(Path) != 0 || sink == Sinks_.end())
+        throw FileError::FromErrno(MessageId::CouldNotWrite, Path, EACCES);
     return std::make_unique<SinkStagedFile>(Path, sink->second, [this, Path](ReplacePolicy Policy) {
         if (Policy == ReplacePolicy::KeepExisting && Probe(Path) != PathKind::Missing) throw OutputExistsError(Path);
-        if (Given_.count(Path) != 0) throw FileError::FromErrno("Could not write", Path, EACCES);
+        if (Given_.count(Path) != 0) throw FileError::FromErrno(MessageId::CouldNotWrite, Path, EACCES);
         Written_.insert(Path);
     });
 }

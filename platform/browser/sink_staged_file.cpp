@@ -29,7 +29,7 @@ void SinkStagedFile::Commit(ReplacePolicy Policy) {
 }
 
 void SinkStagedFile::Check(const val& Answer) const {
-    if (Answer.isString()) throw FileError("Could not write", Path_, Answer.as<std::string>());
+    if (Answer.isString()) throw FileError(MessageId::CouldNotWrite, Path_, Message::Plain(Answer.as<std::string>()));
 }
 
 }  // namespace orvendel

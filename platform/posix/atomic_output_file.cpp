@@ -36,10 +36,10 @@ std::string ResolveTarget(const std::string& Path) {
         if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current.string();
         std::error_code ec;
         const fs::path next = fs::read_symlink(current, ec);
-        if (ec) throw FileError::FromErrno("Could not write", Path, ec.value());
+        if (ec) throw FileError::FromErrno(MessageId::CouldNotWrite, Path, ec.value());
         current = next.is_absolute() ? next : current.parent_path() / next;
     }
-    throw FileError::FromErrno("Could not write", Path, ELOOP);
+    throw FileError::FromErrno(MessageId::CouldNotWrite, Path, ELOOP);
 }
 
 std::string FolderOf(const std::string& Target) {
@@ -59,20 +59,19 @@ mode_t CheckDestination(const std::string& Path, const std::string& Target) {
     struct stat info {};
     if (::stat(Target.c_str(), &info) != 0) {
         if (errno == ENOENT) return DefaultFileMode();
-        throw FileError::FromErrno("Could not write", Path, errno);
+        throw FileError::FromErrno(MessageId::CouldNotWrite, Path, errno);
     }
     if (!S_ISREG(info.st_mode)) {
-        throw FileError("Could not write", Path, "it is not a regular file, so it was left as it is");
+        throw FileError(MessageId::CouldNotWrite, Path, Message(MessageId::NotRegularFileLeftAsItIs));
     }
-    if (::access(Target.c_str(), W_OK) != 0) throw FileError::FromErrno("Could not write", Path, errno);
+    if (::access(Target.c_str(), W_OK) != 0) throw FileError::FromErrno(MessageId::CouldNotWrite, Path, errno);
     return info.st_mode & 07777;
 }
 
 void CheckLinkTargetFolder(const std::string& Path, const std::string& Target, const std::string& Folder) {
     struct stat info {};
     if (Target != Path && ::stat(Folder.c_str(), &info) != 0 && errno == ENOENT) {
-        throw FileError("Could not write", Path,
-                        "the folder of the file it links to, \"" + Folder + "\", does not exist");
+        throw FileError(MessageId::CouldNotWrite, Path, Message(MessageId::LinkTargetFolderMissing).File(Folder));
     }
 }
 
@@ -116,11 +115,11 @@ void AtomicOutputFile::OpenTemporary(unsigned Mode) {
     if (Fd_ >= 0) return;
     // File systems without unnamed files refuse in one of these ways.
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-        throw FileError::FromErrno("Could not write", Path_, errno);
+        throw FileError::FromErrno(MessageId::CouldNotWrite, Path_, errno);
     }
     std::string pattern = TemporaryPath(Folder_, true);
     Fd_ = system.MakeTemporary(pattern.data(), O_CLOEXEC);
-    if (Fd_ < 0) throw FileError::FromErrno("Could not write", Path_, errno);
+    if (Fd_ < 0) throw FileError::FromErrno(MessageId::CouldNotWrite, Path_, errno);
     TempPath_ = pattern;
 }
 
@@ -132,10 +131,10 @@ void AtomicOutputFile::WriteAt(std::uint64_t Offset, const char* Buffer, std::si
             CurrentSystemCalls().Pwrite(Fd_, Buffer + done, Count - done, static_cast<off_t>(Offset + done));
         if (put < 0) {
             if (errno == EINTR) continue;
-            throw FileError::FromErrno("Could not write", Path_, errno);
+            throw FileError::FromErrno(MessageId::CouldNotWrite, Path_, errno);
         }
         // Nothing written and no reason given: asking again would never end.
-        if (put == 0) throw FileError::FromErrno("Could not write", Path_, EIO);
+        if (put == 0) throw FileError::FromErrno(MessageId::CouldNotWrite, Path_, EIO);
         done += static_cast<std::size_t>(put);
     }
 }
@@ -218,7 +217,7 @@ void AtomicOutputFile::CloseFile() {
 
 void AtomicOutputFile::DiscardAndThrow(int Errno) {
     Discard();
-    throw FileError::FromErrno("Could not write", Path_, Errno);
+    throw FileError::FromErrno(MessageId::CouldNotWrite, Path_, Errno);
 }
 
 void AtomicOutputFile::DiscardAndRefuse() {

@@ -14,16 +14,16 @@ PosixInputFile::PosixInputFile(const std::string& Path) : Path_(Path) {
     // O_NONBLOCK keeps a named pipe from blocking the open; it is refused below.
     SystemCalls& system = CurrentSystemCalls();
     Fd_ = system.Open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0);
-    if (Fd_ < 0) throw FileError::FromErrno("Could not open", Path, errno);
+    if (Fd_ < 0) throw FileError::FromErrno(MessageId::CouldNotOpen, Path, errno);
     struct stat info {};
     if (system.Fstat(Fd_, &info) != 0) {
         const int err = errno;
         system.Close(Fd_);
-        throw FileError::FromErrno("Could not read", Path, err);
+        throw FileError::FromErrno(MessageId::CouldNotRead, Path, err);
     }
     if (!S_ISREG(info.st_mode)) {
         system.Close(Fd_);
-        throw FileError("Could not open", Path, "it is not a regular file");
+        throw FileError(MessageId::CouldNotOpen, Path, Message(MessageId::NotRegularFile));
     }
     Length_ = static_cast<std::uint64_t>(info.st_size);
 }
@@ -40,7 +40,7 @@ std::size_t PosixInputFile::ReadAt(std::uint64_t Offset, char* Buffer, std::size
             CurrentSystemCalls().Pread(Fd_, Buffer + done, Count - done, static_cast<off_t>(Offset + done));
         if (got < 0) {
             if (errno == EINTR) continue;
-            throw FileError::FromErrno("Could not read", Path_, errno);
+            throw FileError::FromErrno(MessageId::CouldNotRead, Path_, errno);
         }
         if (got == 0) break;
         done += static_cast<std::size_t>(got);

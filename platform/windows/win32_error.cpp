@@ -1,6 +1,7 @@
 #include "platform/windows/win32_error.h"
 
 #include <cerrno>
+#include <utility>
 
 #include "platform/windows/wide_path.h"
 
@@ -22,36 +23,37 @@ constexpr ErrnoFor kErrnoTable[] = {
 
 struct ReasonFor {
     DWORD Code;
-    const char* Reason;
+    MessageId Reason;
 };
 
 // Errors whose system text misleads or says too little: Windows' own words
 // for a file held open by another program speak of a "process".
 constexpr ReasonFor kReasonTable[] = {
-    {ERROR_SHARING_VIOLATION, "another program is using it"},
-    {ERROR_LOCK_VIOLATION, "another program is using it"},
+    {ERROR_SHARING_VIOLATION, MessageId::AnotherProgramUsesIt},
+    {ERROR_LOCK_VIOLATION, MessageId::AnotherProgramUsesIt},
 };
 
-std::string SystemText(DWORD Code) {
+Message SystemText(DWORD Code) {
     wchar_t* text = nullptr;
     const DWORD length =
         ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                          nullptr, Code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::string reason = length > 0 ? Utf8FromWide({text, length}) : "Windows error " + std::to_string(Code);
+    if (length == 0) return Message(MessageId::WindowsErrorNumber).Number(Code);
+    std::string reason = Utf8FromWide({text, length});
     ::LocalFree(text);
     // The system's sentence ends in a full stop and a line break; the message adds its own.
     while (!reason.empty() &&
            (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' ' || reason.back() == '.')) {
         reason.pop_back();
     }
-    return reason;
+    return Message::Plain(std::move(reason));
 }
 
 }  // namespace
 
-FileError Win32FileError(const std::string& Action, const std::string& Path, DWORD Code) {
+FileError Win32FileError(MessageId Action, const std::string& Path, DWORD Code) {
     for (const ReasonFor& entry : kReasonTable) {
-        if (entry.Code == Code) return FileError(Action, Path, entry.Reason);
+        if (entry.Code == Code) return FileError(Action, Path, Message(entry.Reason));
     }
     for (const ErrnoFor& entry : kErrnoTable) {
         if (entry.Code == Code) return FileError::FromErrno(Action, Path, entry.Errno);

@@ -22,17 +22,17 @@ std::unique_ptr<WindowsReadableFile> WindowsReadableFile::Open(const std::string
     const HANDLE handle =
         calls.Open(SystemPath(Path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS);
-    if (handle == INVALID_HANDLE_VALUE) throw Win32FileError("Could not open", Path, ::GetLastError());
+    if (handle == INVALID_HANDLE_VALUE) throw Win32FileError(MessageId::CouldNotOpen, Path, ::GetLastError());
     BY_HANDLE_FILE_INFORMATION info{};
     const bool isDisk = calls.Type(handle) == FILE_TYPE_DISK;
     if (isDisk && !calls.Information(handle, &info)) {
         const DWORD error = ::GetLastError();
         calls.Close(handle);
-        throw Win32FileError("Could not read", Path, error);
+        throw Win32FileError(MessageId::CouldNotRead, Path, error);
     }
     if (!isDisk || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         calls.Close(handle);
-        throw FileError("Could not open", Path, "it is not a regular file");
+        throw FileError(MessageId::CouldNotOpen, Path, Message(MessageId::NotRegularFile));
     }
     const std::uint64_t length = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
     return std::unique_ptr<WindowsReadableFile>(new WindowsReadableFile(Path, handle, length));
@@ -54,7 +54,7 @@ std::size_t WindowsReadableFile::ReadAt(std::uint64_t Offset, char* Buffer, std:
         if (!CurrentWin32Calls().ReadAt(Handle_, Offset + done, Buffer + done, want, &got)) {
             const DWORD error = ::GetLastError();
             if (error == ERROR_HANDLE_EOF) break;
-            throw Win32FileError("Could not read", Path_, error);
+            throw Win32FileError(MessageId::CouldNotRead, Path_, error);
         }
         if (got == 0) break;
         done += got;

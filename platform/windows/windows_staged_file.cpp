@@ -38,13 +38,14 @@ void CheckDestination(const std::string& Path, const std::wstring& Target) {
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = ::GetLastError();
         if (error == ERROR_FILE_NOT_FOUND) return;
-        throw Win32FileError("Could not write", Path, error);
+        throw Win32FileError(MessageId::CouldNotWrite, Path, error);
     }
     if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
-        throw FileError("Could not write", Path, "it is not a regular file, so it was left as it is");
+        throw FileError(MessageId::CouldNotWrite, Path, Message(MessageId::NotRegularFileLeftAsItIs));
     }
     // Windows will not replace a read-only file; refused before anything is written.
-    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) throw Win32FileError("Could not write", Path, ERROR_ACCESS_DENIED);
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0)
+        throw Win32FileError(MessageId::CouldNotWrite, Path, ERROR_ACCESS_DENIED);
 }
 
 // Windows refuses to replace a file another program holds open with "access
@@ -74,7 +75,7 @@ std::unique_ptr<WindowsStagedFile> WindowsStagedFile::Create(const std::string& 
         }
         const DWORD error = ::GetLastError();
         if (error != ERROR_FILE_EXISTS || attempt == kNameAttempts)
-            throw Win32FileError("Could not write", Path, error);
+            throw Win32FileError(MessageId::CouldNotWrite, Path, error);
     }
 }
 
@@ -95,7 +96,7 @@ void WindowsStagedFile::WriteAt(std::uint64_t Offset, const char* Buffer, std::s
         const DWORD want = static_cast<DWORD>(std::min<std::size_t>(Count - done, kLargestWrite));
         DWORD put = 0;
         if (!CurrentWin32Calls().WriteAt(Handle_, Offset + done, Buffer + done, want, &put)) {
-            throw Win32FileError("Could not write", Path_, ::GetLastError());
+            throw Win32FileError(MessageId::CouldNotWrite, Path_, ::GetLastError());
         }
         done += put;
     }
@@ -156,7 +157,7 @@ DWORD WindowsStagedFile::WhyNotMoved(DWORD Error) const {
 
 void WindowsStagedFile::DiscardAndThrow(DWORD Error) {
     Discard();
-    throw Win32FileError("Could not write", Path_, Error);
+    throw Win32FileError(MessageId::CouldNotWrite, Path_, Error);
 }
 
 // The system removes a marked file as its handle closes; an unmarked one

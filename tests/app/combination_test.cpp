@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cart_image_builder.h"
+#include "core/message_text.h"
 #include "core/utf8_path.h"
 #include "formats/image_digest.h"
 #include "temp_folder.h"
@@ -27,7 +28,7 @@ public:
     void SetTotal(std::uint64_t) override {}
     void SetProgress(std::uint64_t) override {}
     void Pump() override {}
-    bool RetrySecondaryData(const std::string&) override { return false; }
+    bool RetrySecondaryData(const Message&) override { return false; }
 };
 
 class CombinationTest : public ::testing::Test {
@@ -36,7 +37,7 @@ protected:
 
     AcceptedImage Choose(RomSlot Slot, const std::string& Name, bool WithDigest) const {
         const ImageChoice choice = ChooseImage(Slot, {Path(Name), {}}, WithDigest);
-        EXPECT_EQ(choice.Status, ChoiceStatus::Accepted) << choice.Text;
+        EXPECT_EQ(choice.Status, ChoiceStatus::Accepted) << MessageText(choice.Text);
         return choice.Image;
     }
 
@@ -102,12 +103,12 @@ TEST_F(CombinationTest, AnImageReplacedSinceItWasChosenIsNotCombined) {
 
         const CombineReport report = Run(rom1, rom2);
         if (c.Combined) {
-            ASSERT_EQ(report.Outcome, CombineOutcome::Completed) << report.Message;
+            ASSERT_EQ(report.Outcome, CombineOutcome::Completed) << MessageText(report.Message);
             EXPECT_TRUE(ReadFile(Dir_ / "out.bin") == ExpectedCombinedImage(sk, s3));
             continue;
         }
         EXPECT_EQ(report.Outcome, CombineOutcome::Failed);
-        EXPECT_EQ(report.Message,
+        EXPECT_EQ(MessageText(report.Message),
                   "Could not use \"" + Path(changed) + "\": it changed since it was chosen; select it again.");
         EXPECT_EQ(ReadFile(Dir_ / "out.bin"), "the user's own file");
         EXPECT_EQ(Names(), before) << "a staged file was left";
@@ -124,7 +125,7 @@ TEST_F(CombinationTest, AnOutputOfExactlyTheHashingLimitGetsItsDigestAndOneByteM
         const std::string s3 = BuildCartImageOfType(CartKindId::Sonic3, rom2Length, 6);
         WriteFile(Dir_ / "s3.bin", s3);
         const CombineReport report = Run(rom1, Choose(RomSlot::Rom2, "s3.bin", false));
-        ASSERT_EQ(report.Outcome, CombineOutcome::Completed) << report.Message;
+        ASSERT_EQ(report.Outcome, CombineOutcome::Completed) << MessageText(report.Message);
         EXPECT_EQ(report.Written.Cart.Length, sk.size() + rom2Length);
         if (sk.size() + rom2Length > kDigestSizeLimit) {
             EXPECT_FALSE(report.Written.Digest.has_value());

@@ -21,7 +21,7 @@ public:
     void SetTotal(std::uint64_t) override {}
     void SetProgress(std::uint64_t) override {}
     void Pump() override {}
-    bool RetrySecondaryData(const std::string&) override { return false; }
+    bool RetrySecondaryData(const Message&) override { return false; }
 };
 
 // A front end with no toolkit: it shows what the form says as text and
@@ -111,7 +111,7 @@ TEST_F(CombineFormTest, AFrontEndCombinesThroughTheFormAlone) {
     const std::string output = Path(front.Form.SuggestedOutputName());
     const std::optional<CombineReport> report = front.PressCombine(output);
     ASSERT_TRUE(report);
-    EXPECT_EQ(report->Outcome, CombineOutcome::Completed) << report->Message;
+    EXPECT_EQ(report->Outcome, CombineOutcome::Completed) << MessageText(report->Message);
     EXPECT_EQ(ReadFile(output), ExpectedCombinedImage(sk, s3));
     EXPECT_EQ(front.Last(), "Finished! | Combination complete!");
     EXPECT_NE(MessageText(CombineForm::OutcomeNotice(*report)->Details).find(output), std::string::npos);
@@ -224,7 +224,7 @@ TEST_F(CombineFormTest, ARefusalKeepsTheFrameButForgetsItsFile) {
     EXPECT_EQ(front.Last(), "Error | You must have ROM 1 as Sonic & Knuckles.");
     const FrameView after = front.Form.Frame(RomSlot::Rom1);
     EXPECT_EQ(MessageText(after.Title), MessageText(before.Title));
-    EXPECT_EQ(after.Summary, before.Summary);
+    EXPECT_EQ(MessageText(after.Summary), MessageText(before.Summary));
     EXPECT_TRUE(front.Form.KnownPath(RomSlot::Rom1).empty());
     EXPECT_TRUE(front.Form.Holds(sk));
     EXPECT_FALSE(front.Form.Holds(s3));
@@ -308,7 +308,7 @@ TEST_F(CombineFormTest, FramesShowTheCatalogueAndTheHeader) {
     const FrameView rom2 = form.Frame(RomSlot::Rom2);
     EXPECT_TRUE(rom2.Filled);
     EXPECT_EQ(rom2.Serial, header.SerialNumber.substr(0, 12) + "\xC3\xA9\x41");
-    EXPECT_EQ(rom2.Summary, ImageSummary(*form.Image(RomSlot::Rom2)));
+    EXPECT_EQ(MessageText(rom2.Summary), MessageText(ImageSummary(*form.Image(RomSlot::Rom2))));
     EXPECT_FALSE(form.Check());
     EXPECT_EQ(form.Prediction()->Title, "Knuckles in Sonic 2");
     EXPECT_EQ(form.SuggestedOutputName(), "Knuckles in Sonic 2.bin");

@@ -4,6 +4,7 @@
 
 #include "app/loose_file_assignment.h"
 #include "cart_image_builder.h"
+#include "core/message_text.h"
 #include "image_fixtures.h"
 #include "temp_folder.h"
 
@@ -63,12 +64,12 @@ TEST_F(ImageChoiceTest, EachSlotAcceptsWhatItMayTakeAndRefusesTheRest) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.File + "#" + c.Member);
         const ImageChoice choice = ChooseImage(c.Slot, At(c.File, c.Member));
-        ASSERT_EQ(choice.Status, c.Status) << choice.Text;
+        ASSERT_EQ(choice.Status, c.Status) << MessageText(choice.Text);
         if (c.Status == ChoiceStatus::Accepted) {
             EXPECT_EQ(FactsOfKind(choice.Image.Identity.Cart.Type).Code, c.Type);
             EXPECT_TRUE(choice.Image.Identity.Digest.has_value());
         } else {
-            EXPECT_EQ(choice.Text, c.Text);
+            EXPECT_EQ(MessageText(choice.Text), c.Text);
         }
     }
 }
@@ -88,12 +89,12 @@ TEST_F(ImageChoiceTest, AnArchiveOfSeveralImagesAsksWhichAndNamesTheMemberChosen
 TEST_F(ImageChoiceTest, FilesThatHoldNoImageAreNamedInAnErrorMessage) {
     const ImageChoice none = ChooseImage(RomSlot::Rom2, At("none.zip"));
     EXPECT_EQ(none.Status, ChoiceStatus::NoImage);
-    EXPECT_EQ(none.Title, "Error");
-    EXPECT_NE(none.Text.find("none.zip"), std::string::npos) << none.Text;
+    EXPECT_EQ(MessageText(none.Title), "Error");
+    EXPECT_NE(MessageText(none.Text).find("none.zip"), std::string::npos) << MessageText(none.Text);
 
     const ImageChoice missing = ChooseImage(RomSlot::Rom1, At("gone.bin"));
     EXPECT_EQ(missing.Status, ChoiceStatus::Unreadable);
-    EXPECT_NE(missing.Text.find("gone.bin"), std::string::npos) << missing.Text;
+    EXPECT_NE(MessageText(missing.Text).find("gone.bin"), std::string::npos) << MessageText(missing.Text);
 }
 
 // A member's line feed stays on the summary's first line, shown escaped.
@@ -101,9 +102,9 @@ TEST(ImageSummary, ControlCharactersInTheWhereaboutsForgeNoLine) {
     AcceptedImage image;
     image.Description = "evil\nSize: 1 bytes.bin in roms.zip";
     image.Identity.Cart.Length = 4;
-    const std::string summary = ImageSummary(image);
+    const std::string summary = MessageText(ImageSummary(image));
     EXPECT_EQ(summary.substr(0, summary.find('\n')), "evil\\x0ASize: 1 bytes.bin in roms.zip");
-    EXPECT_EQ(summary.substr(summary.find('\n') + 1), DigestSummary(image.Identity));
+    EXPECT_EQ(summary.substr(summary.find('\n') + 1), MessageText(DigestSummary(image.Identity)));
 }
 
 TEST_F(ImageChoiceTest, LooseFilesGiveTheFirstSonicAndKnucklesToRom1AndTheRestToRom2) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/image_size_limit.h"
+#include "core/message_text.h"
 
 namespace orvendel {
 namespace {
@@ -40,14 +41,14 @@ TEST(ImageSizeLimit, RefusesOnlyAnAcceptedImageOverTheLimitNamingItTheLimitAndIt
             EXPECT_EQ(choice.Image.Identity.Cart.Length, c.Length);
         } else {
             EXPECT_EQ(choice.Status, ChoiceStatus::Refused) << c.Length;
-            EXPECT_EQ(choice.Title, "Error");
-            EXPECT_EQ(choice.Text, c.Text);
+            EXPECT_EQ(MessageText(choice.Title), "Error");
+            EXPECT_EQ(MessageText(choice.Text), c.Text);
         }
     }
     // A refusal for another reason keeps its own words.
     ImageChoice refused;
     refused.Status = ChoiceStatus::Refused;
-    refused.Text = "You must have ROM 1 as Sonic & Knuckles.";
+    refused.Text = Message::Plain("You must have ROM 1 as Sonic & Knuckles.");
     refused.Image.Identity.Cart.Length = 600 * kMiB;
     EXPECT_EQ(LimitRom2Length(refused, 256 * kMiB).Text, refused.Text);
 }

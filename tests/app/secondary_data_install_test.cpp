@@ -5,12 +5,14 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "app/secondary_data_install.h"
 #include "child_process.h"
 #include "core/file_error.h"
 #include "core/file_system.h"
 #include "core/input_file.h"
+#include "core/message_text.h"
 #include "temp_folder.h"
 
 namespace orvendel {
@@ -44,8 +46,9 @@ TEST(KnownSecondaryData, IsTheKnownDumpListsLockOnEntry) {
     other = lockOn;
     other.Sha1[0] = '8';
     EXPECT_FALSE(IsKnownSecondaryData(other));
-    EXPECT_EQ(SecondaryDataLengthProblem(262144), "");
-    EXPECT_EQ(SecondaryDataLengthProblem(262143), "it holds 262143 bytes, and Combine.DAT holds exactly 262144");
+    EXPECT_EQ(SecondaryDataLengthProblem(262144), std::nullopt);
+    EXPECT_EQ(MessageText(SecondaryDataLengthProblem(262143).value()),
+              "it holds 262143 bytes, and Combine.DAT holds exactly 262144");
 }
 
 TEST_F(SecondaryDataInstallTest, CandidatesByContentOrByName) {

@@ -5,6 +5,7 @@
 #include "app/output_file_name.h"
 #include "app/written_output.h"
 #include "core/known_dumps.h"
+#include "core/message_text.h"
 
 namespace orvendel {
 namespace {
@@ -35,18 +36,18 @@ TEST(WrittenOutput, OneFactToALineWithTheKnownDumpAndWarningOnlyWhenThere) {
     report.Written.Digest = ImageDigest{4194304, 0x0123abcd, std::string(40, 'e')};
     const std::string figures =
         "Written to: /out/Sonic 3 & Knuckles.bin\nSize: 4194304 bytes\nCRC32: 0123abcd\nSHA-1: " + std::string(40, 'e');
-    EXPECT_EQ(DescribeWrittenOutput(report), figures);
+    EXPECT_EQ(MessageText(DescribeWrittenOutput(report)), figures);
 
     report.Written.Known = &dump;
-    report.SecondaryDataWarning = "\"x\" is not it";
-    EXPECT_EQ(DescribeWrittenOutput(report),
+    report.SecondaryDataWarning = Message::Plain("\"x\" is not it");
+    EXPECT_EQ(MessageText(DescribeWrittenOutput(report)),
               figures + "\nKnown dump: " + std::string(dump.Name) + "\nWarning: \"x\" is not it");
 
     // Too large to hash: said so, in place of the figures.
     report.Written.Digest.reset();
     report.Written.Known = nullptr;
-    report.SecondaryDataWarning.clear();
-    EXPECT_EQ(DescribeWrittenOutput(report),
+    report.SecondaryDataWarning.reset();
+    EXPECT_EQ(MessageText(DescribeWrittenOutput(report)),
               "Written to: /out/Sonic 3 & Knuckles.bin\nSize: 4194304 bytes\n"
               "Not hashed: images larger than 64 MiB are not checked");
 }

@@ -39,7 +39,7 @@ TEST(TerminalProgressSink, DrawsOnlyOnATerminalAndOncePerPercent) {
 TEST(TerminalProgressSink, GivesUpAtOnceWithoutTheSecondaryDataFile) {
     std::ostringstream err;
     TerminalProgressSink sink(err, false);
-    EXPECT_FALSE(sink.RetrySecondaryData("The Combine.DAT file was not found."));
+    EXPECT_FALSE(sink.RetrySecondaryData(Message(MessageId::SecondaryDataNotFound)));
     EXPECT_EQ(err.str(), "");
 }
 

@@ -148,7 +148,7 @@ protected:
 // meet a file size limit without affecting the test process.
 struct ChildRun {
     std::string SetupError;  // the child could not prepare itself
-    CombineResult Result{CombineOutcome::Completed, {}};
+    CombineResult Result{CombineOutcome::Completed};
 };
 
 inline ChildRun RunInChild(const std::function<std::string()>& Prepare, const std::function<CombineResult()>& Run) {
@@ -156,11 +156,11 @@ inline ChildRun RunInChild(const std::function<std::string()>& Prepare, const st
         const std::string error = Prepare();
         if (!error.empty()) return "X" + error;
         const CombineResult result = Run();
-        return std::to_string(static_cast<int>(result.Outcome)) + result.Message;
+        return std::to_string(static_cast<int>(result.Outcome)) + MessageText(result.Message);
     });
     if (!report.Finished || report.Text.empty()) return {report.Text.empty() ? "child sent nothing" : report.Text, {}};
     if (report.Text[0] == 'X') return {report.Text.substr(1), {}};
-    return {{}, {static_cast<CombineOutcome>(report.Text[0] - '0'), report.Text.substr(1)}};
+    return {{}, {static_cast<CombineOutcome>(report.Text[0] - '0'), Message::Plain(report.Text.substr(1))}};
 }
 
 // The real calls, logged into the sink's calls and broken on request, for

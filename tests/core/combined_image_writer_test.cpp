@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "combine_test_fixture.h"
+#include "core/message_text.h"
 #include "plain_image_files.h"
 
 namespace orvendel {
@@ -54,8 +55,8 @@ TEST_F(CombineImagesTest, SubstitutesTheTwoBytesWhereRom1ReachesThem) {
         RecordingSink sink;
         const CombineResult result =
             Combine(Put("rom1.bin", rom1), Put("rom2.bin", rom2), output, sink, CartKindId::Sonic3);
-        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
-        EXPECT_EQ(result.Message, "");
+        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
+        EXPECT_EQ(MessageText(result.Message), "");
 
         const std::string bytes = ReadFile(output);
         ASSERT_EQ(bytes.size(), rom1.size() + rom2.size());
@@ -75,7 +76,7 @@ TEST_F(CombineImagesTest, CombinesTwoFullSizeImagesAnnouncingTheirLength) {
     const fs::path output = Dir_.Path() / "combined.bin";
     RecordingSink sink;
     const CombineResult result = Combine(Put("sk.bin", rom1), Put("s3.bin", rom2), output, sink, CartKindId::Sonic3);
-    ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+    ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
 
     const std::string bytes = ReadFile(output);
     EXPECT_EQ(bytes.size(), 2 * twoMiB);
@@ -136,7 +137,7 @@ TEST_F(CombineImagesTest, ReportsStagesTotalsAndProgressInOrder) {
         sink.SecondaryPath = Put("secondary.bin", Secondary_).string();
         const fs::path output = Dir_.Path() / ("out-" + code + ".bin");
         const CombineResult result = Combine(rom1, rom2, output, sink, {c.Kind});
-        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
         EXPECT_EQ(sink.Calls, expected);
         EXPECT_TRUE(ReadFile(output) == Combined(Rom1_, Rom2_, c.WithSecondary ? Secondary_ : ""));
     }
@@ -153,7 +154,7 @@ TEST_F(CombineImagesTest, AppendsTheSecondaryFileWhateverItsLength) {
         sink.SecondaryPath = Put("secondary.bin", secondary).string();
         const fs::path output = Dir_.Path() / "combined.bin";
         const CombineResult result = Combine(rom1, rom2, output, sink, CartKindId::Sonic2);
-        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
 
         const std::string bytes = ReadFile(output);
         EXPECT_EQ(bytes.size(), kRom1Length + kRom2Length + length);
@@ -178,7 +179,7 @@ TEST_F(CombineImagesTest, AppendsTheSecondaryFileExactlyForKindsWhoseRowNeedsIt)
         sink.SecondaryPath = Put("secondary.bin", Secondary_).string();
         const fs::path output = Dir_.Path() / "combined.bin";
         const CombineResult result = Combine(rom1, rom2, output, sink, kind.Id);
-        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
         const bool secondary = kind.NeedsSecondaryData;
         EXPECT_EQ(std::count(sink.Calls.begin(), sink.Calls.end(), "acquire"), secondary ? 1 : 0);
         EXPECT_EQ(sink.Has("stage:Reading secondary ROM..."), secondary);
@@ -200,7 +201,7 @@ TEST_F(CombineImagesTest, GivingUpOnTheSecondaryFileLeavesTheOutputAsItWas) {
         RecordingSink sink;
         const CombineResult result = Combine(rom1, rom2, output, sink, CartKindId::Sonic2);
         EXPECT_EQ(result.Outcome, CombineOutcome::Abandoned);
-        EXPECT_EQ(result.Message, "");
+        EXPECT_EQ(MessageText(result.Message), "");
         EXPECT_TRUE(sink.Has("acquire"));
         EXPECT_EQ(Snapshot(Dir_.Path()), before);
     }
@@ -317,7 +318,7 @@ TEST_F(CombineImagesTest, FailuresNameTheFileAndLeaveEverythingAsItWas) {
         RecordingSink sink;
         sink.SecondaryPath = p.Secondary.string();
         const auto run = [&] { return Combine(p.Rom1, p.Rom2, p.Output, sink, CartKindId::Sonic2); };
-        CombineResult result{CombineOutcome::Completed, {}};
+        CombineResult result{CombineOutcome::Completed};
         if (c.How == Runner::InProcess) {
             result = run();
         } else {
@@ -328,9 +329,10 @@ TEST_F(CombineImagesTest, FailuresNameTheFileAndLeaveEverythingAsItWas) {
 
         EXPECT_EQ(result.Outcome, CombineOutcome::Failed);
         const std::string named = (p.*c.Named).string();
-        EXPECT_NE(result.Message.find(named), std::string::npos) << result.Message << "\ndoes not name " << named;
+        EXPECT_NE(MessageText(result.Message).find(named), std::string::npos)
+            << MessageText(result.Message) << "\ndoes not name " << named;
         if (c.Reason) {
-            EXPECT_NE(result.Message.find(c.Reason), std::string::npos) << result.Message;
+            EXPECT_NE(MessageText(result.Message).find(c.Reason), std::string::npos) << MessageText(result.Message);
         }
         EXPECT_EQ(Snapshot(p.Folder), before);
     }
@@ -346,7 +348,7 @@ TEST_F(CombineImagesTest, OutputMayReplaceAnInput) {
         const fs::path output = replaceRom1 ? rom1 : rom2;
         RecordingSink sink;
         const CombineResult result = Combine(rom1, rom2, output, sink, CartKindId::SonicAndKnuckles);
-        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
         EXPECT_TRUE(ReadFile(output) == Combined(Rom1_, Rom2_));
         EXPECT_TRUE(ReadFile(replaceRom1 ? rom2 : rom1) == (replaceRom1 ? Rom2_ : Rom1_));
         EXPECT_EQ(std::distance(fs::directory_iterator(Dir_.Path() / sub), fs::directory_iterator()), 2);
@@ -423,7 +425,7 @@ TEST_F(CombineImagesTest, AnInputThatIsNotWhatItAnnouncedFailsTheCombination) {
         if (c.Change) sink.OnFirstCount = [&] { c.Change(rom2); };
         const CombineResult result = Combine(rom1, rom2, output, sink, CartKindId::Sonic3);
         EXPECT_EQ(result.Outcome, CombineOutcome::Failed);
-        EXPECT_EQ(result.Message, "Could not read \"" + named.string() + "\": " + c.Reason + ".");
+        EXPECT_EQ(MessageText(result.Message), "Could not read \"" + named.string() + "\": " + c.Reason + ".");
         EXPECT_TRUE(ReadFile(output) == FillerBytes(3000, 70));
         EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 3);
     }
@@ -435,7 +437,7 @@ TEST_F(CombineImagesTest, AnEmptyRom2ContributesNothing) {
     const fs::path output = Dir_.Path() / "combined.bin";
     RecordingSink sink;
     const CombineResult result = Combine(rom1, rom2, output, sink, CartKindId::Unknown);
-    ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+    ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
     EXPECT_TRUE(ReadFile(output) == Combined(Rom1_, ""));
     EXPECT_EQ(sink.Total(), kRom1Length);
 }
@@ -484,7 +486,7 @@ TEST_F(CombineImagesTest, ARom2LargerThanTheMemoryAllowedCombines) {
             return CombineImages(rom1.string(), rom2.string(), output.string(), sink, CartKindId::Unknown, {});
         });
     ASSERT_EQ(child.SetupError, "");
-    ASSERT_EQ(child.Result.Outcome, CombineOutcome::Completed) << child.Result.Message;
+    ASSERT_EQ(child.Result.Outcome, CombineOutcome::Completed) << MessageText(child.Result.Message);
     EXPECT_EQ(fs::file_size(output), kRom1Length + kRom2Length);
 }
 
@@ -497,7 +499,7 @@ TEST_F(CombineImagesTest, ProgressNeverRunsAheadOfTheFile) {
     FaultySystemCalls system(sink.Calls);
     system.MaxReadCount = 3000;
     const CombineResult result = Combine(rom1Path, rom2, Dir_.Path() / "out.bin", sink, CartKindId::Sonic3);
-    ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+    ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
 
     std::uint64_t written = 0;
     std::uint64_t lastCount = 0;
@@ -527,7 +529,7 @@ TEST_F(CombineImagesTest, ShortReadsAreReadOnAndAnEarlyEndFails) {
         FaultySystemCalls system(sink.Calls);
         system.MaxReadCount = 7;
         const CombineResult result = Combine(rom1, rom2, Dir_.Path() / "short.bin", sink, CartKindId::Sonic3);
-        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
         EXPECT_TRUE(ReadFile(Dir_.Path() / "short.bin") == Combined(Rom1_, Rom2_));
         fs::remove(Dir_.Path() / "short.bin");
     }
@@ -539,7 +541,8 @@ TEST_F(CombineImagesTest, ShortReadsAreReadOnAndAnEarlyEndFails) {
         system.InputEndsAt = end;
         const CombineResult result = Combine(rom1, rom2, output, sink, CartKindId::Sonic3);
         EXPECT_EQ(result.Outcome, CombineOutcome::Failed);
-        EXPECT_EQ(result.Message, "Could not read \"" + rom1.string() + "\": it changed while it was being read.");
+        EXPECT_EQ(MessageText(result.Message),
+                  "Could not read \"" + rom1.string() + "\": it changed while it was being read.");
         for (const std::string& call : sink.Calls) {
             if (!call.starts_with("wrote ")) continue;
             const std::size_t plus = call.find('+');
@@ -606,12 +609,12 @@ TEST_F(CombineImagesTest, TheImagesCopiedMustStillBeWhatWasChosen) {
             CombineImages(Trickling("rom1", c.Rom1), Trickling("rom2", c.Rom2), output.string(), sink,
                           CartKindId::Sonic3, {ReplacePolicy::ReplaceExisting, true, {}});
         if (c.Changed == nullptr) {
-            ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+            ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
             EXPECT_TRUE(ReadFile(output) == Combined(c.Rom1, c.Rom2));
         } else {
             EXPECT_EQ(result.Outcome, CombineOutcome::Failed);
-            EXPECT_EQ(result.Message, "Could not use \"" + std::string(c.Changed) +
-                                          "\": it changed since it was chosen; select it again.");
+            EXPECT_EQ(MessageText(result.Message), "Could not use \"" + std::string(c.Changed) +
+                                                       "\": it changed since it was chosen; select it again.");
             EXPECT_EQ(ReadFile(output), "theirs");
         }
     }
@@ -629,7 +632,7 @@ TEST_F(CombineImagesTest, TheObserverGetsExactlyTheBytesWritten) {
                                          {ReplacePolicy::KeepExisting, {}, [&](const char* Bytes, std::size_t Count) {
                                               observed.append(Bytes, Count);
                                           }});
-    ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+    ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
     EXPECT_TRUE(observed == Combined(Rom1_, Rom2_, Secondary_));
 }
 

@@ -43,7 +43,9 @@ TEST(SecondaryDataLookup, FirstExistingCandidateDecides) {
     fs::create_directory(folder / "a" / "Combine.DAT");
     const SecondaryDataAttempt blocked = lookup.Open();
     EXPECT_FALSE(blocked.File);
-    EXPECT_NE(blocked.Problem.find((folder / "a" / "Combine.DAT").string()), std::string::npos) << blocked.Problem;
+    ASSERT_TRUE(blocked.Problem);
+    const std::string problem = MessageText(*blocked.Problem);
+    EXPECT_NE(problem.find((folder / "a" / "Combine.DAT").string()), std::string::npos) << problem;
 
     EXPECT_EQ(SecondaryDataLookup::ForProgramFolder("/opt/x").Candidates(),
               std::vector<std::string>{"/opt/x/Combine.DAT"});

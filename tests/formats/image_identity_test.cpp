@@ -106,7 +106,8 @@ TEST(IdentifyImage, ReadErrorReachesTheCaller) {
     public:
         using ScriptedSource::ScriptedSource;
         std::size_t Read(char* Buffer, std::size_t Count) override {
-            if (BytesRead >= 700000) throw FileError("Could not read", "member.bin in set.zip", "Input/output error");
+            if (BytesRead >= 700000)
+                throw FileError(MessageId::CouldNotRead, "member.bin in set.zip", Message::Plain("Input/output error"));
             return ScriptedSource::Read(Buffer, Count);
         }
     };

@@ -10,6 +10,7 @@
 
 #include "cart_image_builder.h"
 #include "core/combined_image_writer.h"
+#include "core/message_text.h"
 #include "faulty_win32_calls.h"
 #include "formats/image_opener.h"
 #include "image_fixtures.h"
@@ -68,7 +69,7 @@ TEST_F(WindowsCombineTest, OutputReplacesItsOwnInput) {
     FaultyWin32Calls calls;
     calls.RefuseMoveOntoOpenFile = true;
     const CombineResult result = Combine(Rom1Path);
-    EXPECT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+    EXPECT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
     EXPECT_TRUE(ReadFile(Rom1Path) == Expected());
 }
 
@@ -87,7 +88,7 @@ TEST_F(WindowsCombineTest, ZipAnd7zWithNonAsciiNames) {
     const CombineResult result = CombineImages(OpenerFor(ParseImageLocation(Utf8(zip) + "#" + rom1Name)),
                                                OpenerFor(ParseImageLocation(Utf8(sevenZip) + "#" + rom2Name)),
                                                Utf8(output), Sink, CartKindId::Sonic3, {});
-    EXPECT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+    EXPECT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
     EXPECT_TRUE(ReadFile(output) == Expected());
 }
 
@@ -141,7 +142,7 @@ TEST_F(WindowsCombineTest, FailingFlushKeepsTheOldOutput) {
     calls.FlushError = ERROR_DISK_FULL;
     const CombineResult result = Combine(output);
     EXPECT_EQ(result.Outcome, CombineOutcome::Failed);
-    EXPECT_EQ(result.Message, "Could not write \"" + Utf8(output) + "\": No space left on device.");
+    EXPECT_EQ(MessageText(result.Message), "Could not write \"" + Utf8(output) + "\": No space left on device.");
     EXPECT_EQ(ReadFile(output), "bytes the user had before");
     EXPECT_EQ(std::distance(fs::directory_iterator(Folder.Path()), fs::directory_iterator()), 3);
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/posix/staged_file_owner.h"
+#include "core/message_text.h"
 #include "tests/core/combine_test_fixture.h"
 
 // The output is written aside and put in place whole, or not at all.
@@ -32,7 +33,7 @@ TEST_F(CombineImagesTest, OutputThroughALinkReplacesTheFileItPointsAt) {
 
     RecordingSink sink;
     const CombineResult result = Combine(rom1, rom2, link, sink, CartKindId::Sonic3);
-    ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+    ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
 
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
     EXPECT_EQ(fs::read_symlink(link), "data/target.bin");
@@ -59,12 +60,12 @@ TEST_F(CombineImagesTest, NewOutputFollowsTheUmaskAndAReplacedOneKeepsItsMode) {
         SCOPED_TRACE("umask " + Octal(mask));
         const fs::path output = Dir_.Path() / ("new" + std::to_string(mask) + ".bin");
         RecordingSink sink;
-        CombineResult result{CombineOutcome::Failed, {}};
+        CombineResult result{CombineOutcome::Failed};
         {
             UmaskGuard guard(mask);
             result = Combine(rom1, rom2, output, sink, CartKindId::Sonic3);
         }
-        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
         EXPECT_EQ(ModeOf(output), 0666u & ~mask);
     }
     for (const unsigned mode : {0600u, 0640u, 0604u, 0755u}) {
@@ -73,7 +74,7 @@ TEST_F(CombineImagesTest, NewOutputFollowsTheUmaskAndAReplacedOneKeepsItsMode) {
         ASSERT_EQ(::chmod(output.c_str(), mode), 0);
         RecordingSink sink;
         const CombineResult result = Combine(rom1, rom2, output, sink, CartKindId::Sonic3);
-        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
         EXPECT_EQ(ModeOf(output), mode);
         EXPECT_TRUE(ReadFile(output) == Combined(Rom1_, Rom2_));
     }
@@ -87,7 +88,7 @@ TEST_F(CombineImagesTest, ALongOutputNameWorks) {
         const fs::path output = Dir_.Path() / (std::string(length - 4, 'n') + ".bin");
         RecordingSink sink;
         const CombineResult result = Combine(rom1, rom2, output, sink, CartKindId::Sonic3);
-        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
         EXPECT_TRUE(ReadFile(output) == Combined(Rom1_, Rom2_));
         fs::remove(output);
     }
@@ -112,7 +113,7 @@ TEST_F(CombineImagesTest, ALinkToAFileNotYetThereCreatesItAndKeepsTheLink) {
         for (const auto& [link, content] : c.Links) fs::create_symlink(content, Dir_.Path() / link);
         RecordingSink sink;
         const CombineResult result = Combine(rom1, rom2, Dir_.Path() / c.Links[0].first, sink, CartKindId::Sonic3);
-        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
         for (const auto& [link, content] : c.Links) {
             EXPECT_TRUE(fs::is_symlink(fs::symlink_status(Dir_.Path() / link))) << link;
             EXPECT_EQ(fs::read_symlink(Dir_.Path() / link).string(), content);
@@ -143,8 +144,9 @@ TEST_F(CombineImagesTest, ALinkThatCannotBeFollowedFailsNamingWhy) {
         RecordingSink sink;
         const CombineResult result = Combine(rom1, rom2, link, sink, CartKindId::Sonic3);
         EXPECT_EQ(result.Outcome, CombineOutcome::Failed);
-        EXPECT_NE(result.Message.find("\"" + link.string() + "\""), std::string::npos) << result.Message;
-        EXPECT_NE(result.Message.find(c.Reason), std::string::npos) << result.Message;
+        EXPECT_NE(MessageText(result.Message).find("\"" + link.string() + "\""), std::string::npos)
+            << MessageText(result.Message);
+        EXPECT_NE(MessageText(result.Message).find(c.Reason), std::string::npos) << MessageText(result.Message);
         EXPECT_EQ(Snapshot(Dir_.Path()), before);
     }
 }
@@ -231,7 +233,7 @@ TEST_F(CombineImagesTest, CommitsInTheOrderThatSurvivesACrash) {
         {
             FaultySystemCalls system(sink.Calls);
             const CombineResult result = Combine(rom1, rom2, output, sink, CartKindId::Sonic2, {c.Policy, {}, {}});
-            ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+            ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
         }
         EXPECT_TRUE(ReadFile(output) == Combined(Rom1_, Rom2_, Secondary_));
 
@@ -298,11 +300,12 @@ TEST_F(CombineImagesTest, WithoutLeaveToReplaceTheCommitKeepsAFileThatTookTheNam
             EXPECT_TRUE(sink.Has(name == Name::Free ? way.Placing : way.Refusing)) << "never called";
             EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << "left behind";
             if (name == Name::Free) {
-                ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+                ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
                 EXPECT_TRUE(ReadFile(output) == Combined(Rom1_, Rom2_));
             } else {
                 EXPECT_EQ(result.Outcome, CombineOutcome::OutputExists);
-                EXPECT_EQ(result.Message, "Will not replace \"" + output.string() + "\": it already exists.");
+                EXPECT_EQ(MessageText(result.Message),
+                          "Will not replace \"" + output.string() + "\": it already exists.");
                 EXPECT_EQ(ReadFile(output), "theirs");
             }
         }
@@ -334,7 +337,8 @@ TEST_F(CombineImagesTest, WithoutLeaveToReplaceAFailingCommitLeavesNothing) {
 
             ASSERT_TRUE(sink.Has(broken)) << "never called";
             EXPECT_EQ(result.Outcome, CombineOutcome::Failed);
-            EXPECT_EQ(result.Message, "Could not write \"" + output.string() + "\": " + std::strerror(EIO) + ".");
+            EXPECT_EQ(MessageText(result.Message),
+                      "Could not write \"" + output.string() + "\": " + std::strerror(EIO) + ".");
             EXPECT_TRUE(fs::is_empty(folder)) << "left behind";
         }
     }
@@ -368,8 +372,8 @@ TEST_F(CombineImagesTest, AFailingSystemCallLeavesEverythingAsItWas) {
         ASSERT_TRUE(sink.Has(broken)) << "never called";
         EXPECT_EQ(result.Outcome, CombineOutcome::Failed);
         const bool read = broken == "read";
-        EXPECT_EQ(result.Message, "Could not " + std::string(read ? "read" : "write") + " \"" +
-                                      (read ? rom1 : output).string() + "\": " + std::strerror(EIO) + ".");
+        EXPECT_EQ(MessageText(result.Message), "Could not " + std::string(read ? "read" : "write") + " \"" +
+                                                   (read ? rom1 : output).string() + "\": " + std::strerror(EIO) + ".");
         EXPECT_EQ(Snapshot(Dir_.Path()), before);
     }
 }
@@ -403,7 +407,7 @@ TEST_F(CombineImagesTest, WithoutUnnamedFilesAHiddenNameNamesItsProcess) {
         system.FailCalls = {"open file"};
         try {
             const CombineResult result = Combine(rom1, rom2, output, sink, CartKindId::Sonic3);
-            ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+            ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
             EXPECT_TRUE(ReadFile(output) == Combined(Rom1_, Rom2_));
         } catch (const SinkStop&) {
             EXPECT_FALSE(complete);
@@ -438,7 +442,7 @@ TEST_F(CombineImagesTest, ShortWritesAreWrittenOnAndAWriteThatStopsFails) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Label);
         RecordingSink sink;
-        CombineResult result{CombineOutcome::Failed, {}};
+        CombineResult result{CombineOutcome::Failed};
         {
             FaultySystemCalls system(sink.Calls);
             system.FailCalls = c.FailCalls;
@@ -446,12 +450,13 @@ TEST_F(CombineImagesTest, ShortWritesAreWrittenOnAndAWriteThatStopsFails) {
             result = Combine(rom1, rom2, output, sink, CartKindId::Sonic3);
         }
         if (c.MaxWrite > 0) {
-            ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+            ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
             EXPECT_TRUE(ReadFile(output) == Combined(Rom1_, Rom2_));
             WriteFile(output, FillerBytes(3000, 94));
         } else {
             EXPECT_EQ(result.Outcome, CombineOutcome::Failed);
-            EXPECT_EQ(result.Message, "Could not write \"" + output.string() + "\": " + std::strerror(EIO) + ".");
+            EXPECT_EQ(MessageText(result.Message),
+                      "Could not write \"" + output.string() + "\": " + std::strerror(EIO) + ".");
         }
         EXPECT_EQ(Snapshot(Dir_.Path()), before);
     }
@@ -506,13 +511,13 @@ TEST_F(CombineImagesTest, LeftoversOfEndedCombinationsAreRemovedAndNothingElse) 
     for (const bool unnamed : {true, false}) {
         SCOPED_TRACE(unnamed ? "unnamed file" : "named file");
         RecordingSink sink;
-        CombineResult result{CombineOutcome::Failed, {}};
+        CombineResult result{CombineOutcome::Failed};
         {
             FaultySystemCalls system(sink.Calls);
             if (!unnamed) system.FailCalls = {"open file"};
             result = Combine(rom1, rom2, folder / "combined.bin", sink, CartKindId::Sonic3);
         }
-        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << result.Message;
+        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
         EXPECT_TRUE(ReadFile(folder / "combined.bin") == Combined(Rom1_, Rom2_));
         auto after = Snapshot(folder);
         after.erase("combined.bin");
