@@ -24,8 +24,7 @@ ImageChoice Problem(ChoiceStatus Status, const FileError& Error) {
 ImageChoice Accept(const ImageCandidate& Candidate) {
     ImageChoice choice;
     choice.Status = ChoiceStatus::Accepted;
-    choice.Image = {Candidate.Location, Candidate.Format, Candidate.Identity,
-                    DescribePackedImage(Candidate.Location, Candidate.Format)};
+    choice.Image = {Candidate.Location, Candidate.Format, Candidate.Identity};
     return choice;
 }
 
@@ -72,9 +71,10 @@ ImageChoice ChooseCandidate(RomSlot Slot, const ImageCandidate& Candidate) { ret
 
 Message ImageSummary(const AcceptedImage& Image) {
     Message figures = DigestSummary(Image.Identity);
-    if (Image.Description.empty()) return figures;
+    const std::optional<Message> where = DescribePackedImage(Image.Location, Image.Format);
+    if (!where) return figures;
     // A name's line feed would forge a line of its own, whatever shows it.
-    return Message(MessageId::ImageWhereAndFigures).Text(TerminalText(Image.Description)).Part(std::move(figures));
+    return Message(MessageId::ImageWhereAndFigures).Part(TerminalNames(*where)).Part(std::move(figures));
 }
 
 }  // namespace orvendel

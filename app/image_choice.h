@@ -19,9 +19,6 @@ struct AcceptedImage {
     ImageLocation Location;
     ImageFormat Format = ImageFormat::Plain;
     ImageIdentity Identity;
-    // Where the image lies when that is not simply the file named ("sonic3.md
-    // in Sonic 3.zip, SMD interleaved"); empty for a plain file.
-    std::string Description;
 };
 
 // What a front end shows of a taken image on request: where it lies, when

@@ -22,8 +22,11 @@ ImageChoice LimitRom2Length(ImageChoice Choice, std::uint64_t Limit) {
     ImageChoice refused;
     refused.Status = ChoiceStatus::Refused;
     refused.Title = Message(MessageId::ErrorTitle);
-    refused.Text =
-        FileError(MessageId::CouldNotUse, DescribeImage(Choice.Image.Location, ImageFormat::Plain), reason).Text();
+    // The member's name stands where a file's path would.
+    refused.Text = Message(MessageId::FileProblem)
+                       .Part(Message(MessageId::CouldNotUse))
+                       .Part(DescribeImage(Choice.Image.Location, ImageFormat::Plain))
+                       .Part(reason);
     return refused;
 }
 

@@ -150,4 +150,22 @@ std::string JsonString(std::string_view Text) {
 
 std::string JsonLatin1String(std::string_view Bytes) { return JsonString(Latin1ToUtf8(Bytes)); }
 
+Message TerminalNames(const Message& Said) {
+    Message shown(Said.Id());
+    for (const Message::Arg& arg : Said.Args()) {
+        switch (arg.Kind) {
+            case Message::ArgKind::Text:
+                shown.Text(arg.Text);
+                break;
+            case Message::ArgKind::File:
+                shown.Text(TerminalText(arg.Text));
+                break;
+            case Message::ArgKind::Part:
+                shown.Part(TerminalNames(arg.Inner.front()));
+                break;
+        }
+    }
+    return shown;
+}
+
 }  // namespace orvendel

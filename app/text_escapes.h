@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/message.h"
+
 namespace orvendel {
 
 // Text from files and archives (names, header fields, messages that quote
@@ -24,6 +26,10 @@ std::string TerminalLines(std::string_view Text);
 // A header field, whose bytes are single-byte (Latin-1) characters, as
 // TerminalText shows it: control bytes as "\xNN", the rest as UTF-8.
 std::string HeaderTerminalText(std::string_view Bytes);
+
+// Message with every file name in it shown as TerminalText shows it, for
+// words whose lines must stay as they are whoever renders them.
+Message TerminalNames(const Message& Said);
 
 // A quoted JSON string of UTF-8 text. Control characters, the bidirectional
 // ones included, are escaped as "\uNNNN"; a byte that is not UTF-8 becomes the four characters "\xNN", as

@@ -22,8 +22,8 @@ std::string JsonOrNull(const std::optional<std::string>& Value) { return Value ?
 
 // Where the image lies, for one that is not simply the file named.
 Message ImageLine(const ImageLocation& Location, ImageFormat Format) {
-    const std::string where = DescribePackedImage(Location, Format);
-    return where.empty() ? Message::Plain({}) : Message(MessageId::CliImageWhere).File(where);
+    const std::optional<Message> where = DescribePackedImage(Location, Format);
+    return where ? Message(MessageId::CliImageWhere).Part(*where) : Message::Plain({});
 }
 
 void PrintBlock(std::ostream& Out, const std::string& Path, const Message& Where, const ImageIdentity& Identity) {

@@ -58,12 +58,12 @@ namespace {
 
 struct FormatNames {
     ImageFormat Format;
-    std::string_view Name;
+    MessageId Name;
     std::string_view Key;
 };
 constexpr std::array kFormatNames{
-    FormatNames{ImageFormat::Plain, "plain", "plain"},
-    FormatNames{ImageFormat::Smd, "SMD interleaved", "smd"},
+    FormatNames{ImageFormat::Plain, MessageId::FormatPlain, "plain"},
+    FormatNames{ImageFormat::Smd, MessageId::FormatSmd, "smd"},
 };
 
 const FormatNames& NamesOf(ImageFormat Format) {
@@ -75,7 +75,7 @@ const FormatNames& NamesOf(ImageFormat Format) {
 
 }  // namespace
 
-std::string_view FormatName(ImageFormat Format) { return NamesOf(Format).Name; }
+Message FormatName(ImageFormat Format) { return Message(NamesOf(Format).Name); }
 
 std::string_view FormatKey(ImageFormat Format) { return NamesOf(Format).Key; }
 

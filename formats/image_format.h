@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/image_source.h"
+#include "core/message.h"
 
 namespace orvendel {
 
@@ -37,7 +38,7 @@ bool HasSmdLength(std::uint64_t Length);
 void DeinterleaveSmdBlock(const char* Block, char* Plain);
 
 // "plain" or "SMD interleaved".
-std::string_view FormatName(ImageFormat Format);
+Message FormatName(ImageFormat Format);
 // The same as a machine-readable key: "plain" or "smd".
 std::string_view FormatKey(ImageFormat Format);
 

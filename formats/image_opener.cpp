@@ -49,15 +49,17 @@ ImageOpener OpenerFor(const ImageLocation& Location) {
     return [Location] { return OpenImage(Location).Source; };
 }
 
-std::string DescribeImage(const ImageLocation& Location, ImageFormat Format) {
-    std::string text = Location.Member.empty() ? FileName(Location.Path)
-                                               : FileName(Location.Member) + " in " + FileName(Location.Path);
-    if (Format == ImageFormat::Smd) text += ", " + std::string(FormatName(Format));
-    return text;
+Message DescribeImage(const ImageLocation& Location, ImageFormat Format) {
+    Message where =
+        Location.Member.empty()
+            ? Message(MessageId::Verbatim).File(FileName(Location.Path))
+            : Message(MessageId::ImageInArchive).File(FileName(Location.Member)).File(FileName(Location.Path));
+    if (Format == ImageFormat::Plain) return where;
+    return Message(MessageId::ImageInFormat).Part(std::move(where)).Part(FormatName(Format));
 }
 
-std::string DescribePackedImage(const ImageLocation& Location, ImageFormat Format) {
-    if (Location.Member.empty() && Format == ImageFormat::Plain) return {};
+std::optional<Message> DescribePackedImage(const ImageLocation& Location, ImageFormat Format) {
+    if (Location.Member.empty() && Format == ImageFormat::Plain) return std::nullopt;
     return DescribeImage(Location, Format);
 }
 

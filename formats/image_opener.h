@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/image_source.h"
+#include "core/message.h"
 #include "formats/image_format.h"
 #include "formats/image_location.h"
 
@@ -28,10 +30,10 @@ ImageOpener OpenerFor(const ImageLocation& Location);
 
 // For tooltips: "sonic3.md in Sonic 3.zip, SMD interleaved", "s&k.bin in
 // S&K.7z", "sonic3.smd, SMD interleaved" or "sonic3.bin" (file names only).
-std::string DescribeImage(const ImageLocation& Location, ImageFormat Format);
+Message DescribeImage(const ImageLocation& Location, ImageFormat Format);
 
 // The same, only where the image is not simply the file named (an archive
-// member, an SMD dump); empty for a plain file, whose name says it all.
-std::string DescribePackedImage(const ImageLocation& Location, ImageFormat Format);
+// member, an SMD dump); nothing for a plain file, whose name says it all.
+std::optional<Message> DescribePackedImage(const ImageLocation& Location, ImageFormat Format);
 
 }  // namespace orvendel

@@ -83,7 +83,8 @@ TEST_F(ImageChoiceTest, AnArchiveOfSeveralImagesAsksWhichAndNamesTheMemberChosen
     const ImageChoice chosen = ChooseImage(RomSlot::Rom2, question.Candidates[1].Location);
     ASSERT_EQ(chosen.Status, ChoiceStatus::Accepted);
     EXPECT_EQ(chosen.Image.Location.Member, "b_s3.bin");
-    EXPECT_NE(chosen.Image.Description.find("b_s3.bin in two.7z"), std::string::npos) << chosen.Image.Description;
+    const std::string summary = MessageText(ImageSummary(chosen.Image));
+    EXPECT_EQ(summary.substr(0, summary.find('\n')), "b_s3.bin in two.7z") << summary;
 }
 
 TEST_F(ImageChoiceTest, FilesThatHoldNoImageAreNamedInAnErrorMessage) {
@@ -100,7 +101,7 @@ TEST_F(ImageChoiceTest, FilesThatHoldNoImageAreNamedInAnErrorMessage) {
 // A member's line feed stays on the summary's first line, shown escaped.
 TEST(ImageSummary, ControlCharactersInTheWhereaboutsForgeNoLine) {
     AcceptedImage image;
-    image.Description = "evil\nSize: 1 bytes.bin in roms.zip";
+    image.Location = {"/roms/roms.zip", "evil\nSize: 1 bytes.bin"};
     image.Identity.Cart.Length = 4;
     const std::string summary = MessageText(ImageSummary(image));
     EXPECT_EQ(summary.substr(0, summary.find('\n')), "evil\\x0ASize: 1 bytes.bin in roms.zip");

@@ -7,6 +7,7 @@
 
 #include "cart_kind_printing.h"
 #include "core/file_error.h"
+#include "core/message_text.h"
 #include "formats/image_inspection.h"
 #include "formats/image_opener.h"
 #include "image_fixtures.h"
@@ -126,11 +127,11 @@ TEST(ImageIdentification, ASourceIsReadThroughWhateverPiecesItGives) {
 }
 
 TEST(ImageIdentification, DescriptionsNameMemberArchiveAndFormat) {
-    EXPECT_EQ(DescribeImage({"/roms/Sonic 3.zip", "sonic3.md"}, ImageFormat::Smd),
+    EXPECT_EQ(MessageText(DescribeImage({"/roms/Sonic 3.zip", "sonic3.md"}, ImageFormat::Smd)),
               "sonic3.md in Sonic 3.zip, SMD interleaved");
-    EXPECT_EQ(DescribeImage({"/roms/S&K.7z", "dumps/s&k.bin"}, ImageFormat::Plain), "s&k.bin in S&K.7z");
-    EXPECT_EQ(DescribeImage({"/roms/sonic3.smd", ""}, ImageFormat::Smd), "sonic3.smd, SMD interleaved");
-    EXPECT_EQ(DescribeImage({"/roms/sonic3.bin", ""}, ImageFormat::Plain), "sonic3.bin");
+    EXPECT_EQ(MessageText(DescribeImage({"/roms/S&K.7z", "dumps/s&k.bin"}, ImageFormat::Plain)), "s&k.bin in S&K.7z");
+    EXPECT_EQ(MessageText(DescribeImage({"/roms/sonic3.smd", ""}, ImageFormat::Smd)), "sonic3.smd, SMD interleaved");
+    EXPECT_EQ(MessageText(DescribeImage({"/roms/sonic3.bin", ""}, ImageFormat::Plain)), "sonic3.bin");
 }
 
 }  // namespace
