@@ -21,6 +21,13 @@ Notice ProblemNotice(const FileError& Problem) {
     return {Notice::Tone::Error, Message(MessageId::ErrorTitle), Problem.Text(), Message()};
 }
 
+std::optional<RetryNote> SecondaryDataDropNote(const SecondaryDataLookup& Lookup) {
+    if (Lookup.PutFolder().empty()) return std::nullopt;
+    SecondaryDataAttempt notFound;
+    notFound.PutFolder = Lookup.PutFolder();
+    return RetryNote{SecondaryDataMessage(notFound), Message(MessageId::DataDropHint)};
+}
+
 Notice AboutNotice() {
     return {Notice::Tone::Information, Message(MessageId::About), Message(MessageId::AboutText), Message()};
 }

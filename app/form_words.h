@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "app/secondary_data_install.h"
 #include "core/file_error.h"
 #include "core/message.h"
+#include "core/secondary_data_lookup.h"
 
 namespace orvendel {
 
@@ -19,6 +21,15 @@ Notice InstalledNotice(const std::string& Written);
 Notice ProblemNotice(const FileError& Problem);
 
 Notice AboutNotice();
+
+// For a front end that installs a Combine.DAT dropped on it: when the file is
+// not found, the question whether to look again adds Note to Reason. Nothing
+// where no folder to install to is known, as a drop would not help.
+struct RetryNote {
+    Message Reason;
+    Message Note;
+};
+std::optional<RetryNote> SecondaryDataDropNote(const SecondaryDataLookup& Lookup);
 
 // The file types an open dialog offers, the plain image first: plain images,
 // every cartridge image and archive, any file.

@@ -21,7 +21,6 @@
 #include "app/form_words.h"
 #include "app/secondary_data_install.h"
 #include "core/file_error.h"
-#include "core/message_text.h"
 #include "core/program_folders.h"
 #include "ui/access_key_proxy.h"
 #include "ui/core_text.h"
@@ -340,12 +339,9 @@ CombineReport MainWindow::RunCombination(const CombineRequest& Request) {
     progress.SetStage(Words(Message(MessageId::ProgressStarting)));
 
     ProgressWindowSink sink(progress, Dialogs_, this, [this] { return Closing_.load(); });
-    // A file dropped on the window goes to the folder the not-found message
-    // names; without one, or for a file there that cannot be used, a drop is no help.
-    if (!SecondaryData_.PutFolder().empty()) {
-        SecondaryDataAttempt notFound;
-        notFound.PutFolder = SecondaryData_.PutFolder();
-        sink.AddNote(SecondaryDataMessage(notFound), Message(MessageId::DataDropHint));
+    // A file there that cannot be used is not helped by a drop: its message differs.
+    if (const std::optional<RetryNote> note = SecondaryDataDropNote(SecondaryData_)) {
+        sink.AddNote(note->Reason, note->Note);
     }
     return RunBesideEventLoop([&] { return orvendel::Combine(Request, SecondaryData_, sink); });
 }
