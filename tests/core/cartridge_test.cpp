@@ -10,12 +10,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "cart_kind_printing.h"
 #include "core/file_error.h"
+#include "tests/support/cart_kind_printing.h"
 
-#include "cart_image_builder.h"
-#include "plain_image_files.h"
-#include "temp_folder.h"
+#include "tests/support/cart_image_builder.h"
+#include "tests/support/plain_image_files.h"
+#include "tests/support/temp_folder.h"
 
 namespace orvendel {
 

@@ -8,7 +8,7 @@
 
 #include "core/file_error.h"
 #include "formats/smd_image_source.h"
-#include "image_fixtures.h"
+#include "tests/support/image_fixtures.h"
 
 namespace orvendel {
 

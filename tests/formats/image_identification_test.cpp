@@ -5,12 +5,12 @@
 #include <functional>
 #include <string>
 
-#include "cart_kind_printing.h"
 #include "core/file_error.h"
 #include "formats/image_inspection.h"
 #include "formats/image_opener.h"
-#include "image_fixtures.h"
-#include "temp_folder.h"
+#include "tests/support/cart_kind_printing.h"
+#include "tests/support/image_fixtures.h"
+#include "tests/support/temp_folder.h"
 
 namespace orvendel {
 

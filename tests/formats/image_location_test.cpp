@@ -4,8 +4,8 @@
 
 #include "core/file_error.h"
 #include "formats/image_opener.h"
-#include "image_fixtures.h"
-#include "temp_folder.h"
+#include "tests/support/image_fixtures.h"
+#include "tests/support/temp_folder.h"
 
 namespace orvendel {
 

@@ -1,4 +1,4 @@
-#include "cart_image_builder.h"
+#include "tests/support/cart_image_builder.h"
 
 #include <algorithm>
 #include <map>
