@@ -70,6 +70,11 @@ std::string PlainImage(const std::string& Serial, const std::string& Name, std::
     return image;
 }
 
+std::string PlainImageOfType(CartKindId Type, std::size_t Length, bool WithConsoleName) {
+    const CartHeaderFields& header = HeaderOfType(Type);
+    return PlainImage(header.SerialNumber, header.Name, Length, WithConsoleName);
+}
+
 std::string BuildCartImageOfType(CartKindId Type, std::size_t Length, std::uint32_t Seed) {
     return BuildCartImage(HeaderOfType(Type), Length, Seed);
 }
