@@ -12,12 +12,12 @@
 #include <stdexcept>
 #include <vector>
 
-#include "cart_image_builder.h"
 #include "core/input_file.h"
 #include "core/plain_image_file.h"
 #include "formats/image_identity.h"
-#include "median_timing.h"
-#include "temp_folder.h"
+#include "tests/support/cart_image_builder.h"
+#include "tests/support/median_timing.h"
+#include "tests/support/temp_folder.h"
 
 extern char** environ;
 

@@ -15,7 +15,7 @@
 #include "cli_bench.h"
 #include "core_bench.h"
 #include "format_bench.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #ifdef ORVENDEL_WITH_UI
 #include <QApplication>

@@ -16,13 +16,13 @@
 #include <iomanip>
 #include <stdexcept>
 
-#include "cart_image_builder.h"
 #include "core/cartridge.h"
 #include "core/combined_image_writer.h"
 #include "core/message_text.h"
-#include "median_timing.h"
-#include "plain_image_files.h"
+#include "tests/support/cart_image_builder.h"
 #include "tests/support/expected_output.h"
+#include "tests/support/median_timing.h"
+#include "tests/support/plain_image_files.h"
 
 namespace orvendel {
 

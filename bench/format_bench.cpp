@@ -12,7 +12,6 @@
 
 #include <mbedtls/sha1.h>
 
-#include "cart_image_builder.h"
 #include "core/combined_image_writer.h"
 #include "core/message_text.h"
 #include "core_bench.h"
@@ -20,9 +19,10 @@
 #include "formats/image_identity.h"
 #include "formats/image_inspection.h"
 #include "formats/image_opener.h"
-#include "image_fixtures.h"
-#include "median_timing.h"
-#include "temp_folder.h"
+#include "tests/support/cart_image_builder.h"
+#include "tests/support/image_fixtures.h"
+#include "tests/support/median_timing.h"
+#include "tests/support/temp_folder.h"
 
 namespace orvendel {
 
@@ -70,7 +70,8 @@ void Combine(const ImageLocation& Rom1, const ImageLocation& Rom2, const std::st
     corebench::NullSink sink("");
     const CombineResult result = CombineImages(OpenerFor(Rom1), OpenerFor(Rom2), Output, sink, CartKindId::Sonic3,
                                                {ReplacePolicy::ReplaceExisting, true, {}});
-    if (result.Outcome != CombineOutcome::Completed) throw std::runtime_error("combination failed: " + MessageText(result.Message));
+    if (result.Outcome != CombineOutcome::Completed)
+        throw std::runtime_error("combination failed: " + MessageText(result.Message));
 }
 
 void Line(std::ostream& Out, const std::string& What, const MedianPair& Times, double Target) {

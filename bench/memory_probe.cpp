@@ -12,7 +12,7 @@
 #include "core/message_text.h"
 #include "core_bench.h"
 #include "formats/image_inspection.h"
-#include "plain_image_files.h"
+#include "tests/support/plain_image_files.h"
 
 using namespace orvendel;
 

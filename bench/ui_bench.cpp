@@ -20,8 +20,8 @@
 #include <QPushButton>
 
 #include "core_bench.h"
-#include "median_timing.h"
-#include "scripted_dialogs.h"
+#include "tests/support/median_timing.h"
+#include "tests/support/scripted_dialogs.h"
 #include "ui/dialog_service.h"
 #include "ui/main_window.h"
 #include "ui/progress_window.h"

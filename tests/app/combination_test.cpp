@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "cart_image_builder.h"
 #include "core/message_text.h"
 #include "core/utf8_path.h"
 #include "formats/image_digest.h"
-#include "temp_folder.h"
+#include "tests/support/cart_image_builder.h"
 #include "tests/support/expected_output.h"
+#include "tests/support/temp_folder.h"
 
 namespace orvendel {
 namespace {

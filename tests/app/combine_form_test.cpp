@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "cart_image_builder.h"
 #include "core/message_text.h"
-#include "image_fixtures.h"
-#include "temp_folder.h"
+#include "tests/support/cart_image_builder.h"
 #include "tests/support/expected_output.h"
+#include "tests/support/image_fixtures.h"
+#include "tests/support/temp_folder.h"
 
 namespace orvendel {
 namespace {

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "app/loose_file_assignment.h"
-#include "cart_image_builder.h"
 #include "core/message_text.h"
-#include "image_fixtures.h"
-#include "temp_folder.h"
+#include "tests/support/cart_image_builder.h"
+#include "tests/support/image_fixtures.h"
+#include "tests/support/temp_folder.h"
 
 namespace orvendel {
 namespace {

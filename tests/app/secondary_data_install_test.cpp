@@ -8,12 +8,12 @@
 #include <optional>
 
 #include "app/secondary_data_install.h"
-#include "child_process.h"
 #include "core/file_error.h"
 #include "core/file_system.h"
 #include "core/input_file.h"
 #include "core/message_text.h"
-#include "temp_folder.h"
+#include "tests/support/child_process.h"
+#include "tests/support/temp_folder.h"
 
 namespace orvendel {
 namespace {

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "cart_image_builder.h"
 #include "cli/combine_command.h"
 #include "formats/image_digest.h"
-#include "hooked_file_system.h"
-#include "temp_folder.h"
+#include "tests/support/cart_image_builder.h"
 #include "tests/support/expected_output.h"
+#include "tests/support/hooked_file_system.h"
+#include "tests/support/temp_folder.h"
 
 // orvendel-cli combine run in this process, so that the files it uses can be
 // changed at the moments another program could change them.

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "cart_kind_printing.h"
+#include "tests/support/cart_kind_printing.h"
 
 namespace orvendel {
 

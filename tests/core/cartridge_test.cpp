@@ -10,12 +10,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "cart_kind_printing.h"
 #include "core/file_error.h"
-
-#include "cart_image_builder.h"
-#include "plain_image_files.h"
-#include "temp_folder.h"
+#include "tests/support/cart_image_builder.h"
+#include "tests/support/cart_kind_printing.h"
+#include "tests/support/plain_image_files.h"
+#include "tests/support/temp_folder.h"
 
 namespace orvendel {
 
@@ -23,9 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
-
-const std::string kNameS3 = "SONIC THE" + std::string(13, ' ') + "HEDGEHOG 3";
-const std::string kNameSK = "SONIC & KNUCKLES";
 
 std::string Pad(std::string Text, std::size_t Width) {
     Text.resize(Width, ' ');
@@ -43,20 +39,22 @@ TEST(Cartridge, IdentifiesFilesOnDisk) {
         std::string Bytes;
         Cartridge Expected;
     };
-    const std::string titleS3 = Pad(kNameS3, 48) + kNameS3;
-    const std::string titleSK = Pad(kNameSK, 48) + kNameSK;
+    const CartHeaderFields& s3 = HeaderOfType(CartKindId::Sonic3);
+    const std::string& nameSK = HeaderOfType(CartKindId::SonicAndKnuckles).Name;
+    const std::string titleS3 = Pad(s3.Name, 48) + s3.Name;
+    const std::string titleSK = Pad(nameSK, 48) + nameSK;
     const Case cases[] = {
-        {"Sonic 3", Image("GM MK-1079 -00", kNameS3, 5000), {"GM MK-1079 -00", titleS3, CartKindId::Sonic3, 5000}},
+        {"Sonic 3", BuildCartImage(s3, 5000), {s3.SerialNumber, titleS3, CartKindId::Sonic3, 5000}},
         {"S&K in lower case",
          Image("gm mk-1563 -02", "sonic & knuckles", 0x200),
          {"GM MK-1563 -02", titleSK, CartKindId::SonicAndKnuckles, 0x200}},
-        {"unknown", Image("GM 99999999-00", kNameSK, 0x400), {"GM 99999999-00", titleSK, CartKindId::Unknown, 0x400}},
+        {"unknown", Image("GM 99999999-00", nameSK, 0x400), {"GM 99999999-00", titleSK, CartKindId::Unknown, 0x400}},
         {"ends after the 12th serial character",
-         Image("GM MK-1563 -00", kNameSK, 0x18C),
+         BuildCartImageOfType(CartKindId::SonicAndKnuckles, 0x18C),
          {"GM MK-1563 -\0\0"s, titleSK, CartKindId::SonicAndKnuckles, 0x18C}},
         {"ends inside the title",
-         Image("GM MK-1563 -00", kNameSK, 0x150),
-         {std::string(14, '\0'), Pad(kNameSK, 48) + std::string(48, '\0'), CartKindId::Unknown, 0x150}},
+         BuildCartImageOfType(CartKindId::SonicAndKnuckles, 0x150),
+         {std::string(14, '\0'), Pad(nameSK, 48) + std::string(48, '\0'), CartKindId::Unknown, 0x150}},
         {"empty", "", {std::string(14, '\0'), std::string(96, '\0'), CartKindId::Unknown, 0}},
     };
     for (const Case& c : cases) {

@@ -19,14 +19,14 @@
 #include <string>
 #include <vector>
 
-#include "cart_image_builder.h"
-#include "child_process.h"
 #include "core/combined_image_writer.h"
 #include "core/message_text.h"
-#include "plain_image_files.h"
 #include "platform/posix/system_calls.h"
-#include "temp_folder.h"
+#include "tests/support/cart_image_builder.h"
+#include "tests/support/child_process.h"
 #include "tests/support/expected_output.h"
+#include "tests/support/plain_image_files.h"
+#include "tests/support/temp_folder.h"
 
 namespace orvendel {
 

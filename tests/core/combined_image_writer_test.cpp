@@ -26,9 +26,9 @@
 #include <utility>
 #include <vector>
 
-#include "combine_test_fixture.h"
 #include "core/message_text.h"
-#include "plain_image_files.h"
+#include "tests/core/combine_test_fixture.h"
+#include "tests/support/plain_image_files.h"
 
 namespace orvendel {
 namespace {

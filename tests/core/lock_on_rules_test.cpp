@@ -6,9 +6,9 @@
 #include <sstream>
 #include <string>
 
-#include "cart_image_builder.h"
-#include "cart_kind_printing.h"
 #include "core/message_text.h"
+#include "tests/support/cart_image_builder.h"
+#include "tests/support/cart_kind_printing.h"
 
 namespace orvendel {
 

@@ -11,24 +11,20 @@
 #include <unistd.h>
 #endif
 
-#include "cart_kind_printing.h"
 #include "core/file_error.h"
 #include "formats/archive_member_source.h"
 #include "formats/archive_reader.h"
 #include "formats/image_identity.h"
 #include "formats/image_inspection.h"
 #include "formats/image_opener.h"
-#include "image_fixtures.h"
-#include "temp_folder.h"
+#include "tests/support/cart_image_builder.h"
+#include "tests/support/cart_kind_printing.h"
+#include "tests/support/image_fixtures.h"
+#include "tests/support/temp_folder.h"
 
 namespace orvendel {
 
 namespace {
-
-const std::string kSerialSK = "GM MK-1563 -00";
-const std::string kNameSK = "SONIC & KNUCKLES";
-const std::string kSerialS3 = "GM MK-1079 -00";
-const std::string kNameS3 = "SONIC THE             HEDGEHOG 3";
 
 std::string ReadAll(ImageSource& Source) {
     std::string all;
@@ -59,7 +55,7 @@ std::vector<std::string> MembersOf(const ImageInspection& Inspection) {
 class Archives : public ::testing::Test {
 protected:
     TempFolder folder_;
-    const std::string plain_ = PlainImage(kSerialSK, kNameSK, 4 * 16384);
+    const std::string plain_ = PlainImageOfType(CartKindId::SonicAndKnuckles, 4 * 16384);
     const std::string smd_ = Interleave(plain_);
 
     std::string Write(const std::string& Name, ArchiveKind Kind, const std::vector<MemberSpec>& Members) {
@@ -116,7 +112,7 @@ TEST_F(Archives, ChoosesTheOneCartridgeImageByContent) {
 }
 
 TEST_F(Archives, ExtensionsBreakTiesAndSeveralImagesAreOffered) {
-    const std::string s3 = PlainImage(kSerialS3, kNameS3, 16384);
+    const std::string s3 = PlainImageOfType(CartKindId::Sonic3, 16384);
     struct Case {
         const char* Label;
         std::vector<MemberSpec> Members;
@@ -289,7 +285,7 @@ TEST_F(Archives, MembersWithoutARecordedSizeAreMeasuredUpToTheLimit) {
 TEST_F(Archives, EveryMemberOfASolidArchiveOpens) {
     // Sizes that are multiples of 64 KiB, as every cartridge's is, packed
     // one after the other in a single block.
-    const std::string s3 = PlainImage(kSerialS3, kNameS3, 2 * 65536);
+    const std::string s3 = PlainImageOfType(CartKindId::Sonic3, 2 * 65536);
     struct Case {
         const char* Label;
         ArchiveKind Kind;
@@ -313,7 +309,7 @@ TEST_F(Archives, EveryMemberOfASolidArchiveOpens) {
 }
 
 TEST_F(Archives, InspectionIdentifiesEachImageAsOpeningItWould) {
-    const std::string s3 = PlainImage(kSerialS3, kNameS3, 2 * 65536);
+    const std::string s3 = PlainImageOfType(CartKindId::Sonic3, 2 * 65536);
     const std::vector<MemberSpec> members{{"readme.txt", "text"}, {"s3.bin", s3}, {"s&k.smd", smd_}};
     const std::string zip = Write("images.zip", ArchiveKind::Zip, members);
     const std::string sevenZip = Write("images.7z", ArchiveKind::SevenZip, members);
@@ -376,7 +372,7 @@ TEST_F(Archives, ANameTwoMembersShareIsRefusedListingBoth) {
 }
 
 TEST_F(Archives, AMemberNamedIsLookedIntoAloneAndMustBeAnImage) {
-    const std::string s3 = PlainImage(kSerialS3, kNameS3, 16384);
+    const std::string s3 = PlainImageOfType(CartKindId::Sonic3, 16384);
     for (const ArchiveKind kind : {ArchiveKind::Zip, ArchiveKind::SevenZip}) {
         SCOPED_TRACE(kind == ArchiveKind::Zip ? "zip" : "7z");
         const std::string both = Write("both.arc", kind, {{"readme.txt", "text"}, {"s3.dat", s3}, {"S&K.BIN", smd_}});
@@ -385,7 +381,7 @@ TEST_F(Archives, AMemberNamedIsLookedIntoAloneAndMustBeAnImage) {
         // Inspection offers the image named as one alone; naming the other takes it all the same.
         const ImageCandidate s3Member = InspectMember({both, "s3.dat"}, true);
         EXPECT_EQ(s3Member.Location, (ImageLocation{both, "s3.dat"}));
-        EXPECT_EQ(s3Member.Identity.Cart.SerialNumber, kSerialS3);
+        EXPECT_EQ(s3Member.Identity.Cart.SerialNumber, HeaderOfType(CartKindId::Sonic3).SerialNumber);
         EXPECT_TRUE(s3Member.Identity.Digest.has_value());
         const ImageCandidate skMember = InspectMember({both, "S&K.BIN"});
         EXPECT_EQ(skMember.Format, ImageFormat::Smd);
@@ -409,14 +405,15 @@ TEST_F(Archives, AMemberNamedIsLookedIntoAloneAndMustBeAnImage) {
 }
 
 TEST_F(Archives, AnArchiveOfMoreImagesThanAreListedIsRefusedButItsMembersOpenByName) {
-    const std::string tiny = PlainImage(kSerialS3, kNameS3, 1024);
+    const std::string tiny = PlainImageOfType(CartKindId::Sonic3, 1024);
     std::vector<MemberSpec> members;
     for (std::size_t i = 0; i <= kMaxArchiveImages; ++i) members.push_back({std::to_string(i) + ".bin", tiny});
     const std::string path = Write("many.zip", ArchiveKind::Zip, members);
     EXPECT_EQ(ErrorOf([&] { InspectImage(path); }),
               "Could not use \"" + path + "\": it holds more than " + std::to_string(kMaxArchiveImages) +
                   " cartridge images, more than are listed from any one archive.");
-    EXPECT_EQ(InspectMember({path, members.back().Name}).Identity.Cart.SerialNumber, kSerialS3);
+    EXPECT_EQ(InspectMember({path, members.back().Name}).Identity.Cart.SerialNumber,
+              HeaderOfType(CartKindId::Sonic3).SerialNumber);
 
     members.pop_back();
     const std::string most = Write("most.zip", ArchiveKind::Zip, members);

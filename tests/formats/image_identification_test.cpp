@@ -5,20 +5,18 @@
 #include <functional>
 #include <string>
 
-#include "cart_kind_printing.h"
 #include "core/file_error.h"
 #include "core/message_text.h"
 #include "formats/image_inspection.h"
 #include "formats/image_opener.h"
-#include "image_fixtures.h"
-#include "temp_folder.h"
+#include "tests/support/cart_image_builder.h"
+#include "tests/support/cart_kind_printing.h"
+#include "tests/support/image_fixtures.h"
+#include "tests/support/temp_folder.h"
 
 namespace orvendel {
 
 namespace {
-
-const std::string kNameSK = "SONIC & KNUCKLES";
-const std::string kNameS2 = "SONIC THE             HEDGEHOG 2";
 
 std::string Title(const std::string& Name) {
     std::string title = Name;
@@ -67,6 +65,8 @@ const Packing kPackings[] = {
 };
 
 TEST(ImageIdentification, EveryFormatIdentifiesAsItsPlainImage) {
+    const CartHeaderFields& sk = HeaderOfType(CartKindId::SonicAndKnuckles);
+    const std::string& nameS2 = HeaderOfType(CartKindId::Sonic2).Name;
     struct Cart {
         const char* Label;
         std::string Plain;
@@ -74,14 +74,14 @@ TEST(ImageIdentification, EveryFormatIdentifiesAsItsPlainImage) {
     };
     const Cart carts[] = {
         {"S&K of 2 MiB",
-         PlainImage("GM MK-1563 -00", kNameSK, 2 * 1024 * 1024),
-         {"GM MK-1563 -00", Title(kNameSK), CartKindId::SonicAndKnuckles, 2 * 1024 * 1024}},
+         PlainImageOfType(CartKindId::SonicAndKnuckles, 2 * 1024 * 1024),
+         {sk.SerialNumber, Title(sk.Name), CartKindId::SonicAndKnuckles, 2 * 1024 * 1024}},
         {"S&K already combined",
          PlainImage("gm mk-1563 -02", "sonic & knuckles", 2 * 1024 * 1024 + 16384),
-         {"GM MK-1563 -02", Title(kNameSK), CartKindId::SonicAndKnuckles, 2 * 1024 * 1024 + 16384}},
+         {"GM MK-1563 -02", Title(sk.Name), CartKindId::SonicAndKnuckles, 2 * 1024 * 1024 + 16384}},
         {"Sonic 2",
-         PlainImage("GM 00001051-01", kNameS2, 3 * 16384),
-         {"GM 00001051-01", Title(kNameS2), CartKindId::Sonic2, 3 * 16384}},
+         PlainImage("GM 00001051-01", nameS2, 3 * 16384),
+         {"GM 00001051-01", Title(nameS2), CartKindId::Sonic2, 3 * 16384}},
         {"unknown",
          PlainImage("GM 12345678-00", "OTHER GAME", 16384),
          {"GM 12345678-00", "OTHER GAME" + std::string(38, ' ') + "OTHER GAME", CartKindId::Unknown, 16384}},
@@ -109,7 +109,7 @@ TEST(ImageIdentification, EveryFormatIdentifiesAsItsPlainImage) {
 
 TEST(ImageIdentification, ShortImagesReadAsZerosWhereTheyEnd) {
     TempFolder folder;
-    std::string image = PlainImage("GM MK-1563 -00", kNameSK, 0x18C);
+    std::string image = PlainImageOfType(CartKindId::SonicAndKnuckles, 0x18C);
     const ImageLocation location = InArchive(folder, ArchiveKind::Zip, true, false, image);
     const Cartridge cartridge = IdentifyImage(*OpenImage(location).Source, false).Cart;
     EXPECT_EQ(cartridge.SerialNumber, std::string("GM MK-1563 -\0\0", 14));
@@ -118,7 +118,7 @@ TEST(ImageIdentification, ShortImagesReadAsZerosWhereTheyEnd) {
 }
 
 TEST(ImageIdentification, ASourceIsReadThroughWhateverPiecesItGives) {
-    const std::string image = PlainImage("GM MK-1563 -01", kNameSK, 0x400);
+    const std::string image = PlainImage("GM MK-1563 -01", HeaderOfType(CartKindId::SonicAndKnuckles).Name, 0x400);
     PiecewiseSource source("s&k.bin", image, 1, 123456);
     const Cartridge cartridge = IdentifyImage(source, false).Cart;
     EXPECT_EQ(cartridge.SerialNumber, "GM MK-1563 -01");

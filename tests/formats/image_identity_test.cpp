@@ -6,11 +6,11 @@
 #include <cstring>
 #include <string>
 
-#include "cart_image_builder.h"
-#include "cart_kind_printing.h"
 #include "core/file_error.h"
 #include "core/known_dumps.h"
 #include "formats/image_digest.h"
+#include "tests/support/cart_image_builder.h"
+#include "tests/support/cart_kind_printing.h"
 
 namespace orvendel {
 

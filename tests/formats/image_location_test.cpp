@@ -4,8 +4,9 @@
 
 #include "core/file_error.h"
 #include "formats/image_opener.h"
-#include "image_fixtures.h"
-#include "temp_folder.h"
+#include "tests/support/cart_image_builder.h"
+#include "tests/support/image_fixtures.h"
+#include "tests/support/temp_folder.h"
 
 namespace orvendel {
 
@@ -44,7 +45,7 @@ TEST(ImageLocation, ReadsArchiveAndMemberFromOneArgument) {
 TEST(ImageLocation, AnArchiveIsNoImageOfItsOwn) {
     TempFolder folder;
     const std::string zip = (folder / "S&K.zip").string();
-    WriteArchive(zip, ArchiveKind::Zip, {{"s&k.bin", PlainImage("GM MK-1563 -00", "SONIC & KNUCKLES", 0x400)}});
+    WriteArchive(zip, ArchiveKind::Zip, {{"s&k.bin", PlainImageOfType(CartKindId::SonicAndKnuckles, 0x400)}});
     try {
         OpenImage({zip, ""});
         FAIL() << "an archive was opened as an image";
@@ -69,7 +70,7 @@ TEST(ImageLocation, AnArchiveIsNoImageOfItsOwn) {
     }
     // A member of a file that is no archive: libarchive's reason.
     const std::string plain = (folder / "s&k.bin").string();
-    WriteFile(plain, PlainImage("GM MK-1563 -00", "SONIC & KNUCKLES", 0x400));
+    WriteFile(plain, PlainImageOfType(CartKindId::SonicAndKnuckles, 0x400));
     try {
         OpenImage({plain, "s&k.bin"});
         FAIL() << "a plain image was opened as an archive";

@@ -16,7 +16,7 @@
 #include "formats/image_identity.h"
 #include "formats/image_inspection.h"
 #include "formats/image_opener.h"
-#include "fuzz_invariant.h"
+#include "tests/fuzz/fuzz_invariant.h"
 
 using namespace orvendel;
 

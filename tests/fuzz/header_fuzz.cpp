@@ -15,8 +15,8 @@
 #include "core/cart_identification.h"
 #include "core/cartridge.h"
 #include "core/file_error.h"
-#include "fuzz_invariant.h"
-#include "plain_image_files.h"
+#include "tests/fuzz/fuzz_invariant.h"
+#include "tests/support/plain_image_files.h"
 
 using namespace orvendel;
 

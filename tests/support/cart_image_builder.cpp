@@ -1,4 +1,4 @@
-#include "cart_image_builder.h"
+#include "tests/support/cart_image_builder.h"
 
 #include <algorithm>
 #include <map>
@@ -68,6 +68,11 @@ std::string PlainImage(const std::string& Serial, const std::string& Name, std::
     if (WithConsoleName) Put(image, 0x100, "SEGA MEGA DRIVE ");
     PutHeader(image, {Serial, Name});
     return image;
+}
+
+std::string PlainImageOfType(CartKindId Type, std::size_t Length, bool WithConsoleName) {
+    const CartHeaderFields& header = HeaderOfType(Type);
+    return PlainImage(header.SerialNumber, header.Name, Length, WithConsoleName);
 }
 
 std::string BuildCartImageOfType(CartKindId Type, std::size_t Length, std::uint32_t Seed) {

@@ -26,9 +26,10 @@ std::string BuildCartImageOfType(CartKindId Type, std::size_t Length, std::uint3
 
 // A plain image as the format readers meet one: a byte pattern that is neither
 // zero nor space, the console name at 0x100 when WithConsoleName, and the
-// header, all cut off where the image ends.
+// header (given, or of a catalogued kind), all cut off where the image ends.
 std::string PlainImage(const std::string& Serial, const std::string& Name, std::size_t Length,
                        bool WithConsoleName = true);
+std::string PlainImageOfType(CartKindId Type, std::size_t Length, bool WithConsoleName = true);
 
 // Filler alone: pseudo-random bytes that never hold ROM 1's substituted
 // values at their offsets, so a missing substitution shows.

@@ -1,10 +1,10 @@
-#include "cart_image_files.h"
+#include "tests/support/cart_image_files.h"
 
 #include <stdexcept>
 
 #include <QFile>
 
-#include "cart_image_builder.h"
+#include "tests/support/cart_image_builder.h"
 
 namespace orvendel {
 

@@ -7,7 +7,7 @@
 #include <QString>
 
 #include "core/cart_catalogue.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace orvendel {
 

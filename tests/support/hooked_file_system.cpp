@@ -1,4 +1,4 @@
-#include "hooked_file_system.h"
+#include "tests/support/hooked_file_system.h"
 
 namespace orvendel {
 

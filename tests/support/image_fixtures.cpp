@@ -1,4 +1,4 @@
-#include "image_fixtures.h"
+#include "tests/support/image_fixtures.h"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #ifdef _WIN32
 #include "platform/windows/wide_path.h"

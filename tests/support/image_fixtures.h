@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "cart_image_builder.h"
 #include "core/image_source.h"
+#include "tests/support/cart_image_builder.h"
 
 namespace orvendel {
 

@@ -1,4 +1,4 @@
-#include "median_timing.h"
+#include "tests/support/median_timing.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "plain_image_files.h"
+#include "tests/support/plain_image_files.h"
 
 #include <memory>
 

@@ -7,8 +7,8 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "cart_image_files.h"
-#include "scripted_dialogs.h"
+#include "tests/support/cart_image_files.h"
+#include "tests/support/scripted_dialogs.h"
 #include "ui/main_window.h"
 
 namespace orvendel {

@@ -13,12 +13,12 @@
 #include <QWindow>
 #include <QtTest>
 
-#include "cart_image_files.h"
-#include "hooked_file_system.h"
-#include "scripted_dialogs.h"
+#include "tests/support/cart_image_files.h"
 #include "tests/support/expected_output.h"
+#include "tests/support/hooked_file_system.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/window_driver.h"
 #include "ui/main_window.h"
-#include "window_driver.h"
 
 namespace orvendel {
 

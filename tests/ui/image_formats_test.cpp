@@ -7,13 +7,13 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "cart_image_builder.h"
-#include "cart_image_files.h"
-#include "image_fixtures.h"
-#include "scripted_dialogs.h"
+#include "tests/support/cart_image_builder.h"
+#include "tests/support/cart_image_files.h"
 #include "tests/support/expected_output.h"
+#include "tests/support/image_fixtures.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/window_driver.h"
 #include "ui/main_window.h"
-#include "window_driver.h"
 
 namespace orvendel {
 

@@ -7,14 +7,14 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "cart_image_files.h"
 #include "core/cart_catalogue.h"
-#include "scripted_dialogs.h"
+#include "tests/support/cart_image_files.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/window_driver.h"
 #include "ui/core_text.h"
 #include "ui/main_window.h"
 #include "ui/picture_box.h"
 #include "ui/picture_set.h"
-#include "window_driver.h"
 
 Q_DECLARE_METATYPE(orvendel::MessageIcon)
 

@@ -14,7 +14,7 @@
 #include <QtTest>
 
 #include "app/rom_slot.h"
-#include "cart_image_files.h"
+#include "tests/support/cart_image_files.h"
 #include "ui/main_window.h"
 #include "ui/qt_dialog_service.h"
 

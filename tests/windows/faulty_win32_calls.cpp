@@ -1,4 +1,4 @@
-#include "faulty_win32_calls.h"
+#include "tests/windows/faulty_win32_calls.h"
 
 namespace orvendel {
 

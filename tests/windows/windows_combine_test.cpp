@@ -8,15 +8,15 @@
 #include <set>
 #include <string>
 
-#include "cart_image_builder.h"
 #include "core/combined_image_writer.h"
 #include "core/message_text.h"
-#include "faulty_win32_calls.h"
 #include "formats/image_opener.h"
-#include "image_fixtures.h"
-#include "plain_image_files.h"
 #include "platform/windows/wide_path.h"
-#include "temp_folder.h"
+#include "tests/support/cart_image_builder.h"
+#include "tests/support/image_fixtures.h"
+#include "tests/support/plain_image_files.h"
+#include "tests/support/temp_folder.h"
+#include "tests/windows/faulty_win32_calls.h"
 
 namespace orvendel {
 namespace {

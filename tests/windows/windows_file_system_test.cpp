@@ -16,10 +16,10 @@
 
 #include "core/file_error.h"
 #include "core/file_system.h"
-#include "faulty_win32_calls.h"
 #include "platform/windows/wide_path.h"
 #include "platform/windows/windows_file_system.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
+#include "tests/windows/faulty_win32_calls.h"
 
 namespace orvendel {
 namespace {

@@ -9,7 +9,7 @@
 #include "app/secondary_data_install.h"
 #include "platform/windows/wide_path.h"
 #include "platform/windows/windows_program_folders.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace orvendel {
 namespace {

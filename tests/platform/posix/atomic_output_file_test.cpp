@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/posix/staged_file_owner.h"
 #include "core/message_text.h"
+#include "platform/posix/staged_file_owner.h"
 #include "tests/core/combine_test_fixture.h"
 
 // The output is written aside and put in place whole, or not at all.

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/message_text.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace orvendel {
 
