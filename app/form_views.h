@@ -18,7 +18,7 @@ struct FrameView {
     std::string Serial;
     std::string Picture;
     Message Description;  // the picture in words, for a screen reader
-    Message Summary;  // where the image lies, its size, digests and known dump
+    Message Summary;      // where the image lies, its size, digests and known dump
 };
 
 // The predicted result of the two images the slots hold.

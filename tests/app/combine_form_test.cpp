@@ -254,11 +254,12 @@ TEST_F(CombineFormTest, ALimitedFormRefusesALargerRom2HoweverItIsChosen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Label);
-        FakeFrontEnd front{CombineForm(4096)};
+        FakeFrontEnd front{CombineForm(4096), {}};
         EXPECT_EQ(front.Open(c.Slot, c.Path, c.Member).Status, c.Expected);
         EXPECT_EQ(front.Form.Image(c.Slot).has_value(), c.Expected == SlotAnswer::Kind::Accepted);
-        if (c.Expected == SlotAnswer::Kind::Refused)
+        if (c.Expected == SlotAnswer::Kind::Refused) {
             EXPECT_NE(front.Last().find("ROM 2 can be at most 1 MiB here"), std::string::npos) << front.Last();
+        }
     }
 }
 

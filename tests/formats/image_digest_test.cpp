@@ -34,7 +34,9 @@ TEST(ImageDigester, MatchesPublishedValuesHoweverTheBytesArrive) {
         const ImageDigest whole = DigestInPieces(c.Bytes, std::max<std::size_t>(c.Bytes.size(), 1));
         EXPECT_EQ(whole.Size, c.Bytes.size());
         EXPECT_EQ(whole.Sha1, c.Sha1);
-        if (c.Crc32 != nullptr) EXPECT_EQ(whole.Crc32Hex(), c.Crc32);
+        if (c.Crc32 != nullptr) {
+            EXPECT_EQ(whole.Crc32Hex(), c.Crc32);
+        }
         for (const std::size_t piece : {1u, 7u, 4096u, 65537u}) {
             const ImageDigest split = DigestInPieces(c.Bytes, piece);
             EXPECT_EQ(split.Sha1, whole.Sha1) << piece;
