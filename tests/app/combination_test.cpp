@@ -12,6 +12,7 @@
 #include "formats/image_digest.h"
 #include "tests/support/cart_image_builder.h"
 #include "tests/support/expected_output.h"
+#include "tests/support/silent_ports.h"
 #include "tests/support/temp_folder.h"
 
 namespace orvendel {
@@ -20,16 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kMiB = 1024 * 1024;
-
-// A front end that watches nothing and never looks for the secondary data again.
-class SilentPorts : public CombinePorts {
-public:
-    void SetStage(const Message&) override {}
-    void SetTotal(std::uint64_t) override {}
-    void SetProgress(std::uint64_t) override {}
-    void Pump() override {}
-    bool RetrySecondaryData(const Message&) override { return false; }
-};
 
 class CombinationTest : public ::testing::Test {
 protected:

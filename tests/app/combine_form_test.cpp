@@ -9,20 +9,11 @@
 #include "tests/support/cart_image_builder.h"
 #include "tests/support/expected_output.h"
 #include "tests/support/image_fixtures.h"
+#include "tests/support/silent_ports.h"
 #include "tests/support/temp_folder.h"
 
 namespace orvendel {
 namespace {
-
-// A front end that watches nothing and never looks for the secondary data again.
-class SilentPorts : public CombinePorts {
-public:
-    void SetStage(const Message&) override {}
-    void SetTotal(std::uint64_t) override {}
-    void SetProgress(std::uint64_t) override {}
-    void Pump() override {}
-    bool RetrySecondaryData(const Message&) override { return false; }
-};
 
 // A front end with no toolkit: it shows what the form says as text and
 // answers a member list by name, so a whole combination goes through the form.

@@ -17,6 +17,7 @@
 
 #include "tests/support/cart_image_builder.h"
 #include "tests/support/expected_output.h"
+#include "tests/support/expected_texts.h"
 #include "tests/support/image_fixtures.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
@@ -31,10 +32,7 @@ constexpr std::size_t kRom1Length = 8192;
 constexpr std::size_t kRom2Length = 4196;
 constexpr auto kChildTimeout = std::chrono::seconds(30);
 
-const std::string kNotFound =
-    "The Combine.DAT file was not found. This\n"
-    "file is required to combine Sonic 2 with\n"
-    "Sonic & Knuckles.\n";
+const std::string kNotFound = std::string(kSecondaryDataNotFoundText) + "\n";
 
 struct Run {
     int Status = -1;

@@ -12,6 +12,7 @@
 
 #include "core/message_text.h"
 #include "tests/support/child_process.h"
+#include "tests/support/expected_texts.h"
 #include "tests/support/temp_folder.h"
 
 namespace orvendel {
@@ -20,10 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kNotFound =
-    "The Combine.DAT file was not found. This\n"
-    "file is required to combine Sonic 2 with\n"
-    "Sonic & Knuckles.";
+const std::string kNotFound(kSecondaryDataNotFoundText);
 
 std::string Said(const SecondaryDataLookup& Lookup) { return MessageText(SecondaryDataMessage(Lookup.Open())); }
 

@@ -15,6 +15,7 @@
 
 #include "tests/support/cart_image_files.h"
 #include "tests/support/expected_output.h"
+#include "tests/support/expected_texts.h"
 #include "tests/support/hooked_file_system.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/window_driver.h"
@@ -25,10 +26,8 @@ namespace orvendel {
 namespace {
 
 const QString kCompleteText = QStringLiteral("Combination complete!");
-const QString kMissingDatText = QStringLiteral(
-    "The Combine.DAT file was not found. This\n"
-    "file is required to combine Sonic 2 with\n"
-    "Sonic & Knuckles.");
+const QString kMissingDatText =
+    QString::fromUtf8(kSecondaryDataNotFoundText.data(), static_cast<qsizetype>(kSecondaryDataNotFoundText.size()));
 const QString kDropHint = QStringLiteral("You can also drop the file onto the main window to install it.");
 const QByteArray kOldOutput("bytes the user had before");
 constexpr std::uint64_t kRom1Length = 8192;

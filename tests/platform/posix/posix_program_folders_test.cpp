@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/message_text.h"
+#include "tests/support/expected_texts.h"
 #include "tests/support/temp_folder.h"
 
 namespace orvendel {
@@ -16,10 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kNotFound =
-    "The Combine.DAT file was not found. This\n"
-    "file is required to combine Sonic 2 with\n"
-    "Sonic & Knuckles.";
+const std::string kNotFound(kSecondaryDataNotFoundText);
 
 // An environment made of the given variables only.
 EnvironmentReader Environment(const std::map<std::string, std::string>& Variables) {

@@ -18,8 +18,8 @@
 #include "core/file_system.h"
 #include "platform/windows/wide_path.h"
 #include "platform/windows/windows_file_system.h"
+#include "tests/platform/windows/faulty_win32_calls.h"
 #include "tests/support/temp_folder.h"
-#include "tests/windows/faulty_win32_calls.h"
 
 namespace orvendel {
 namespace {

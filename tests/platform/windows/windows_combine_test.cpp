@@ -12,11 +12,11 @@
 #include "core/message_text.h"
 #include "formats/image_opener.h"
 #include "platform/windows/wide_path.h"
+#include "tests/platform/windows/faulty_win32_calls.h"
 #include "tests/support/cart_image_builder.h"
 #include "tests/support/image_fixtures.h"
 #include "tests/support/plain_image_files.h"
 #include "tests/support/temp_folder.h"
-#include "tests/windows/faulty_win32_calls.h"
 
 namespace orvendel {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/windows/faulty_win32_calls.h"
+#include "tests/platform/windows/faulty_win32_calls.h"
 
 namespace orvendel {
 
