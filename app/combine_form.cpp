@@ -36,7 +36,6 @@ SlotAnswer Refused(const ImageChoice& Choice) {
     SlotAnswer answer;
     answer.Status = SlotAnswer::Kind::Refused;
     answer.Refusal = ErrorNotice(Choice.Title, Choice.Text);
-    answer.Error = Choice.Error;
     return answer;
 }
 

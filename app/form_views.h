@@ -4,7 +4,6 @@
 #include <string>
 
 #include "app/notice.h"
-#include "core/file_error.h"
 #include "core/message.h"
 
 namespace orvendel {
@@ -40,8 +39,6 @@ struct SlotAnswer {
     };
     Kind Status = Kind::Unchanged;
     std::optional<Notice> Refusal;
-    // A file that could not be read or held no image: the file message, in its parts.
-    std::optional<FileError> Error;
 };
 
 }  // namespace orvendel

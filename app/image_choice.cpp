@@ -17,7 +17,6 @@ ImageChoice Problem(ChoiceStatus Status, const FileError& Error) {
     choice.Status = Status;
     choice.Title = Message(MessageId::ErrorTitle);
     choice.Text = Error.Text();
-    choice.Error = Error;
     return choice;
 }
 

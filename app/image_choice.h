@@ -1,11 +1,9 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/rom_slot.h"
-#include "core/file_error.h"
 #include "core/message.h"
 #include "formats/image_format.h"
 #include "formats/image_identity.h"
@@ -42,9 +40,6 @@ struct ImageChoice {
     std::vector<ImageCandidate> Candidates;  // NeedsMember
     Message Title = Message();
     Message Text = Message();
-    // NoImage and Unreadable: the file message Text is, in its parts, for a
-    // front end that shows the names in it its own way.
-    std::optional<FileError> Error;
 };
 
 // The image at Location: a plain or SMD file, an archive of one image, or the
