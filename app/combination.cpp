@@ -4,7 +4,6 @@
 #include "app/secondary_data_check.h"
 #include "core/known_dumps.h"
 #include "core/lock_on_rules.h"
-#include "core/message_text.h"
 #include "formats/image_digest.h"
 #include "formats/image_opener.h"
 

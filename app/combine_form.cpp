@@ -5,6 +5,7 @@
 #include "app/image_size_limit.h"
 #include "app/output_exists.h"
 #include "app/output_file_name.h"
+#include "app/text_escapes.h"
 #include "app/written_output.h"
 #include "core/cart_catalogue.h"
 #include "core/lock_on_rules.h"
@@ -12,21 +13,6 @@
 namespace orvendel {
 
 namespace {
-
-// Header bytes are characters one for one.
-std::string Latin1ToUtf8(const std::string& Bytes) {
-    std::string utf8;
-    for (const char c : Bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            utf8 += c;
-        } else {
-            utf8 += static_cast<char>(0xC0 | (byte >> 6));
-            utf8 += static_cast<char>(0x80 | (byte & 0x3F));
-        }
-    }
-    return utf8;
-}
 
 Notice ErrorNotice(Message Title, Message Text) {
     return {Notice::Tone::Error, std::move(Title), std::move(Text), Message()};
@@ -163,13 +149,14 @@ std::string CombineForm::SuggestedOutputName() const {
     return rom2 ? OutputFileName(LockOnOutcomeTitle(PredictLockOnOutcome(rom2->Identity.Cart.Type))) : std::string();
 }
 
-// A refused choice forgets its slot's file while the frame keeps showing the
-// image accepted before.
+// A combination that ends leaves Combine to be pressed again.
 void CombineForm::SetBusy(bool Busy) {
     if (Busy_ && !Busy) CombineArmed_ = true;
     Busy_ = Busy;
 }
 
+// A refused choice forgets its slot's file while the frame keeps showing the
+// image accepted before.
 std::optional<Notice> CombineForm::WhyNotCombine() const {
     if (KnownPath(RomSlot::Rom1).empty())
         return ErrorNotice(Message(MessageId::ErrorTitle), Message(MessageId::Rom1SelectAgain));

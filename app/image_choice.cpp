@@ -5,7 +5,6 @@
 #include "app/text_escapes.h"
 #include "core/file_error.h"
 #include "core/lock_on_rules.h"
-#include "core/message_text.h"
 #include "formats/image_opener.h"
 
 namespace orvendel {

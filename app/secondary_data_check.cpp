@@ -5,7 +5,6 @@
 
 #include "core/file_error.h"
 #include "core/known_dumps.h"
-#include "core/message_text.h"
 #include "formats/image_digest.h"
 
 namespace orvendel {

@@ -77,14 +77,13 @@ void AppendUtf8(std::string& Text, std::uint32_t CodePoint) {
     }
 }
 
-// Latin-1 bytes as UTF-8: every byte is the code point of the same value.
+}  // namespace
+
 std::string Latin1ToUtf8(std::string_view Bytes) {
     std::string text;
     for (const char c : Bytes) AppendUtf8(text, static_cast<unsigned char>(c));
     return text;
 }
-
-}  // namespace
 
 std::string TerminalText(std::string_view Text) {
     std::string shown;

@@ -23,6 +23,10 @@ std::string TerminalText(std::string_view Text);
 // line feed goes through TerminalText before it is put into one.
 std::string TerminalLines(std::string_view Text);
 
+// Latin-1 bytes (a header field's) as UTF-8: every byte is the code point of
+// the same value. Nothing is escaped.
+std::string Latin1ToUtf8(std::string_view Bytes);
+
 // A header field, whose bytes are single-byte (Latin-1) characters, as
 // TerminalText shows it: control bytes as "\xNN", the rest as UTF-8.
 std::string HeaderTerminalText(std::string_view Bytes);
