@@ -29,7 +29,10 @@ package_packages=(dpkg-dev lintian)
 fuzz_packages=(clang-14 libclang-rt-14-dev)
 # Cross-compilers, wine to run the tests, and what the dependencies' Debian
 # source packages are fetched, checked and unpacked with.
-windows_packages=(mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 curl dpkg-dev)
+windows_packages=(mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 curl dpkg-dev ninja-build)
+# The window's drive under wine: a virtual screen, keys typed into it, a
+# screenshot, and the fonts the window's tests draw with.
+windows_packages+=(xvfb xdotool imagemagick fonts-dejavu-core fonts-wine)
 format_packages=(clang-format-14)
 # The page's libraries are built from Debian's source packages (dpkg-dev
 # unpacks them); node packs the page and drives Chromium and Firefox in its tests.
@@ -135,7 +138,7 @@ prepare_web_checks() {
 
 # The Windows command line, its tests under wine, and the release zip.
 windows() {
-  local folder="$root/build-windows" deps version zip wine_setup= began=$SECONDS step
+  local folder="$root/build-windows" deps qt version zip wine_setup= began=$SECONDS step
   # wine's own state is kept with the dependencies and set up once, while
   # they build: it waits on wine more than it works.
   export WINEPREFIX="${ORVENDEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/orvendel}/wine" WINEDEBUG=-all
@@ -146,12 +149,17 @@ windows() {
     wine_setup=$!
   fi
   deps=$(bash "$root/scripts/windows_deps.sh")
+  # A Qt of one's own (to relink the window with it) may be named instead.
+  qt=${ORVENDEL_WINDOWS_QT:-$(bash "$root/scripts/windows_qt.sh")}
   step=$SECONDS
-  echo "Building orvendel-cli.exe and its tests..."
-  ORVENDEL_WINDOWS_DEPS="$deps" cmake --preset windows >/dev/null
+  echo "Building orvendel.exe, orvendel-cli.exe and their tests..."
+  ORVENDEL_WINDOWS_DEPS="$deps" ORVENDEL_WINDOWS_QT="$qt" cmake --preset windows >/dev/null
   cmake --build "$folder" --parallel "$(nproc)" -- --quiet
   echo "Built in $((SECONDS - step)) s."
   [ -z "$wine_setup" ] || wait "$wine_setup"
+  # wine lists no font of its own package by itself; the window needs them.
+  mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+  cp -n /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
   step=$SECONDS
   echo "Running the tests under wine..."
   # One wine server for every test program, rather than one started for each.
@@ -163,30 +171,39 @@ windows() {
   ctest --test-dir "$folder" --output-on-failure --parallel "$(nproc)"
   echo "Tested in $((SECONDS - step)) s."
   version=$(sed -n 's/^project(Orvendel VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
-  zip="$folder/orvendel-cli-$version-windows-x86_64.zip"
-  release_zip "$folder" "$deps" "$zip"
-  echo "$(basename "$zip"): $(stat -c %s "$zip") bytes; orvendel-cli.exe: $(stat -c %s "$folder/orvendel-cli.exe") bytes"
+  zip="$folder/orvendel-$version-windows-x86_64.zip"
+  release_zip "$folder" "$deps" "$qt" "$zip"
+  echo "$(basename "$zip"): $(stat -c %s "$zip") bytes; orvendel.exe: $(stat -c %s "$folder/orvendel.exe") bytes;" \
+    "orvendel-cli.exe: $(stat -c %s "$folder/orvendel-cli.exe") bytes"
   echo "dev.sh windows took $((SECONDS - began)) s."
 }
 
-# release_zip BUILD DEPS ZIP: the .exe, the README as text with Windows line
-# ends, and the licences of the program and everything linked into it.
+# release_zip BUILD DEPS QT ZIP: the programs, the Windows README, and the
+# licences of the program and everything linked into it, as text with
+# Windows line ends.
 release_zip() {
-  local stage="$1/release" name
-  name=$(basename "$3" .zip)
-  rm -rf "$stage" "$3"
+  local stage="$1/release" name qt_version version
+  name=$(basename "$4" .zip)
+  rm -rf "$stage" "$4"
   mkdir -p "$stage/$name/licences"
-  # Without its symbol table: half the size, nothing a user needs.
+  # Without their symbol tables: half the size, nothing a user needs.
+  x86_64-w64-mingw32-strip -o "$stage/$name/orvendel.exe" "$1/orvendel.exe"
   x86_64-w64-mingw32-strip -o "$stage/$name/orvendel-cli.exe" "$1/orvendel-cli.exe"
-  sed 's/$/\r/' "$root/README.md" >"$stage/$name/README.txt"
-  sed 's/$/\r/' "$root/LICENSE" >"$stage/$name/LICENSE.txt"
-  for licence in "$2"/share/licences/*.txt; do sed 's/$/\r/' "$licence" >"$stage/$name/licences/$(basename "$licence")"; done
+  version=$(sed -n 's/^project(Orvendel VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+  qt_version=$(awk '{ print $2; exit }' "$3/versions.txt" 2>/dev/null || echo "(your own)")
+  windows_text() { sed -e "s/@VERSION@/$version/" -e "s/@QT_VERSION@/$qt_version/" -e 's/$/\r/' "$1" >"$2"; }
+  windows_text "$root/packaging/windows/README.txt" "$stage/$name/README.txt"
+  windows_text "$root/LICENSE" "$stage/$name/LICENSE.txt"
+  windows_text "$root/packaging/windows/Qt-LGPL-NOTICE.txt" "$stage/$name/licences/Qt-LGPL-NOTICE.txt"
+  for licence in "$2"/share/licences/*.txt "$3"/share/licences/*.txt; do
+    windows_text "$licence" "$stage/$name/licences/$(basename "$licence")"
+  done
   # mbed TLS is used under the Apache License, which its copyright file only names.
-  sed 's/$/\r/' /usr/share/common-licenses/Apache-2.0 >"$stage/$name/licences/Apache-2.0.txt"
+  windows_text /usr/share/common-licenses/Apache-2.0 "$stage/$name/licences/Apache-2.0.txt"
   # The C runtime and the compiler's C++ runtime that mingw-w64 links in.
-  sed 's/$/\r/' /usr/share/doc/mingw-w64-x86-64-dev/copyright >"$stage/$name/licences/mingw-w64.txt"
-  sed 's/$/\r/' /usr/share/doc/gcc-mingw-w64-base/copyright >"$stage/$name/licences/gcc-runtime.txt"
-  (cd "$stage" && cmake -E tar cf "$3" --format=zip "$name")
+  windows_text /usr/share/doc/mingw-w64-x86-64-dev/copyright "$stage/$name/licences/mingw-w64.txt"
+  windows_text /usr/share/doc/gcc-mingw-w64-base/copyright "$stage/$name/licences/gcc-runtime.txt"
+  (cd "$stage" && cmake -E tar cf "$4" --format=zip "$name")
 }
 
 case "${1:-}" in

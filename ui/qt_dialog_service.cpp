@@ -103,9 +103,15 @@ QtDialogService::~QtDialogService() = default;
 
 QSettings& QtDialogService::Settings() {
     if (!Settings_) {
-        // As the data folder is named: lower case.
+        // As the data folder is named: lower case on Linux; on Windows the
+        // folder Combine.DAT goes to, %APPDATA%\Orvendel\orvendel.ini.
         const QString name = QString::fromLatin1(kApplicationName).toLower();
-        Settings_ = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, name, name);
+#ifdef Q_OS_WIN
+        const QString folder = QString::fromLatin1(kApplicationName);
+#else
+        const QString folder = name;
+#endif
+        Settings_ = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, folder, name);
     }
     return *Settings_;
 }

@@ -121,12 +121,17 @@ std::optional<int> StartUp::AnswerWithoutWindow(int Argc, char* Argv[]) {
     return std::nullopt;
 }
 
+#ifdef Q_OS_WIN
+// A Windows session always has its desktop.
+bool StartUp::HasDisplay(const QProcessEnvironment&, const QStringList&) { return true; }
+#else
 bool StartUp::HasDisplay(const QProcessEnvironment& Environment, const QStringList& Arguments) {
     for (const char* name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY"}) {
         if (!Environment.value(QString::fromLatin1(name)).isEmpty()) return true;
     }
     return Arguments.contains(QStringLiteral("-platform")) || Arguments.contains(QStringLiteral("--platform"));
 }
+#endif
 
 QString StartUp::NoDisplayLine() {
     return Words(Message(MessageId::NoDisplay).Part(Message(MessageId::ChoosePlatform)));

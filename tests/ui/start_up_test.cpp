@@ -81,6 +81,9 @@ void StartUpTest::FindsADisplay() {
     QFETCH(QStringList, variables);
     QFETCH(QStringList, arguments);
     QFETCH(bool, found);
+#ifdef Q_OS_WIN
+    found = true;  // every Windows session has its desktop
+#endif
     QProcessEnvironment environment;
     for (const QString& variable : variables) {
         const qsizetype equals = variable.indexOf(QLatin1Char('='));

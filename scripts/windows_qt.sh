@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Builds Qt's base modules (Core, Gui, Widgets, Test) for 64-bit Windows from
+# Debian's own qt6-base source package, static, with mingw-w64 and Debian's
+# Linux Qt as the host tools, for orvendel.exe and the window's tests.
+#
+#   scripts/windows_qt.sh   prints the prefix Qt is installed in
+#
+# The build is cached under $ORVENDEL_CACHE (default ~/.cache/orvendel) in
+# windows-qt/<key>/, where the key covers Qt's version, the options below, the
+# compiler and this script; a later run only checks the cache. The download is
+# kept in sources/ and checked against its .dsc.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cache=${ORVENDEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/orvendel}
+host=x86_64-w64-mingw32
+jobs=$(nproc)
+
+log() { echo "windows qt: $*" >&2; }
+
+source "$root/scripts/debian_source.sh"
+
+# What the programs use and nothing more: no OpenGL, Vulkan, D-Bus, ICU,
+# network, SQL, XML, printing; Qt's own copies of the libraries it needs.
+# - tablet events need src/3rdparty/wintab, which Debian's source leaves out;
+# - androiddeployqt is a Debian addition a cross build would try to build;
+# - Direct2D without its 1.1 part: switching it off fails to link in 6.4;
+# - FreeType for the offscreen platform the tests run on.
+options=(
+  -DBUILD_SHARED_LIBS=OFF -DCMAKE_BUILD_TYPE=Release -DFEATURE_static_runtime=ON -DFEATURE_optimize_size=ON
+  -DQT_BUILD_TESTS=OFF -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_BENCHMARKS=OFF
+  -DINPUT_opengl=no -DFEATURE_vulkan=OFF -DFEATURE_dbus=OFF -DFEATURE_icu=OFF -DFEATURE_zstd=OFF
+  -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_xml=OFF -DFEATURE_concurrent=OFF -DFEATURE_printsupport=OFF
+  -DFEATURE_androiddeployqt=OFF -DFEATURE_tabletevent=OFF -DFEATURE_direct2d=ON -DFEATURE_direct2d1_1=OFF
+  -DFEATURE_freetype=ON -DFEATURE_system_freetype=OFF -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF
+  -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_doubleconversion=OFF
+  -DFEATURE_system_textmarkdownreader=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=ON -DFEATURE_ico=ON
+)
+
+# The compilers, in a file of their own at a fixed place in the prefix: the
+# installed Qt names its toolchain file by absolute path. Build paths are
+# mapped away so that no binary holds one.
+write_toolchain() {
+  cat >"$1" <<EOF
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(CMAKE_C_COMPILER $host-gcc-posix)
+set(CMAKE_CXX_COMPILER $host-g++-posix)
+set(CMAKE_RC_COMPILER $host-windres)
+set(CMAKE_C_FLAGS_INIT "-ffile-prefix-map=$2=qt")
+set(CMAKE_CXX_FLAGS_INIT "-ffile-prefix-map=$2=qt")
+set(CMAKE_FIND_ROOT_PATH /usr/$host)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+EOF
+}
+
+key_material() {
+  versions_of qt6-base-dev | sed -n 1p
+  dpkg-query -W -f='${Version}\n' qt6-base-dev
+  "$host-g++-posix" --version | sed -n 1p
+  cat "${BASH_SOURCE[0]}" "$root/scripts/debian_source.sh"
+}
+
+key=$(key_material | sha256sum | cut -c1-16)
+prefix="$cache/windows-qt/$key"
+if [ -f "$prefix/.complete" ]; then
+  log "cached in $prefix"
+  echo "$prefix"
+  exit 0
+fi
+
+mkdir -p "$cache/sources" "$cache/windows-qt"
+work=$(mktemp -d "$cache/windows-qt/.work-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+rm -rf "$prefix"
+mkdir -p "$prefix"
+
+started=$SECONDS
+log "fetching $(unpack qt6-base-dev "$work/qtbase")"
+log "fetched in $((SECONDS - started)) s; building, which takes 15 to 30 minutes..."
+write_toolchain "$prefix/mingw-toolchain.cmake" "$work"
+# The host tools (moc, rcc, uic) are those of Debian's Linux Qt, of the same version.
+cmake -S "$work/qtbase" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$prefix/mingw-toolchain.cmake" \
+  -DCMAKE_INSTALL_PREFIX="$prefix" -DQT_HOST_PATH=/usr \
+  -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake "${options[@]}" >"$work/configure.log" 2>&1 ||
+  { tail -40 "$work/configure.log" >&2; exit 1; }
+cmake --build "$work/build" --parallel "$jobs" >"$work/build.log" 2>&1 || { tail -40 "$work/build.log" >&2; exit 1; }
+cmake --install "$work/build" >"$work/install.log" 2>&1 || { tail -40 "$work/install.log" >&2; exit 1; }
+# Qt's licences, for the release zip: the program links Qt under the LGPL 3.
+mkdir -p "$prefix/share/licences"
+cp "$work/qtbase/debian/copyright" "$prefix/share/licences/qt6-base.txt"
+cp "$work/qtbase/LICENSES/LGPL-3.0-only.txt" "$prefix/share/licences/LGPL-3.0.txt"
+cp "$work/qtbase/LICENSES/GPL-3.0-only.txt" "$prefix/share/licences/GPL-3.0.txt"
+key_material | sed -n 1,3p >"$prefix/versions.txt"
+touch "$prefix/.complete"
+log "built in $((SECONDS - started)) s into $prefix"
+echo "$prefix"
