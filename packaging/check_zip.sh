@@ -2,7 +2,7 @@
 # Checks that a release zip comes out the same from the same commit, as read
 # back by libarchive (cmake -E tar): its entries in sorted order, every one at
 # the commit's time (a zip keeps even seconds), with fixed permissions and no
-# owner.
+# owner, and every program's header at that time too.
 #   packaging/check_zip.sh ZIP EPOCH
 set -euo pipefail
 
@@ -26,4 +26,8 @@ trap 'rm -rf "$unpacked"' EXIT
 (cd "$unpacked" && cmake -E tar xf "$zip")
 late=$(cd "$unpacked" && find . -mindepth 1 -printf '%T@ %P\n' | awk -v t="$expected" '$1 + 0 != t' || true)
 [ -z "$late" ] || fail "entries not at the commit's time ($(date -u -d "@$expected")): $late"
+while read -r program; do
+  stamp=$(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^Time\/Date[[:space:]]*//p')
+  [ "$(date -u -d "$stamp" +%s)" = "$2" ] || fail "${program#"$unpacked"/}'s header has the time $stamp"
+done < <(find "$unpacked" -name '*.exe')
 echo "$(basename "$zip"): $(wc -l <<<"$names") entries in sorted order, at the commit's time, without owners."

@@ -141,6 +141,8 @@ prepare_web_checks() {
 # The Windows command line, its tests under wine, and the release zip.
 windows() {
   local folder="$root/build-windows" deps version zip wine_setup= began=$SECONDS step
+  # strip puts this time in the .exe's header, the zip in its entries.
+  export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(commit_time)}
   # wine's own state is kept with the dependencies and set up once, while
   # they build: it waits on wine more than it works.
   export WINEPREFIX="${ORVENDEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/orvendel}/wine" WINEDEBUG=-all
@@ -169,7 +171,7 @@ windows() {
   echo "Tested in $((SECONDS - step)) s."
   zip="$folder/orvendel-$(project_version)-windows-x86_64.zip"
   release_zip "$folder" "$deps" "$zip"
-  bash "$root/packaging/check_zip.sh" "$zip" "${SOURCE_DATE_EPOCH:-$(commit_time)}"
+  bash "$root/packaging/check_zip.sh" "$zip" "$SOURCE_DATE_EPOCH"
   echo "$(basename "$zip"): $(stat -c %s "$zip") bytes; orvendel-cli.exe: $(stat -c %s "$folder/orvendel-cli.exe") bytes"
   echo "dev.sh windows took $((SECONDS - began)) s."
 }
