@@ -15,6 +15,9 @@
 #   scripts/dev.sh web      build the browser page build-web/orvendel.html and
 #                           test it in headless Chromium and Firefox
 #   scripts/dev.sh web-bench  build the page and time it against the command line
+#   scripts/dev.sh release  dist/: the .deb, the Windows zip, the page, the source
+#                           archive and SHA256SUMS, all built from the commit
+#                           (ORVENDEL_ALLOW_DIRTY=1 allows uncommitted changes)
 # Installing waits for the package manager while another program (often an
 # automatic update) holds its lock: ORVENDEL_LOCK_WAIT seconds, 300 by default.
 set -euo pipefail
@@ -33,10 +36,13 @@ windows_packages=(mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 curl dpkg-dev
 # The window's drive under wine: a virtual screen, keys typed into it, a
 # screenshot, and the fonts the window's tests draw with.
 windows_packages+=(xvfb xdotool imagemagick fonts-dejavu-core fonts-wine)
+# python3 writes the release zip (emscripten depends on it as well).
+windows_packages+=(python3)
 format_packages=(clang-format-14)
 # The page's libraries are built from Debian's source packages (dpkg-dev
 # unpacks them); node packs the page and drives Chromium and Firefox in its tests.
-web_packages=(emscripten dpkg-dev curl ca-certificates chromium firefox-esr nodejs)
+web_build_packages=(emscripten dpkg-dev curl ca-certificates nodejs)
+web_packages=("${web_build_packages[@]}" chromium firefox-esr)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -138,7 +144,9 @@ prepare_web_checks() {
 
 # The Windows command line, its tests under wine, and the release zip.
 windows() {
-  local folder="$root/build-windows" deps qt version zip wine_setup= began=$SECONDS step
+  local folder="$root/build-windows" deps qt zip wine_setup= began=$SECONDS step
+  # strip puts this time in the .exe's header, the zip in its entries.
+  export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(commit_time)}
   # wine's own state is kept with the dependencies and set up once, while
   # they build: it waits on wine more than it works.
   export WINEPREFIX="${ORVENDEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/orvendel}/wine" WINEDEBUG=-all
@@ -170,9 +178,9 @@ windows() {
   wine cmd /c exit </dev/null >/dev/null 2>&1
   ctest --test-dir "$folder" --output-on-failure --parallel "$(nproc)"
   echo "Tested in $((SECONDS - step)) s."
-  version=$(sed -n 's/^project(Orvendel VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
-  zip="$folder/orvendel-$version-windows-x86_64.zip"
+  zip="$folder/orvendel-$(project_version)-windows-x86_64.zip"
   release_zip "$folder" "$deps" "$qt" "$zip"
+  bash "$root/packaging/check_zip.sh" "$zip" "$SOURCE_DATE_EPOCH"
   echo "$(basename "$zip"): $(stat -c %s "$zip") bytes; orvendel.exe: $(stat -c %s "$folder/orvendel.exe") bytes;" \
     "orvendel-cli.exe: $(stat -c %s "$folder/orvendel-cli.exe") bytes"
   echo "dev.sh windows took $((SECONDS - began)) s."
@@ -189,7 +197,7 @@ release_zip() {
   # Without their symbol tables: half the size, nothing a user needs.
   x86_64-w64-mingw32-strip -o "$stage/$name/orvendel.exe" "$1/orvendel.exe"
   x86_64-w64-mingw32-strip -o "$stage/$name/orvendel-cli.exe" "$1/orvendel-cli.exe"
-  version=$(sed -n 's/^project(Orvendel VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+  version=$(project_version)
   qt_version=$(awk '{ print $2; exit }' "$3/versions.txt" 2>/dev/null || echo "(your own)")
   windows_text() { sed -e "s/@VERSION@/$version/" -e "s/@QT_VERSION@/$qt_version/" -e 's/$/\r/' "$1" >"$2"; }
   windows_text "$root/packaging/windows/README.txt" "$stage/$name/README.txt"
@@ -203,7 +211,73 @@ release_zip() {
   # The C runtime and the compiler's C++ runtime that mingw-w64 links in.
   windows_text /usr/share/doc/mingw-w64-x86-64-dev/copyright "$stage/$name/licences/mingw-w64.txt"
   windows_text /usr/share/doc/gcc-mingw-w64-base/copyright "$stage/$name/licences/gcc-runtime.txt"
-  (cd "$stage" && cmake -E tar cf "$4" --format=zip "$name")
+  deterministic_zip "$stage" "$4"
+}
+
+project_version() {
+  sed -n 's/^project(Orvendel VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt"
+}
+
+# The commit's time; a tree unpacked from the source archive has its files
+# at that time.
+commit_time() {
+  if [ -e "$root/.git" ]; then git -C "$root" log -1 --format=%ct; else stat -c %Y "$root/CMakeLists.txt"; fi
+}
+
+# deterministic_zip STAGE ZIP: what STAGE holds, in sorted order, at the
+# commit's time, with fixed permissions and no owner, so that one commit gives
+# the same zip whoever builds it, wherever. cmake -E tar would keep the
+# builder's user and group ids.
+deterministic_zip() {
+  python3 - "$1" "$2" "${SOURCE_DATE_EPOCH:-$(commit_time)}" <<'END'
+import os, sys, time, zipfile
+stage, output, epoch = sys.argv[1], sys.argv[2], int(sys.argv[3])
+stamp = time.gmtime(max(epoch, 315532800))[:6]  # a zip's times start in 1980
+paths = {}
+for folder, folders, files in os.walk(stage):
+    for name in folders:
+        paths[os.path.relpath(os.path.join(folder, name), stage) + '/'] = None
+    for name in files:
+        path = os.path.join(folder, name)
+        paths[os.path.relpath(path, stage)] = path
+with zipfile.ZipFile(output + '.part', 'w') as archive:
+    for entry in sorted(paths):
+        info = zipfile.ZipInfo(entry, stamp)
+        info.create_system = 3  # Unix, for the permissions below
+        if paths[entry] is None:
+            info.external_attr = 0o40755 << 16 | 0x10
+            archive.writestr(info, b'')
+        else:
+            info.external_attr = 0o100644 << 16
+            with open(paths[entry], 'rb') as file:
+                archive.writestr(info, file.read(), zipfile.ZIP_DEFLATED, 9)
+os.replace(output + '.part', output)
+END
+}
+
+# dist/ from the commit: every build at the commit's time, then the sums.
+release() {
+  local dist="$root/dist" version
+  git -C "$root" update-index -q --refresh || true
+  if [ "${ORVENDEL_ALLOW_DIRTY:-}" != 1 ] && ! git -C "$root" diff-index --quiet HEAD --; then
+    echo "$root has uncommitted changes to tracked files; a release is made from a commit." >&2
+    echo "Commit or stash them first (ORVENDEL_ALLOW_DIRTY=1 releases them anyway)." >&2
+    exit 1
+  fi
+  SOURCE_DATE_EPOCH=$(commit_time)
+  export SOURCE_DATE_EPOCH
+  version=$(project_version)
+  rm -rf "$dist"
+  mkdir -p "$dist"
+  package
+  windows
+  build_web
+  cp "$build"/orvendel_*.deb "$root/build-windows/orvendel-$version-windows-x86_64.zip" \
+    "$root/build-web/orvendel.html" "$dist/"
+  git -C "$root" archive --prefix="orvendel-$version/" HEAD | gzip -9n >"$dist/orvendel-$version-source.tar.gz"
+  (cd "$dist" && sha256sum -- * >SHA256SUMS)
+  echo "The release, from commit $(git -C "$root" rev-parse --short HEAD):"
+  (cd "$dist" && ls -l -- *)
 }
 
 case "${1:-}" in
@@ -288,8 +362,12 @@ case "${1:-}" in
     install_missing "${windows_packages[@]}"
     windows
     ;;
+  release)
+    install_missing "${package_packages[@]}" "${windows_packages[@]}" "${web_build_packages[@]}"
+    release
+    ;;
   *)
-    echo "usage: $0 run|test|bench|package|sanitize|fuzz|format|deps|web|web-bench|windows" >&2
+    echo "usage: $0 run|test|bench|package|sanitize|fuzz|format|deps|web|web-bench|windows|release" >&2
     exit 2
     ;;
 esac

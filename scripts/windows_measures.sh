@@ -34,7 +34,7 @@ fi
 
 [ -f "$exe" ] || { echo "no $exe: run bash scripts/dev.sh windows first" >&2; exit 1; }
 echo "orvendel-cli.exe: $(stat -c %s "$exe") bytes"
-for zip in "$root"/build-windows/orvendel-cli-*-windows-x86_64.zip; do
+for zip in "$root"/build-windows/orvendel-*-windows-x86_64.zip; do
   [ -f "$zip" ] && echo "$(basename "$zip"): $(stat -c %s "$zip") bytes"
 done
 
