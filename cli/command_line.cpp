@@ -14,6 +14,7 @@
 #include "app/text_escapes.h"
 #include "cli/combine_command.h"
 #include "cli/identify_command.h"
+#include "cli/image_argument.h"
 #include "cli/install_data_command.h"
 #include "cli/report_style.h"
 #include "cli/terminal_message.h"
@@ -26,6 +27,9 @@ namespace {
 
 constexpr char kVersion[] = "orvendel-cli " ORVENDEL_VERSION;
 constexpr char kVersionFlag[] = "-v,--version";
+constexpr char kIdentify[] = "identify";
+constexpr char kCombine[] = "combine";
+constexpr char kInstallData[] = "install-data";
 
 // What CLI11 would misread: an option given as "--NAME=" with nothing after
 // the sign takes the next argument as its value, and a word that is no
@@ -67,7 +71,7 @@ std::string Help(MessageId Id) { return MessageText(Message(Id)); }
 
 }  // namespace
 
-int RunCommandLine(int argc, char** argv) {
+int RunCommandLine(int argc, char** argv, const ArgumentExpansion& Expand) {
     CLI::App app{Help(MessageId::CliAbout), "orvendel-cli"};
     app.set_version_flag(kVersionFlag, kVersion);
     app.require_subcommand(1);
@@ -76,7 +80,7 @@ int RunCommandLine(int argc, char** argv) {
 
     std::vector<std::string> images;
     bool identifyJson = false, identifyQuiet = false;
-    CLI::App* identify = app.add_subcommand("identify", Help(MessageId::CliIdentifyAbout));
+    CLI::App* identify = app.add_subcommand(kIdentify, Help(MessageId::CliIdentifyAbout));
     identify->set_version_flag(kVersionFlag, kVersion);
     CLI::Option* identifyJsonOption = identify->add_flag("--json", identifyJson, Help(MessageId::CliIdentifyJson));
     identify->add_flag("--quiet", identifyQuiet, Help(MessageId::CliIdentifyQuiet))->excludes(identifyJsonOption);
@@ -85,7 +89,7 @@ int RunCommandLine(int argc, char** argv) {
     CombineOptions options;
     std::string secondaryDataPath;
     bool combineJson = false, combineQuiet = false;
-    CLI::App* combine = app.add_subcommand("combine", Help(MessageId::CliCombineAbout));
+    CLI::App* combine = app.add_subcommand(kCombine, Help(MessageId::CliCombineAbout));
     combine->set_version_flag(kVersionFlag, kVersion);
     CLI::Option* datOption =
         combine->add_option("--combine-dat", secondaryDataPath, Help(MessageId::CliCombineDat))->option_text("FILE");
@@ -97,7 +101,7 @@ int RunCommandLine(int argc, char** argv) {
     combine->add_option("OUTPUT", options.OutputPath, Help(MessageId::CliOutput))->required();
 
     std::string dataFile;
-    CLI::App* installData = app.add_subcommand("install-data", Help(MessageId::CliInstallDataAbout));
+    CLI::App* installData = app.add_subcommand(kInstallData, Help(MessageId::CliInstallDataAbout));
     installData->set_version_flag(kVersionFlag, kVersion);
     installData->add_option("FILE", dataFile, Help(MessageId::CliInstallDataFile))->required();
 
@@ -114,6 +118,7 @@ int RunCommandLine(int argc, char** argv) {
         return UsageError(Message::Plain(TerminalText(e.what())));  // CLI11's words, one line
     }
 
+    if (identify->parsed() && Expand) images = ExpandImageArguments(images, Expand);
     if (identify->parsed()) return RunIdentify(images, StyleOf(identifyJson, identifyQuiet), std::cout, std::cerr);
     if (installData->parsed()) {
         // Only the user's data folder matters here, not the program's own.
@@ -125,6 +130,21 @@ int RunCommandLine(int argc, char** argv) {
     options.ProgramFolder = PlatformProgramFolder(argv[0]);
     options.ProgressBar = ::isatty(STDERR_FILENO) == 1;
     return RunCombine(options, std::cout, std::cerr);
+}
+
+Message OwnConsoleNote(int argc, char** argv) {
+    // Explorer passes dropped files as whole paths, so a word that is no
+    // option and no subcommand is one of them.
+    bool subcommand = false, word = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        subcommand = subcommand || argument == kIdentify || argument == kCombine || argument == kInstallData;
+        word = word || !argument.starts_with("-");
+    }
+    const bool dropped = word && !subcommand;
+    return Message(MessageId::CliOwnConsole)
+        .Part(Message(dropped ? MessageId::CliDroppedFiles : MessageId::CliWhatItIs))
+        .Part(Message(MessageId::CliPressEnter));
 }
 
 }  // namespace orvendel

@@ -24,4 +24,18 @@ std::string ChoiceProblemText(const std::string& Argument, const ImageChoice& Ch
         Message(MessageId::CliSeveralImages).File(ParseImageLocation(Argument).Path).Part(MessageList(lines)));
 }
 
+std::vector<std::string> ExpandImageArguments(const std::vector<std::string>& Arguments,
+                                              const ArgumentExpansion& Expand) {
+    std::vector<std::string> expanded;
+    for (const std::string& argument : Arguments) {
+        if (!ParseImageLocation(argument).Member.empty()) {
+            expanded.push_back(argument);
+            continue;
+        }
+        const std::vector<std::string> files = Expand(argument);
+        expanded.insert(expanded.end(), files.begin(), files.end());
+    }
+    return expanded;
+}
+
 }  // namespace orvendel

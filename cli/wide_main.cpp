@@ -2,11 +2,15 @@
 // and are passed on in UTF-8, as every path in the program is.
 #include <windows.h>
 
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/terminal_message.h"
+#include "platform/windows/own_console.h"
 #include "platform/windows/wide_path.h"
+#include "platform/windows/wildcard_argument.h"
 
 int wmain(int argc, wchar_t** argv) {
     // Messages are UTF-8; a console shows them as such.
@@ -17,5 +21,12 @@ int wmain(int argc, wchar_t** argv) {
     std::vector<char*> pointers;
     for (std::string& argument : arguments) pointers.push_back(argument.data());
     pointers.push_back(nullptr);
-    return orvendel::RunCommandLine(argc, pointers.data());
+    const int status = orvendel::RunCommandLine(argc, pointers.data(), orvendel::ExpandWildcard);
+    // A console Explorer opened would close before anything could be read.
+    if (orvendel::HasOwnConsole()) {
+        std::cerr.flush();
+        std::cout << orvendel::TerminalMessage(orvendel::OwnConsoleNote(argc, pointers.data())) << std::endl;
+        orvendel::WaitForEnter();
+    }
+    return status;
 }

@@ -139,6 +139,15 @@ const std::string kUsageLines = "Usage: orvendel-cli identify \\[--json \\| --qu
 const std::string kUsagePattern = "orvendel-cli: [^\n]+\n" + kUsageLines;
 const std::string kHex8 = "[0-9a-f]{8}", kHex40 = "[0-9a-f]{40}";
 
+// Identify's text blocks, one for each file pattern, in this order.
+std::string Blocks(const std::vector<std::string>& FilePatterns) {
+    std::string pattern;
+    for (const std::string& file : FilePatterns) {
+        pattern += (pattern.empty() ? "File: " : "\nFile: ") + file + "\n([^\n]+\n)+";
+    }
+    return pattern;
+}
+
 void RunCases(const std::vector<Case>& Cases) {
     for (const Case& c : Cases) {
         SCOPED_TRACE(c.Label);
@@ -185,6 +194,13 @@ TEST(OrvendelCli, UsageHelpAndVersion) {
          2,
          "",
          "orvendel-cli: Unknown subcommand \"split\"; the subcommands are identify, combine, install-data\n" +
+             kUsageLines},
+        // Nothing is added and nothing waited for where a prompt started it, as here.
+        {"paths without a subcommand, as a drop passes them",
+         {"{}/sk.bin", "{}/s3.bin"},
+         2,
+         "",
+         "orvendel-cli: Unknown subcommand \"{}/sk\\.bin\"; the subcommands are identify, combine, install-data\n" +
              kUsageLines},
         {"unknown option", {"identify", "--yaml", "{}/sk.bin"}, 2, "", kUsagePattern},
         {"identify without images", {"identify"}, 2, "", kUsagePattern},
@@ -265,6 +281,31 @@ TEST(OrvendelCli, Identify) {
              "\\]\n",
              "Could not open \"{}/missing.bin\": No such file or directory\\.\n",
              prepare});
+    }
+    if (kWindows) {
+        // No shell expands wildcards there, so identify does, as Windows programs do.
+        const auto prepareArchive = [](const Workspace& Space) {
+            WriteArchive(Space.Folder / "pack.zip", ArchiveKind::Zip, {{"s3.bin", Space.Read("s3.bin")}});
+            // What the member's name would match, were it expanded.
+            Space.Write("pack.zip#s3.bin", Space.Read("s3.bin"));
+        };
+        cases.push_back({"wildcards, each match in order",
+                         {"identify", "{}\\s?.bin"},
+                         0,
+                         Blocks({"{}\\\\s2\\.bin", "{}\\\\s3\\.bin", "{}\\\\sk\\.bin"}),
+                         ""});
+        cases.push_back({"wildcards that match nothing, and an archive's member, stand as written",
+                         {"identify", "{}/*.7z", "{}/pack.zip#s?.bin"},
+                         1,
+                         "",
+                         "Could not open \"{}/\\*\\.7z\": [^\n]+\n"
+                         "Could not read \"{}/pack\\.zip#s\\?\\.bin\": the archive holds no file of that name\\.\n",
+                         prepareArchive});
+        cases.push_back({"combine takes its paths exactly",
+                         {"combine", "{}/sk.bin", "{}/s?.bin", "{}/out.bin"},
+                         3,
+                         "",
+                         "Could not open \"{}/s\\?\\.bin\": [^\n]+\n"});
     }
     RunCases(cases);
 }
