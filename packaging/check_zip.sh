@@ -27,7 +27,8 @@ trap 'rm -rf "$unpacked"' EXIT
 late=$(cd "$unpacked" && find . -mindepth 1 -printf '%T@ %P\n' | awk -v t="$expected" '$1 + 0 != t' || true)
 [ -z "$late" ] || fail "entries not at the commit's time ($(date -u -d "@$expected")): $late"
 while read -r program; do
-  stamp=$(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^Time\/Date[[:space:]]*//p')
+  # The file header's time, not the resource directory's "Time/Date stamp".
+  stamp=$(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^Time\/Date\t\+//p' | head -1)
   [ "$(date -u -d "$stamp" +%s)" = "$2" ] || fail "${program#"$unpacked"/}'s header has the time $stamp"
 done < <(find "$unpacked" -name '*.exe')
 echo "$(basename "$zip"): $(wc -l <<<"$names") entries in sorted order, at the commit's time, without owners."

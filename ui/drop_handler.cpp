@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "app/loose_file_assignment.h"
+#include "ui/local_path.h"
 
 namespace orvendel {
 
@@ -41,7 +42,7 @@ void DropHandler::TakeSecondaryData(DataHandler Take) { TakeData_ = std::move(Ta
 
 std::vector<RomSlot> DropHandler::SlotsForLooseFiles(const QStringList& Paths) {
     std::vector<std::string> paths;
-    for (const QString& path : Paths) paths.push_back(QFile::encodeName(path).toStdString());
+    for (const QString& path : Paths) paths.push_back(LocalPath(path));
     return AssignLooseFiles(paths);
 }
 
@@ -62,7 +63,7 @@ DropHandler::Assignment DropHandler::AssignmentFor(QObject* Watched, const QMime
     if (Watched == Rom2Frame_) frame = RomSlot::Rom2;
     const QStringList files = LocalFiles(Data);
     std::vector<std::string> paths;
-    for (const QString& file : files) paths.push_back(QFile::encodeName(file).toStdString());
+    for (const QString& file : files) paths.push_back(LocalPath(file));
     const std::vector<std::optional<DropTarget>> targets = AssignDroppedFiles(paths, frame, bool(TakeData_));
     Assignment where;
     for (qsizetype i = 0; i < files.size(); ++i) {

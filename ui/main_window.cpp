@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -26,6 +27,7 @@
 #include "ui/core_text.h"
 #include "ui/drop_handler.h"
 #include "ui/fixed_layout.h"
+#include "ui/local_path.h"
 #include "ui/picture_box.h"
 #include "ui/progress_window.h"
 #include "ui/progress_window_sink.h"
@@ -45,8 +47,6 @@ Widget* Place(Widget* Control, const char* Name, const QRect& Geometry) {
     Control->setGeometry(Geometry);
     return Control;
 }
-
-std::string LocalPath(const QString& Path) { return QFile::encodeName(Path).toStdString(); }
 
 // A caption's ampersand would mark an access key.
 QString Caption(const Message& Said) { return Words(Said).replace(QLatin1Char('&'), QStringLiteral("&&")); }
@@ -96,7 +96,7 @@ MainWindow::MainWindow(DialogService& Dialogs, const QString& ProgramFolder, QWi
     : QWidget(Parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       Dialogs_(Dialogs),
-      SecondaryData_(PlatformSecondaryDataLookup(LocalPath(ProgramFolder))) {
+      SecondaryData_(PlatformSecondaryDataLookup(LocalPath(QDir::toNativeSeparators(ProgramFolder)))) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(Words(Message(MessageId::WindowTitle)));
     setWindowIcon(PictureSet::ProgramIcon());
@@ -213,7 +213,7 @@ MessageAnswer MainWindow::Show(const Notice& Said, MessageButtons Buttons) {
                                 Words(Said.Details));
 }
 
-QString MainWindow::DialogPath(RomSlot Slot) const { return QFile::decodeName(Form_.KnownPath(Slot).c_str()); }
+QString MainWindow::DialogPath(RomSlot Slot) const { return FromLocalPath(Form_.KnownPath(Slot)); }
 
 // What both frames share: the image in the chosen file (the member the user
 // picks, for an archive holding several), as the form takes or refuses it.

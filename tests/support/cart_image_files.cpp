@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include <QDir>
 #include <QFile>
 
 #include "tests/support/cart_image_builder.h"
@@ -32,10 +33,12 @@ QString CartImageFiles::WriteBytes(const QString& FileName, const QByteArray& By
 }
 
 QString CartImageFiles::Path(const QString& FileName) const {
-    return QFile::decodeName((Dir_ / QFile::encodeName(FileName).toStdString()).c_str());
+    return QDir::fromNativeSeparators(QString::fromStdU16String((Dir_.Path() / FileName.toStdU16String()).u16string()));
 }
 
-QString CartImageFiles::Folder() const { return QFile::decodeName(Dir_.Path().c_str()); }
+QString CartImageFiles::Folder() const {
+    return QDir::fromNativeSeparators(QString::fromStdU16String(Dir_.Path().u16string()));
+}
 
 QByteArray CartImageFiles::Read(const QString& Path) {
     QFile file(Path);

@@ -9,9 +9,11 @@ namespace orvendel {
 
 namespace {
 
-// Named by the kind's code, so that a test can find the file again.
+// Named by the kind's code, so that a test can find the file again; the
+// unknown kind's "?" is no character of a Windows file name.
 QString FileNameOfType(const std::string& Slot, CartKindId Type) {
-    return QString::fromStdString(Slot + std::string(FactsOfKind(Type).Code) + ".bin");
+    const std::string code = Type == CartKindId::Unknown ? "unknown" : std::string(FactsOfKind(Type).Code);
+    return QString::fromStdString(Slot + code + ".bin");
 }
 
 }  // namespace

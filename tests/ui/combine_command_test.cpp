@@ -18,6 +18,7 @@
 #include "tests/support/expected_texts.h"
 #include "tests/support/hooked_file_system.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/user_data_folder.h"
 #include "tests/support/window_driver.h"
 #include "ui/main_window.h"
 
@@ -39,10 +40,10 @@ struct DataFolders {
     CartImageFiles User;
     CartImageFiles System;
     DataFolders() {
-        qputenv("XDG_DATA_HOME", QFile::encodeName(User.Folder()));
+        qputenv(kUserDataVariable, QFile::encodeName(ShownPath(User.Folder())));
         qputenv("XDG_DATA_DIRS", QFile::encodeName(System.Folder()));
     }
-    QString PutFolder() const { return User.Path(QStringLiteral("orvendel/")); }
+    QString PutFolder() const { return ShownPath(User.Path(QString::fromLatin1(kUserDataSubfolder) + '/')); }
 };
 
 QWidget* ProgressWindowShown() {
@@ -193,7 +194,7 @@ void CombineCommandTest::completes() {
                         "CRC32: " + Crc32Hex(expected), "SHA-1: " + Sha1Hex(expected)};
     if (withSecondary) {
         details << QStringLiteral("Warning: \"%1\" is not the known lock-on data (SHA-1 %2)")
-                       .arg(c.Program.Path("Combine.DAT"), Sha1Hex(SecondaryBytes()));
+                       .arg(ShownPath(c.Program.Path("Combine.DAT")), Sha1Hex(SecondaryBytes()));
     }
     QCOMPARE(c.Dialogs.Shown[0].Details, details.join('\n'));
     c.VerifyIdle();
@@ -279,7 +280,7 @@ void CombineCommandTest::unusableSecondaryDataIsNamedWithItsReason() {
 
     QCOMPARE(c.Titles(), QStringList({"Error!", "Finished!"}));
     const auto& unusable = c.Dialogs.Shown[0];
-    QCOMPARE(unusable.Text, "Could not open \"" + path + "\": it is not a regular file.");
+    QCOMPARE(unusable.Text, "Could not open \"" + ShownPath(path) + "\": it is not a regular file.");
     QCOMPARE(unusable.Buttons, MessageButtons::RetryCancel);
     QCOMPARE(CartImageFiles::Read(c.Output),
              Expected(CartImageFiles::Read(c.Rom1), CartImageFiles::Read(c.Rom2), SecondaryBytes()));

@@ -16,6 +16,7 @@
 #include "tests/support/cart_image_files.h"
 #include "tests/support/image_fixtures.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/user_data_folder.h"
 #include "tests/support/window_driver.h"
 #include "ui/main_window.h"
 
@@ -104,16 +105,16 @@ const QByteArray kOtherData(kKnownData.size(), 'o');
 class DataHome {
 public:
     explicit DataHome(const std::optional<QString>& Folder)
-        : OldData_(qgetenv("XDG_DATA_HOME")), OldHome_(qgetenv("HOME")) {
+        : OldData_(qgetenv(kUserDataVariable)), OldHome_(qgetenv("HOME")) {
         if (Folder) {
-            qputenv("XDG_DATA_HOME", QFile::encodeName(*Folder));
+            qputenv(kUserDataVariable, QFile::encodeName(ShownPath(*Folder)));
         } else {
-            qunsetenv("XDG_DATA_HOME");
+            qunsetenv(kUserDataVariable);
             qunsetenv("HOME");
         }
     }
     ~DataHome() {
-        qputenv("XDG_DATA_HOME", OldData_);
+        qputenv(kUserDataVariable, OldData_);
         qputenv("HOME", OldHome_);
     }
 
@@ -185,10 +186,14 @@ void DropHandlerTest::secondaryDataDrops() {
     QFETCH(QStringList, titles);
     QFETCH(QByteArray, installed);
 
+#ifdef _WIN32
+    if (dataHome == "-") QSKIP("Without %APPDATA%, Windows names the program's own folder instead.");
+#endif
     CartImageFiles scratch;
     scratch.WriteBytes("blocker", "a file where a folder should be");
     const QString dataFolder = scratch.Path(dataHome);
-    const QString target = dataFolder + "/orvendel/Combine.DAT";
+    const QString subfolder = dataFolder + '/' + QString::fromLatin1(kUserDataSubfolder);
+    const QString target = subfolder + "/Combine.DAT";
     std::optional<Window> w;
     {
         const DataHome home(dataHome == "-" ? std::nullopt : std::optional<QString>(dataFolder));
@@ -204,7 +209,7 @@ void DropHandlerTest::secondaryDataDrops() {
     QVERIFY(w->Rom1().isEmpty());
     QCOMPARE(QFileInfo::exists(target), !installed.isEmpty());
     if (!installed.isEmpty()) QCOMPARE(CartImageFiles::Read(target), installed);
-    QCOMPARE(QDir(dataFolder + "/orvendel").entryList(QDir::Files | QDir::Hidden),
+    QCOMPARE(QDir(subfolder).entryList(QDir::Files | QDir::Hidden),
              installed.isEmpty() ? QStringList() : QStringList{"Combine.DAT"});
 
     const ScriptedDialogs::Message& first = w->Dialogs.Shown.front();
@@ -215,15 +220,16 @@ void DropHandlerTest::secondaryDataDrops() {
         const QString question =
             files.contains("Combine.DAT")
                 ? QStringLiteral("\"%1\" is not the known lock-on data.\nSHA-1: %2\n\nCopy it to %3 all the same?")
-                      .arg(other, sha1, target)
-                : QStringLiteral("\"%1\" holds the known lock-on data.\n\nCopy it to %2?").arg(known, target);
+                      .arg(other, sha1, ShownPath(target))
+                : QStringLiteral("\"%1\" holds the known lock-on data.\n\nCopy it to %2?")
+                      .arg(known, ShownPath(target));
         QCOMPARE(first.Text, question);
     }
     const ScriptedDialogs::Message& last = w->Dialogs.Shown.back();
-    if (last.Title == "Combine.DAT installed") QCOMPARE(last.Text, "Copied to " + target);
+    if (last.Title == "Combine.DAT installed") QCOMPARE(last.Text, "Copied to " + ShownPath(target));
     // Why, naming the folder or the file.
     if (last.Title == "Error") {
-        const QString named = dataHome == "-" ? known : dataFolder + "/orvendel/";
+        const QString named = dataHome == "-" ? known : ShownPath(subfolder + '/');
         QVERIFY2(last.Text.contains("\"" + named + "\""), qPrintable(last.Text));
     }
     // The dropped files stay as they were.

@@ -576,7 +576,7 @@ void MainWindowTest::tooltipsGiveSizeAndDigests() {
                 .arg(QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex())));
     };
     const QRegularExpression rom1 = expected("rom1_SK.bin", 8192);
-    const QRegularExpression rom2 = expected("rom2_?.bin", 5000);
+    const QRegularExpression rom2 = expected("rom2_unknown.bin", 5000);
     QVERIFY2(rom1.match(w.Control("lblROM1Title")->toolTip()).hasMatch(),
              qPrintable(w.Control("lblROM1Title")->toolTip()));
     QCOMPARE(w.Control("imgRom1")->toolTip(), w.Control("lblROM1Title")->toolTip());

@@ -15,6 +15,7 @@
 
 #include "app/rom_slot.h"
 #include "tests/support/cart_image_files.h"
+#include "tests/support/user_data_folder.h"
 #include "ui/main_window.h"
 #include "ui/qt_dialog_service.h"
 
@@ -83,7 +84,14 @@ private slots:
 };
 
 // Before any settings are read, which fixes the folder for the process.
-void RealDialogsTest::initTestCase() { qputenv("XDG_CONFIG_HOME", QFile::encodeName(Config_.Folder())); }
+void RealDialogsTest::initTestCase() {
+#ifdef _WIN32
+    // Windows keeps settings in its own roaming folder, whatever %APPDATA% says.
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, Config_.Folder());
+#else
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(Config_.Folder()));
+#endif
+}
 
 // Every test starts as a new user.
 void RealDialogsTest::init() {
@@ -196,7 +204,7 @@ void RealDialogsTest::dialogsStartWhereFilesWereLastTaken() {
     QVERIFY(QDir(rom2Folder.Folder()).removeRecursively());
     QCOMPARE(open(RomSlot::Rom2).Folder, QDir::currentPath());
     QCOMPARE(open(RomSlot::Rom1).Folder, rom1Folder.Folder());
-    QVERIFY(QFileInfo(Config_.Path("orvendel/orvendel.ini")).isFile());
+    QVERIFY(QFileInfo(Config_.Path(QString::fromLatin1(kUserDataSubfolder) + "/orvendel.ini")).isFile());
 }
 
 void RealDialogsTest::openDialogsKeepTheFileTypeLastPicked() {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Drives orvendel.exe under wine as a user would, on a virtual screen: the two
-# images on its command line, Tab to "Combine ROM...", a path typed into the
-# save dialog; then compares the result's bytes with what combining must give,
-# and leaves a screenshot of the window before combining.
+# images on its command line, "Check" and "Combine ROM..." from the keyboard,
+# a path typed into the save dialog; then compares the result's bytes with
+# what combining must give, and leaves a screenshot of the window before
+# combining.
 #   window_under_wine.sh ORVENDEL_EXE FIXTURES_EXE SCREENSHOT_PNG
 set -euo pipefail
 
@@ -63,10 +64,13 @@ sleep 3
 import -display "$DISPLAY" -window root "$screenshot" || fail "no screenshot"
 echo "screenshot: $screenshot"
 
-# ROM 1's button has the focus: ROM 2's, "Check", then "Combine ROM...".
-xdotool key Tab Tab Tab space
-wait_for 30 xdotool search --name '^Save' || fail "the save dialog did not open"
+# ROM 1's button has the focus: past ROM 2's to "Check what the result ROM
+# will be!", which enables "Combine ROM...", the next in turn.
+xdotool key Tab Tab space
 sleep 1
+xdotool key Tab space
+# wine's save dialog has no title to wait for: give it time to open.
+sleep 5
 # The name field has the focus, holding the suggested name.
 xdotool key ctrl+a
 xdotool type --delay 20 "$output_windows"
