@@ -1,7 +1,8 @@
 # Fetches Debian's source packages, checks them against their .dsc and
-# unpacks them with Debian's patches applied. Sourced by the scripts that
-# cross-build the Windows dependencies; they set cache (downloads go to
-# $cache/sources) and log.
+# unpacks them with Debian's patches applied, and keeps what is built from
+# them in the cache. Sourced by the scripts that cross-build the Windows
+# dependencies; they set cache (downloads go to $cache/sources) and log, and
+# define key_material.
 
 # Where Debian keeps source packages: the release, then its security updates.
 pools=(https://deb.debian.org/debian/pool/main https://deb.debian.org/debian-security/pool/updates/main)
@@ -73,3 +74,39 @@ unpack() {
   echo "$source $version"
 }
 
+
+# open_cache KIND: sets prefix to $cache/KIND/<key>, the key being a hash of
+# what key_material prints. When a finished build is there, prints it and ends
+# the script. Otherwise leaves prefix empty, sets work to a folder removed on
+# exit, and started to the time. Two builds of one key never run at once: the
+# second waits for the first and then finds its result.
+open_cache() {
+  local kind=$1 key
+  key=$(key_material | sha256sum | cut -c1-16)
+  prefix="$cache/$kind/$key"
+  mkdir -p "$cache/sources" "$cache/$kind"
+  exec {cache_lock}>"$cache/$kind/.lock-$key"
+  if ! flock --nonblock "$cache_lock"; then
+    log "another build of $prefix is running; waiting for it"
+    flock "$cache_lock"
+  fi
+  if [ -f "$prefix/.complete" ]; then
+    log "cached in $prefix"
+    echo "$prefix"
+    exit 0
+  fi
+  work=$(mktemp -d "$cache/$kind/.work-XXXXXX")
+  trap 'rm -rf "$work"' EXIT
+  rm -rf "$prefix"
+  mkdir -p "$prefix"
+  started=$SECONDS
+}
+
+# close_cache LINES: the first LINES of the key material go to versions.txt,
+# and the build is marked finished; prints the prefix.
+close_cache() {
+  key_material | sed -n "1,${1}p" >"$prefix/versions.txt"
+  touch "$prefix/.complete"
+  log "built in $((SECONDS - started)) s into $prefix"
+  echo "$prefix"
+}

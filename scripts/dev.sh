@@ -8,8 +8,9 @@
 #                            UndefinedBehaviorSanitizer (build-sanitize) and run them
 #   scripts/dev.sh fuzz [seconds]  fuzz the header readers, then the image and
 #                                  archive path (build-fuzz), sharing 60 s by default
-#   scripts/dev.sh windows  cross-build orvendel-cli.exe (build-windows), run its tests
-#                           under wine and make the release zip
+#   scripts/dev.sh windows  cross-build orvendel.exe and orvendel-cli.exe (build-windows),
+#                           run their tests under wine and make the release zip
+#   scripts/dev.sh windows-deps  only build what those link, Qt included, into the cache
 #   scripts/dev.sh format   check that every C++ file is formatted as .clang-format says
 #   scripts/dev.sh deps     install what is missing for building and testing, nothing more
 #   scripts/dev.sh web      build the browser page build-web/orvendel.html and
@@ -142,20 +143,26 @@ prepare_web_checks() {
   (cd "$root/web" && npm ci --no-audit --no-fund --ignore-scripts --silent)
 }
 
-# The Windows command line, its tests under wine, and the release zip.
-windows() {
-  local folder="$root/build-windows" deps qt zip wine_setup= began=$SECONDS step
-  # strip puts this time in the .exe's header, the zip in its entries.
-  export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(commit_time)}
-  # wine's own state is kept with the dependencies and set up once, while
-  # they build: it waits on wine more than it works.
+# wine's own state is kept with the dependencies and set up once, while
+# they build: it waits on wine more than it works. Sets wine_setup to the
+# setup's process, or leaves it empty when wine is set up already.
+start_wine_setup() {
   export WINEPREFIX="${ORVENDEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/orvendel}/wine" WINEDEBUG=-all
+  wine_setup=
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "Setting up wine in $WINEPREFIX..."
     mkdir -p "$(dirname "$WINEPREFIX")"
     wineboot --init >/dev/null 2>&1 &
     wine_setup=$!
   fi
+}
+
+# The Windows programs, their tests under wine, and the release zip.
+windows() {
+  local folder="$root/build-windows" deps qt zip wine_setup= began=$SECONDS step
+  # strip puts this time in the .exe's header, the zip in its entries.
+  export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(commit_time)}
+  start_wine_setup
   deps=$(bash "$root/scripts/windows_deps.sh")
   # A Qt of one's own (to relink the window with it) may be named instead.
   qt=${ORVENDEL_WINDOWS_QT:-$(bash "$root/scripts/windows_qt.sh")}
@@ -362,12 +369,19 @@ case "${1:-}" in
     install_missing "${windows_packages[@]}"
     windows
     ;;
+  windows-deps)
+    install_missing "${windows_packages[@]}"
+    start_wine_setup
+    bash "$root/scripts/windows_deps.sh" >/dev/null
+    bash "$root/scripts/windows_qt.sh" >/dev/null
+    [ -z "$wine_setup" ] || wait "$wine_setup"
+    ;;
   release)
     install_missing "${package_packages[@]}" "${windows_packages[@]}" "${web_build_packages[@]}"
     release
     ;;
   *)
-    echo "usage: $0 run|test|bench|package|sanitize|fuzz|format|deps|web|web-bench|windows|release" >&2
+    echo "usage: $0 run|test|bench|package|sanitize|fuzz|format|deps|web|web-bench|windows|windows-deps|release" >&2
     exit 2
     ;;
 esac

@@ -19,7 +19,7 @@ pinned_checks="$root/cmake/libarchive_mingw_checks.cmake"
 
 log() { echo "windows deps: $*" >&2; }
 
-# versions_of, fetch, unpack: Debian's source packages, checked and unpacked.
+# unpack: Debian's source packages, checked and unpacked; open_cache, close_cache.
 source "$root/scripts/debian_source.sh"
 
 # cmake_build SOURCE BUILD [TARGET|-] [CMAKE_OPTION...]: configures, builds TARGET
@@ -118,21 +118,7 @@ key_material() {
   cat "${BASH_SOURCE[0]}" "$root/scripts/debian_source.sh" "$toolchain" "$pinned_checks"
 }
 
-key=$(key_material | sha256sum | cut -c1-16)
-prefix="$cache/windows-deps/$key"
-if [ -f "$prefix/.complete" ]; then
-  log "cached in $prefix"
-  echo "$prefix"
-  exit 0
-fi
-
-mkdir -p "$cache/sources" "$cache/windows-deps"
-work=$(mktemp -d "$cache/windows-deps/.work-XXXXXX")
-trap 'rm -rf "$work"' EXIT
-rm -rf "$prefix"
-mkdir -p "$prefix"
-
-started=$SECONDS
+open_cache windows-deps
 for pair in zlib:zlib1g-dev xz:liblzma-dev libarchive:libarchive-dev mbedtls:libmbedtls-dev cli11:libcli11-dev; do
   name=${pair%%:*}
   log "fetching $(unpack "${pair#*:}" "$work/$name")"
@@ -161,7 +147,4 @@ others=$!
 wait "$archives" || { wait "$others"; exit 1; }
 wait "$others"
 collect_licences
-key_material | sed -n 1,6p >"$prefix/versions.txt"
-touch "$prefix/.complete"
-log "built in $((SECONDS - started)) s into $prefix"
-echo "$prefix"
+close_cache 6

@@ -21,7 +21,9 @@ log() { echo "windows qt: $*" >&2; }
 source "$root/scripts/debian_source.sh"
 
 # What the programs use and nothing more: no OpenGL, Vulkan, D-Bus, ICU,
-# network, SQL, XML, printing; Qt's own copies of the libraries it needs.
+# network, SQL, XML, printing, none of the widgets and documents they do not
+# show; Qt's own copies of the libraries it needs.
+# - no QLibrary: every plugin is linked in, so none is loaded from a folder;
 # - tablet events need src/3rdparty/wintab, which Debian's source leaves out;
 # - androiddeployqt is a Debian addition a cross build would try to build;
 # - Direct2D without its 1.1 part: switching it off fails to link in 6.4;
@@ -34,7 +36,13 @@ options=(
   -DFEATURE_androiddeployqt=OFF -DFEATURE_tabletevent=OFF -DFEATURE_direct2d=ON -DFEATURE_direct2d1_1=OFF
   -DFEATURE_freetype=ON -DFEATURE_system_freetype=OFF -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF
   -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_doubleconversion=OFF
-  -DFEATURE_system_textmarkdownreader=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=ON -DFEATURE_ico=ON
+  -DFEATURE_system_textmarkdownreader=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=ON -DFEATURE_ico=ON -DFEATURE_library=OFF
+  -DFEATURE_graphicsview=OFF -DFEATURE_mdiarea=OFF -DFEATURE_dockwidget=OFF -DFEATURE_toolbox=OFF -DFEATURE_wizard=OFF
+  -DFEATURE_calendarwidget=OFF -DFEATURE_datetimeedit=OFF -DFEATURE_lcdnumber=OFF -DFEATURE_dial=OFF
+  -DFEATURE_keysequenceedit=OFF -DFEATURE_colordialog=OFF -DFEATURE_fontdialog=OFF -DFEATURE_fontcombobox=OFF
+  -DFEATURE_columnview=OFF -DFEATURE_datawidgetmapper=OFF -DFEATURE_syntaxhighlighter=OFF -DFEATURE_splashscreen=OFF
+  -DFEATURE_undocommand=OFF -DFEATURE_undostack=OFF -DFEATURE_undogroup=OFF -DFEATURE_undoview=OFF
+  -DFEATURE_pdf=OFF -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF -DFEATURE_systemtrayicon=OFF
 )
 
 # The compilers, in a file of their own at a fixed place in the prefix: the
@@ -64,37 +72,26 @@ key_material() {
   cat "${BASH_SOURCE[0]}" "$root/scripts/debian_source.sh"
 }
 
-key=$(key_material | sha256sum | cut -c1-16)
-prefix="$cache/windows-qt/$key"
-if [ -f "$prefix/.complete" ]; then
-  log "cached in $prefix"
-  echo "$prefix"
-  exit 0
-fi
-
-mkdir -p "$cache/sources" "$cache/windows-qt"
-work=$(mktemp -d "$cache/windows-qt/.work-XXXXXX")
-trap 'rm -rf "$work"' EXIT
-rm -rf "$prefix"
-mkdir -p "$prefix"
-
-started=$SECONDS
+open_cache windows-qt
 log "fetching $(unpack qt6-base-dev "$work/qtbase")"
-log "fetched in $((SECONDS - started)) s; building, which takes 15 to 30 minutes..."
+log "fetched in $((SECONDS - started)) s; building, which takes 15 to 35 minutes..."
+# rcc and the compiler stamp Qt's resources and __DATE__ with this time rather
+# than the files' or the clock's, as Debian's own build does.
+SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$work/qtbase/debian/changelog" -STimestamp)
+export SOURCE_DATE_EPOCH
 write_toolchain "$prefix/mingw-toolchain.cmake" "$work"
-# The host tools (moc, rcc, uic) are those of Debian's Linux Qt, of the same version.
+# The host tools (moc, rcc, uic) are those of Debian's Linux Qt, of the same
+# version. QtCore keeps the prefix it was configured for, so that is a fixed
+# one, the same for every builder, and the files are installed into the cache.
 cmake -S "$work/qtbase" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$prefix/mingw-toolchain.cmake" \
-  -DCMAKE_INSTALL_PREFIX="$prefix" -DQT_HOST_PATH=/usr \
+  -DCMAKE_INSTALL_PREFIX=/orvendel/qt -DQT_HOST_PATH=/usr \
   -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake "${options[@]}" >"$work/configure.log" 2>&1 ||
   { tail -40 "$work/configure.log" >&2; exit 1; }
 cmake --build "$work/build" --parallel "$jobs" >"$work/build.log" 2>&1 || { tail -40 "$work/build.log" >&2; exit 1; }
-cmake --install "$work/build" >"$work/install.log" 2>&1 || { tail -40 "$work/install.log" >&2; exit 1; }
+cmake --install "$work/build" --prefix "$prefix" >"$work/install.log" 2>&1 || { tail -40 "$work/install.log" >&2; exit 1; }
 # Qt's licences, for the release zip: the program links Qt under the LGPL 3.
 mkdir -p "$prefix/share/licences"
 cp "$work/qtbase/debian/copyright" "$prefix/share/licences/qt6-base.txt"
 cp "$work/qtbase/LICENSES/LGPL-3.0-only.txt" "$prefix/share/licences/LGPL-3.0.txt"
 cp "$work/qtbase/LICENSES/GPL-3.0-only.txt" "$prefix/share/licences/GPL-3.0.txt"
-key_material | sed -n 1,3p >"$prefix/versions.txt"
-touch "$prefix/.complete"
-log "built in $((SECONDS - started)) s into $prefix"
-echo "$prefix"
+close_cache 3
