@@ -74,15 +74,17 @@ unpack() {
   echo "$source $version"
 }
 
-
 # open_cache KIND: sets prefix to $cache/KIND/<key>, the key being a hash of
-# what key_material prints. When a finished build is there, prints it and ends
-# the script. Otherwise leaves prefix empty, sets work to a folder removed on
-# exit, and started to the time. Two builds of one key never run at once: the
-# second waits for the first and then finds its result.
+# what key_material prints. That is read once, so that versions.txt names
+# what the key covers even when apt's lists change during the build. When a
+# finished build is there, prints it and ends the script. Otherwise leaves
+# prefix empty, sets work to a folder removed on exit, and started to the
+# time. Two builds of one key never run at once: the second waits for the
+# first and then finds its result.
 open_cache() {
   local kind=$1 key
-  key=$(key_material | sha256sum | cut -c1-16)
+  key_text=$(key_material)
+  key=$(sha256sum <<<"$key_text" | cut -c1-16)
   prefix="$cache/$kind/$key"
   mkdir -p "$cache/sources" "$cache/$kind"
   exec {cache_lock}>"$cache/$kind/.lock-$key"
@@ -105,7 +107,7 @@ open_cache() {
 # close_cache LINES: the first LINES of the key material go to versions.txt,
 # and the build is marked finished; prints the prefix.
 close_cache() {
-  key_material | sed -n "1,${1}p" >"$prefix/versions.txt"
+  sed -n "1,${1}p" <<<"$key_text" >"$prefix/versions.txt"
   touch "$prefix/.complete"
   log "built in $((SECONDS - started)) s into $prefix"
   echo "$prefix"
