@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 #include "cli/report_style.h"
 #include "cli/terminal_message.h"
 #include "core/message_text.h"
+#include "core/platform_language.h"
 #include "core/program_folders.h"
 
 namespace orvendel {
@@ -69,19 +71,45 @@ int UsageError(const Message& Problem) {
 // A help text for CLI11, which takes words as they stand.
 std::string Help(MessageId Id) { return MessageText(Message(Id)); }
 
+// The help's headings and the options every command has, in the user's
+// language; CLI11's own words where that is English.
+void TranslateHelp(CLI::App& App) {
+    const std::shared_ptr<CLI::FormatterBase> formatter = App.get_formatter();
+    formatter->label("Usage", Help(MessageId::CliHelpUsage));
+    formatter->label("OPTIONS", Help(MessageId::CliHelpOptionsPlace));
+    formatter->label("SUBCOMMAND", Help(MessageId::CliHelpSubcommandPlace));
+    formatter->label("Positionals", Help(MessageId::CliHelpPositionals));
+    formatter->label("REQUIRED", Help(MessageId::CliHelpRequired));
+    formatter->label("Excludes", Help(MessageId::CliHelpExcludes));
+    // The group first: the help flag is made again, under the group it names.
+    App.option_defaults()->group(Help(MessageId::CliHelpOptions));
+    App.set_help_flag("-h,--help", Help(MessageId::CliHelpFlag));
+}
+
+// What every subcommand shares with the program: the help's words, the
+// version flag and the group its options are listed under.
+CLI::App* AddSubcommand(CLI::App& App, const char* Name, MessageId About) {
+    CLI::App* command = App.add_subcommand(Name, Help(About));
+    command->group(Help(MessageId::CliHelpSubcommands));
+    TranslateHelp(*command);
+    command->set_version_flag(kVersionFlag, kVersion, Help(MessageId::CliVersionFlag));
+    return command;
+}
+
 }  // namespace
 
 int RunCommandLine(int argc, char** argv, const ArgumentExpansion& Expand) {
+    SetUserLanguage(PlatformUserLanguage());
     CLI::App app{Help(MessageId::CliAbout), "orvendel-cli"};
-    app.set_version_flag(kVersionFlag, kVersion);
+    TranslateHelp(app);
+    app.set_version_flag(kVersionFlag, kVersion, Help(MessageId::CliVersionFlag));
     app.require_subcommand(1);
     // Windows paths may start with "/", which CLI11 would take for an option there.
     app.allow_windows_style_options(false);
 
     std::vector<std::string> images;
     bool identifyJson = false, identifyQuiet = false;
-    CLI::App* identify = app.add_subcommand(kIdentify, Help(MessageId::CliIdentifyAbout));
-    identify->set_version_flag(kVersionFlag, kVersion);
+    CLI::App* identify = AddSubcommand(app, kIdentify, MessageId::CliIdentifyAbout);
     CLI::Option* identifyJsonOption = identify->add_flag("--json", identifyJson, Help(MessageId::CliIdentifyJson));
     identify->add_flag("--quiet", identifyQuiet, Help(MessageId::CliIdentifyQuiet))->excludes(identifyJsonOption);
     identify->add_option("IMAGE", images, Help(MessageId::CliIdentifyImages))->required();
@@ -89,8 +117,7 @@ int RunCommandLine(int argc, char** argv, const ArgumentExpansion& Expand) {
     CombineOptions options;
     std::string secondaryDataPath;
     bool combineJson = false, combineQuiet = false;
-    CLI::App* combine = app.add_subcommand(kCombine, Help(MessageId::CliCombineAbout));
-    combine->set_version_flag(kVersionFlag, kVersion);
+    CLI::App* combine = AddSubcommand(app, kCombine, MessageId::CliCombineAbout);
     CLI::Option* datOption =
         combine->add_option("--combine-dat", secondaryDataPath, Help(MessageId::CliCombineDat))->option_text("FILE");
     combine->add_flag("--overwrite", options.Overwrite, Help(MessageId::CliOverwrite));
@@ -101,8 +128,7 @@ int RunCommandLine(int argc, char** argv, const ArgumentExpansion& Expand) {
     combine->add_option("OUTPUT", options.OutputPath, Help(MessageId::CliOutput))->required();
 
     std::string dataFile;
-    CLI::App* installData = app.add_subcommand(kInstallData, Help(MessageId::CliInstallDataAbout));
-    installData->set_version_flag(kVersionFlag, kVersion);
+    CLI::App* installData = AddSubcommand(app, kInstallData, MessageId::CliInstallDataAbout);
     installData->add_option("FILE", dataFile, Help(MessageId::CliInstallDataFile))->required();
 
     if (const std::optional<Message> problem = ArgumentProblem(app, argc, argv)) return UsageError(*problem);

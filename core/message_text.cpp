@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include "core/message_catalogue.h"
+
 namespace orvendel {
 
 namespace {
@@ -27,7 +29,11 @@ std::string ArgText(const Message::Arg& Given, const MessageStyle& Style) {
 
 }  // namespace
 
-std::string_view MessageTemplate(MessageId Id, Language) { return kEnglish.at(static_cast<std::size_t>(Id)); }
+// A text the language's catalogue lacks is said in English.
+std::string_view MessageTemplate(MessageId Id, Language Lang) {
+    const std::string_view translated = Lang == Language::English ? std::string_view() : TranslatedTemplate(Id, Lang);
+    return translated.empty() ? kEnglish.at(static_cast<std::size_t>(Id)) : translated;
+}
 
 // A place with no argument is left empty; a % not followed by a digit or
 // another % stays as it is.

@@ -4,18 +4,16 @@
 #include <string>
 #include <string_view>
 
+#include "core/language.h"
 #include "core/message.h"
 
 namespace orvendel {
-
-// The languages messages can be rendered in.
-enum class Language { English };
 
 // How a front end wants a message worded: in which language, and how the
 // file names in it are shown (escaped for a terminal, say); as they stand
 // when ShowFile is empty.
 struct MessageStyle {
-    Language Lang = Language::English;
+    Language Lang = UserLanguage();
     std::function<std::string(std::string_view Path)> ShowFile;
 };
 

@@ -12,6 +12,8 @@
 #                           run their tests under wine and make the release zip
 #   scripts/dev.sh windows-deps  only build what those link, Qt included, into the cache
 #   scripts/dev.sh format   check that every C++ file is formatted as .clang-format says
+#   scripts/dev.sh translations  bring po/orvendel.pot and po/<language>.po into step
+#                                with the program's texts (xgettext, msgmerge)
 #   scripts/dev.sh deps     install what is missing for building and testing, nothing more
 #   scripts/dev.sh web      build the browser page build-web/orvendel.html and
 #                           test it in headless Chromium and Firefox
@@ -25,15 +27,17 @@ set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build"
-packages=(build-essential cmake pkg-config libgtest-dev qt6-base-dev zlib1g-dev libmbedtls-dev libcli11-dev libarchive-dev)
-# The tests validate the installed desktop entry and metainfo.
-test_packages=(desktop-file-utils appstream)
+packages=(build-essential cmake pkg-config gettext libgtest-dev qt6-base-dev qt6-translations-l10n zlib1g-dev libmbedtls-dev libcli11-dev libarchive-dev)
+# The tests validate the installed desktop entry and metainfo, and measure
+# the window's captions in every language with the fonts a desktop has:
+# DejaVu, and a Japanese one.
+test_packages=(desktop-file-utils appstream fonts-dejavu-core fonts-ipafont-gothic)
 # dpkg-shlibdeps (dpkg-dev) computes the package's dependencies.
 package_packages=(dpkg-dev lintian)
 fuzz_packages=(clang-14 libclang-rt-14-dev)
 # Cross-compilers, wine to run the tests, and what the dependencies' Debian
 # source packages are fetched, checked and unpacked with.
-windows_packages=(mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 curl dpkg-dev ninja-build)
+windows_packages=(mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 curl dpkg-dev ninja-build gettext qt6-translations-l10n)
 # The window's drive under wine: a virtual screen, keys typed into it, a
 # screenshot, and the fonts the window's tests draw with.
 windows_packages+=(xvfb xdotool imagemagick fonts-dejavu-core fonts-wine)
@@ -346,6 +350,11 @@ case "${1:-}" in
     install_missing "${format_packages[@]}"
     (cd "$root" && git ls-files '*.cpp' '*.h' | xargs clang-format-14 --dry-run --Werror)
     echo "Every C++ file is formatted."
+    ;;
+  translations)
+    # po/orvendel.pot and every po/<language>.po in step with the texts.
+    install_missing
+    bash "$root/scripts/update_translations.sh"
     ;;
   deps)
     install_missing "${test_packages[@]}"

@@ -4,12 +4,15 @@
 #include <QProcessEnvironment>
 
 #include "app/exit_status.h"
+#include "core/platform_language.h"
 #include "ui/main_window.h"
 #include "ui/qt_dialog_service.h"
+#include "ui/qt_translation.h"
 #include "ui/start_up.h"
 
 int main(int argc, char* argv[]) {
     using orvendel::StartUp;
+    orvendel::SetUserLanguage(orvendel::PlatformUserLanguage());
     StartUp::SetIdentity();
     if (const auto status = StartUp::AnswerWithoutWindow(argc, argv)) return *status;
 
@@ -22,6 +25,7 @@ int main(int argc, char* argv[]) {
     StartUp::CatchPlatformFailure();
     QApplication app(argc, argv);
     StartUp::ReleasePlatformFailure();
+    const orvendel::QtTranslation qtWords(orvendel::UserLanguage());
     const StartUp::Request request = StartUp::Parse(QCoreApplication::arguments());
     if (!request.Error.isEmpty()) {
         std::fputs(StartUp::CommandLineErrorText(request.Error).toLocal8Bit().constData(), stderr);

@@ -12,6 +12,7 @@
 
 #include "app_identity.h"
 #include "ui/core_text.h"
+#include "ui/qt_translation.h"
 
 namespace orvendel {
 
@@ -107,6 +108,7 @@ std::optional<int> StartUp::AnswerWithoutWindow(int Argc, char* Argv[]) {
     // A core application is enough for the parser and needs no display; it is
     // gone again before the window's application is made.
     QCoreApplication core(Argc, Argv);
+    const QtTranslation qtWords(UserLanguage());
     const Request request = Parse(QCoreApplication::arguments());
     // Other complaints wait for the window's application, which takes Qt's own
     // options (-platform, -style, ...) off the command line first.

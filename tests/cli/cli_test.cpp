@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/message_text.h"
 #include "tests/support/cart_image_builder.h"
 #include "tests/support/expected_output.h"
 #include "tests/support/expected_texts.h"
@@ -74,7 +75,8 @@ public:
 
     // "{}" in an argument stands for this folder, written with "/" on every
     // system so that a path reads the same in text and in JSON.
-    Run Start(std::vector<std::string> Args) const {
+    // Language: the variables that choose it, set over the "C" locale.
+    Run Start(std::vector<std::string> Args, const std::map<std::string, std::string>& Language = {}) const {
         for (std::string& arg : Args) {
             for (std::size_t at; (at = arg.find("{}")) != std::string::npos;) {
                 arg.replace(at, 2, Folder.generic_string());
@@ -84,6 +86,7 @@ public:
         // The program sets no locale; the "C" one, whatever the tests run in,
         // is what it meets where none is set.
         if (!kWindows) environment["LC_ALL"] = "C";
+        for (const auto& [name, value] : Language) environment[name] = value;
         orvendel::ProgramRun run = orvendel::RunProgram(Program(), Args, environment, kChildTimeout);
         if (run.Status == -1) ADD_FAILURE() << "orvendel-cli did not start or did not finish in time";
         return {run.Status, TextLines(run.Out), TextLines(run.Err)};
@@ -630,6 +633,36 @@ TEST(OrvendelCli, ScriptingAndQuietOptions) {
          "",
          PutImagesAsKept},
     });
+}
+
+// The words follow the user's locale as gettext programs do; what scripts
+// read does not. (Windows takes the display language, not these variables.)
+TEST(OrvendelCli, SpeaksTheLocaleLanguageButNotInJson) {
+    if (kWindows) GTEST_SKIP() << "the language is the system's display language there";
+    const Workspace space;
+    const std::map<std::string, std::string> german{{"LC_ALL", ""}, {"LANG", "de_DE.UTF-8"}};
+    const std::string germanRefusal =
+        std::string(MessageTemplate(MessageId::Rom1NotSonicAndKnuckles, Language::German));
+    const std::vector<std::string> wrongRom1{"combine", "{}/s3.bin", "{}/s2.bin", "{}/out.bin"};
+    EXPECT_EQ(space.Start(wrongRom1, german).Err, germanRefusal + "\n");
+    EXPECT_EQ(space.Start(wrongRom1, {{"LC_ALL", "C"}, {"LANG", "de_DE.UTF-8"}}).Err,
+              "You must have ROM 1 as Sonic & Knuckles.\n");
+
+    const std::string germanHelp = space.Start({"--help"}, german).Out;
+    EXPECT_NE(germanHelp.find(std::string(MessageTemplate(MessageId::CliHelpUsage, Language::German)) + ": "),
+              std::string::npos);
+    EXPECT_NE(germanHelp.find(std::string(MessageTemplate(MessageId::CliHelpFlag, Language::German))),
+              std::string::npos);
+    EXPECT_EQ(germanHelp.find("Usage: "), std::string::npos);
+
+    const std::vector<std::string> sonic3{"combine", "--overwrite", "{}/sk.bin", "{}/s3.bin", "{}/out.bin"};
+    const std::map<std::string, std::string> portuguese{{"LC_ALL", ""}, {"LANGUAGE", "pt_BR"}, {"LANG", "en_US.UTF-8"}};
+    const std::string report = space.Start(sonic3, portuguese).Out;
+    const std::string_view sizeWords = MessageTemplate(MessageId::ImageSize, Language::PortugueseBrazil);
+    EXPECT_NE(report.find(std::string(sizeWords.substr(0, sizeWords.find("%1")))), std::string::npos) << report;
+    std::vector<std::string> json = sonic3;
+    json.insert(json.begin() + 1, "--json");
+    EXPECT_EQ(space.Start(json, portuguese).Out, space.Start(json).Out);
 }
 
 // Names come from files and archives that anyone may have made: they must

@@ -1,0 +1,111 @@
+#include "core/message_catalogue.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+namespace orvendel {
+
+namespace {
+
+constexpr std::size_t kMessageCount = 0
+#define ORVENDEL_MESSAGE(Id, English) +1
+#include "core/message_table.inc"
+#undef ORVENDEL_MESSAGE
+    ;
+
+struct MessageKey {
+    std::string_view Name;
+    std::string_view English;
+};
+
+constexpr MessageKey kKeys[] = {
+#define ORVENDEL_MESSAGE(Id, English) {#Id, English},
+#include "core/message_table.inc"
+#undef ORVENDEL_MESSAGE
+};
+
+using LanguageTexts = std::array<std::string_view, kMessageCount>;
+
+// The strings of a .mo file: a header of 32-bit words (magic, revision,
+// count, then where the original and the translated tables start), each
+// table a row of (length, offset) pairs. Bounds are checked, so a damaged
+// catalogue leaves its language in English rather than reading astray.
+class MoFile {
+public:
+    explicit MoFile(std::span<const unsigned char> Bytes) : Bytes_(Bytes) {
+        const std::optional<std::uint32_t> magic = Word(0);
+        Swapped_ = magic == 0xde120495u;
+        Valid_ = magic == 0x950412deu || Swapped_;
+    }
+
+    std::uint32_t Count() const { return Valid_ ? Word(8).value_or(0) : 0; }
+    std::optional<std::string_view> Original(std::uint32_t Index) const { return Entry(12, Index); }
+    std::optional<std::string_view> Translated(std::uint32_t Index) const { return Entry(16, Index); }
+
+private:
+    std::optional<std::uint32_t> Word(std::size_t Offset) const {
+        if (Offset > Bytes_.size() || Bytes_.size() - Offset < 4) return std::nullopt;
+        std::uint32_t value = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int shift = Swapped_ ? 24 - 8 * i : 8 * i;
+            value |= static_cast<std::uint32_t>(Bytes_[Offset + static_cast<std::size_t>(i)]) << shift;
+        }
+        return value;
+    }
+
+    std::optional<std::string_view> Entry(std::size_t TableWord, std::uint32_t Index) const {
+        const std::optional<std::uint32_t> table = Word(TableWord);
+        if (!table) return std::nullopt;
+        const std::size_t row = std::size_t{*table} + std::size_t{Index} * 8;
+        const std::optional<std::uint32_t> length = Word(row);
+        const std::optional<std::uint32_t> offset = Word(row + 4);
+        if (!length || !offset || *offset > Bytes_.size() || Bytes_.size() - *offset < *length) return std::nullopt;
+        return std::string_view(reinterpret_cast<const char*>(Bytes_.data()) + *offset, *length);
+    }
+
+    std::span<const unsigned char> Bytes_;
+    bool Swapped_ = false;
+    bool Valid_ = false;
+};
+
+// A message's entry is keyed "<identifier>\x04<English>", as gettext keys a
+// text with its context; an entry for other English words is out of date.
+LanguageTexts TextsOf(const MoFile& Catalogue, const std::unordered_map<std::string_view, std::size_t>& IndexOfName) {
+    LanguageTexts texts{};
+    for (std::uint32_t i = 0; i < Catalogue.Count(); ++i) {
+        const std::optional<std::string_view> key = Catalogue.Original(i);
+        const std::optional<std::string_view> text = Catalogue.Translated(i);
+        if (!key || !text) continue;
+        const std::size_t split = key->find('\x04');
+        if (split == std::string_view::npos) continue;  // the desktop files' texts
+        const auto found = IndexOfName.find(key->substr(0, split));
+        if (found == IndexOfName.end() || kKeys[found->second].English != key->substr(split + 1)) continue;
+        texts[found->second] = *text;
+    }
+    return texts;
+}
+
+std::vector<LanguageTexts> AllTexts() {
+    std::unordered_map<std::string_view, std::size_t> indexOfName;
+    for (std::size_t i = 0; i < kMessageCount; ++i) indexOfName.emplace(kKeys[i].Name, i);
+    std::vector<LanguageTexts> all(Languages().size());
+    for (const CompiledCatalogue& compiled : CompiledCatalogues()) {
+        for (const LanguageFacts& facts : Languages()) {
+            if (facts.Catalogue != compiled.Name) continue;
+            all[static_cast<std::size_t>(facts.Lang)] = TextsOf(MoFile(compiled.Bytes), indexOfName);
+        }
+    }
+    return all;
+}
+
+}  // namespace
+
+std::string_view TranslatedTemplate(MessageId Id, Language Lang) {
+    static const std::vector<LanguageTexts> all = AllTexts();
+    return all.at(static_cast<std::size_t>(Lang)).at(static_cast<std::size_t>(Id));
+}
+
+}  // namespace orvendel
