@@ -97,7 +97,7 @@ FrameView CombineForm::Frame(RomSlot Slot) const {
     FrameView view;
     const CartKind& kind = FactsOfKind(Slot == RomSlot::Rom1 ? kSonicAndKnucklesType : image->Identity.Cart.Type);
     view.Filled = true;
-    view.Title = Message::Plain(std::string(kind.DisplayName));
+    view.Title = CartNameWords(kind.Id);
     view.Serial = Latin1ToUtf8(image->Identity.Cart.SerialNumber);
     view.Picture = std::string(kind.Picture);
     view.Description = Message(kind.Description);

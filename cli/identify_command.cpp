@@ -32,7 +32,7 @@ void PrintBlock(std::ostream& Out, const std::string& Path, const Message& Where
                                .File(Path)
                                .Part(Where)
                                .Text(std::string(FactsOfKind(cart.Type).Code))
-                               .Text(std::string(CartDisplayName(cart.Type)))
+                               .Part(CartNameWords(cart.Type))
                                .Text(HeaderTerminalText(cart.SerialNumber))
                                .Text(HeaderTerminalText(cart.Title))
                                .Part(DigestSummary(Identity)))

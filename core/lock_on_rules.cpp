@@ -1,5 +1,7 @@
 #include "core/lock_on_rules.h"
 
+#include <string>
+
 namespace orvendel {
 
 bool IsAlreadyCombined(const Cartridge& Cart) {
@@ -20,6 +22,11 @@ std::optional<Refusal> RefusalAsRom2(const Cartridge& Cart) {
 bool NeedsSecondaryData(CartKindId Rom2Type) { return FactsOfKind(Rom2Type).NeedsSecondaryData; }
 
 std::string_view CartDisplayName(CartKindId Type) { return FactsOfKind(Type).DisplayName; }
+
+Message CartNameWords(CartKindId Type) {
+    if (Type == CartKindId::Unknown) return Message(MessageId::UnknownCartName);
+    return Message::Plain(std::string(CartDisplayName(Type)));
+}
 
 LockOnOutcome PredictLockOnOutcome(CartKindId Rom2Type) { return FactsOfKind(Rom2Type).Outcome; }
 

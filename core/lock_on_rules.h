@@ -37,6 +37,10 @@ bool NeedsSecondaryData(CartKindId Rom2Type);
 // The cartridge's name as shown for ROM 2 (UTF-8): "Sonic the Hedgehog 2 ßETA",
 // "Unknown ROM Image" for the unknown kind.
 std::string_view CartDisplayName(CartKindId Type);
+// The same as a person reads it: a cartridge's name is a proper name and
+// stays as it is, but the unknown kind's is words in the reader's language.
+// What scripts read keeps CartDisplayName.
+Message CartNameWords(CartKindId Type);
 
 LockOnOutcome PredictLockOnOutcome(CartKindId Rom2Type);
 std::string_view LockOnOutcomeTitle(LockOnOutcome Outcome);

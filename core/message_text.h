@@ -9,9 +9,9 @@
 
 namespace orvendel {
 
-// How a front end wants a message worded: in which language, and how the
-// file names in it are shown (escaped for a terminal, say); as they stand
-// when ShowFile is empty.
+// How a front end wants a message worded: in which language (the user's,
+// unless it asks for another), and how the file names in it are shown
+// (escaped for a terminal, say); as they stand when ShowFile is empty.
 struct MessageStyle {
     Language Lang = UserLanguage();
     std::function<std::string(std::string_view Path)> ShowFile;

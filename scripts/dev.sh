@@ -40,7 +40,7 @@ fuzz_packages=(clang-14 libclang-rt-14-dev)
 windows_packages=(mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 curl dpkg-dev ninja-build gettext qt6-translations-l10n)
 # The window's drive under wine: a virtual screen, keys typed into it, a
 # screenshot, and the fonts the window's tests draw with.
-windows_packages+=(xvfb xdotool imagemagick fonts-dejavu-core fonts-wine)
+windows_packages+=(xvfb xdotool imagemagick fonts-dejavu-core fonts-ipafont-gothic fonts-wine)
 # python3 writes the release zip (emscripten depends on it as well).
 windows_packages+=(python3)
 format_packages=(clang-format-14)

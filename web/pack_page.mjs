@@ -1,9 +1,10 @@
 // Packs the page into one HTML file: the compiled module (its script runs in
 // the worker, its WebAssembly is carried as base64), the page's script and
 // styles, the cartridge pictures and the licence. Its words come from the
-// message table, printed by the program given as --words: each element
-// marked data-words="MessageId" is filled with that message, and the script
-// is given the messages it or the worker names as words.MessageId. A
+// message table in every language, printed by the program given as --words:
+// each element marked data-words="MessageId" is filled with that message in
+// English, and the script is given, in every language, those and the
+// messages it or the worker names as words.MessageId. A
 // <template data-slots="1 2"> is written out once per slot, {slot} replaced.
 // The Content-Security-Policy allows the page's own script and styles by
 // their hashes and nothing from any address.
@@ -69,10 +70,23 @@ const script = scriptText(read('page.js'), 'page.js');
 const style = read('page.css');
 const worker = scriptText(readFileSync(modulePath, 'utf8') + '\n' + read('worker.js'), 'the worker');
 const wasm = readFileSync(wasmPath).toString('base64');
-const table = JSON.parse(execFileSync(process.execPath, [given.words], {encoding: 'utf8'}));
-const scriptWords = {};
-for (const [source, text] of [['page.js', script], ['worker.js', read('worker.js')]]) {
-  for (const [, name] of text.matchAll(/\bwords\.(\w+)/g)) scriptWords[name] = wordsOf(table, name, source);
+const catalogue = JSON.parse(execFileSync(process.execPath, [given.words], {encoding: 'utf8'}));
+const table = catalogue.words.en;
+const named = new Set();
+const sources = [
+  ['page.js', script, /\bwords\.(\w+)/g],
+  ['worker.js', read('worker.js'), /\bwords\.(\w+)/g],
+  ['page.html', slotsWritten(read('page.html')), /\sdata-words="(\w+)"/g],
+];
+for (const [source, text, pattern] of sources) {
+  for (const [, name] of text.matchAll(pattern)) {
+    wordsOf(table, name, source);
+    named.add(name);
+  }
+}
+const scriptWords = {languages: catalogue.languages, words: {}};
+for (const {tag} of catalogue.languages) {
+  scriptWords.words[tag] = Object.fromEntries([...named].sort().map((name) => [name, catalogue.words[tag][name]]));
 }
 const pictures = {};
 for (const file of readdirSync(given.pictures).filter((name) => name.endsWith('.gif')).sort()) {

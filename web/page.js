@@ -6,7 +6,7 @@
 'use strict';
 
 const pictures = JSON.parse(document.getElementById('pictures').textContent);
-const words = JSON.parse(document.getElementById('words').textContent);
+const catalogue = JSON.parse(document.getElementById('words').textContent);
 const slots = {1: document.getElementById('rom1'), 2: document.getElementById('rom2')};
 const output = document.getElementById('output');
 
@@ -55,9 +55,60 @@ function ask(op, fields = {}, transfer = []) {
   });
 }
 
+// Language: the visitor's choice from the menu, remembered, or else the
+// first of the browser's languages the page speaks, or else English.
+
+const kLanguageKey = 'orvendel-language';
+const languageMenu = document.getElementById('language');
+let language = 'en';
+let words = catalogue.words[language];
+
+function rememberedLanguage() {
+  try {
+    return localStorage.getItem(kLanguageKey);
+  } catch {
+    return null;  // storage the browser does not allow the page
+  }
+}
+
+function browserLanguage() {
+  for (const name of navigator.languages || [navigator.language]) {
+    const base = String(name).toLowerCase().split('-')[0];
+    const spoken = catalogue.languages.find(({tag}) => tag.toLowerCase().split('-')[0] === base);
+    if (spoken) return spoken.tag;
+  }
+  return 'en';
+}
+
+// The page's fixed words in Tag's language. A marked element that shows
+// something else by now (a cartridge's name, say) keeps it.
+function speak(tag) {
+  const before = words;
+  language = tag;
+  words = catalogue.words[tag];
+  document.documentElement.lang = tag;
+  for (const element of document.querySelectorAll('[data-words]')) {
+    const name = element.dataset.words;
+    if (element.textContent === before[name] || element.textContent === '') element.textContent = words[name];
+  }
+  languageMenu.value = tag;
+}
+
+function offerLanguages() {
+  for (const {tag, name} of catalogue.languages) {
+    const option = new Option(name, tag);
+    option.lang = tag;
+    languageMenu.append(option);
+  }
+  const remembered = rememberedLanguage();
+  speak(Object.hasOwn(catalogue.words, remembered ?? '') ? remembered : browserLanguage());
+}
+
+offerLanguages();
+
 // What an empty frame shows, as the session has it.
 let blank = null;
-const ready = ask('start', {wasm: moduleBytes.buffer, words}, [moduleBytes.buffer]).then((answer) => {
+const ready = ask('start', {wasm: moduleBytes.buffer, words, language}, [moduleBytes.buffer]).then((answer) => {
   blank = answer;
   for (const frame of [...Object.values(slots), output]) {
     const image = frame.querySelector('.picture');
@@ -339,4 +390,22 @@ document.addEventListener('drop', (event) => {
   if (files.length === 0) return;
   const frame = event.target.closest && event.target.closest('.cart');
   assignDroppedFiles(files, frame ? Number(frame.dataset.slot) : 0);
+});
+
+// A language chosen from the menu is remembered for the next visit; what the
+// session says from then on is in it too.
+languageMenu.addEventListener('change', async () => {
+  const tag = languageMenu.value;
+  try {
+    localStorage.setItem(kLanguageKey, tag);
+  } catch {
+    // Storage the browser does not allow the page: the choice holds for this visit.
+  }
+  speak(tag);
+  try {
+    await ready;
+    blank = await ask('speak', {words, language: tag});
+  } catch (error) {
+    showFailure(error);
+  }
 });

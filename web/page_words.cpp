@@ -1,10 +1,12 @@
-// Prints the words the page may show as they stand, as one JSON object
-// {"MessageId": "text"}: every message of the table that takes no argument,
-// rendered in English. pack_page.mjs fills the page with them.
+// Prints the words the page may show as they stand, in every language, as
+// one JSON object: {"languages": [{"tag", "name"}], "words": {tag:
+// {"MessageId": "text"}}}, with every message of the table that takes no
+// argument. pack_page.mjs fills the page with them.
 #include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "core/language.h"
 #include "core/message.h"
 #include "core/message_text.h"
 
@@ -51,14 +53,33 @@ std::string Json(std::string_view Text) {
 }  // namespace
 }  // namespace orvendel
 
-int main() {
-    using namespace orvendel;
+namespace orvendel {
+namespace {
+
+std::string WordsIn(Language Lang) {
+    MessageStyle style;
+    style.Lang = Lang;
     std::string json = "{";
     for (const NamedId& named : kIds) {
         if (TakesArguments(MessageTemplate(named.Id))) continue;
         if (json.size() > 1) json += ",\n";
-        json += Json(named.Name) + ": " + Json(MessageText(Message(named.Id)));
+        json += Json(named.Name) + ": " + Json(MessageText(Message(named.Id), style));
     }
-    std::fputs((json + "}\n").c_str(), stdout);
+    return json + "}";
+}
+
+}  // namespace
+}  // namespace orvendel
+
+int main() {
+    using namespace orvendel;
+    std::string languages, words;
+    for (const LanguageFacts& facts : Languages()) {
+        const std::string separator = languages.empty() ? "" : ",\n";
+        languages += separator + "{\"tag\": " + Json(facts.Tag) + ", \"name\": " + Json(facts.Autonym) + "}";
+        words += separator + Json(facts.Tag) + ": " + WordsIn(facts.Lang);
+    }
+    const std::string json = "{\"languages\": [" + languages + "],\n\"words\": {" + words + "}}\n";
+    std::fputs(json.c_str(), stdout);
     return 0;
 }

@@ -147,18 +147,30 @@ function memoryOutput() {
   };
 }
 
+// The page's language, by its tag: a session started afresh keeps it.
+let language = 'en';
+
 async function startSession() {
   runtime = await createOrvendel({wasmBinary: wasm});
+  runtime.setLanguage(language);
   session = new runtime.WebSession(disk !== null);
 }
 
 const operations = {
   async start(request) {
     words = request.words;
+    language = request.language;
     wasm = request.wasm;
     disk = await openDisk();
     await startSession();
     return {...session.blank(), outputOnDisk: disk !== null};
+  },
+
+  speak(request) {
+    words = request.words;
+    language = request.language;
+    runtime.setLanguage(language);
+    return session.blank();
   },
 
   choose(request) {

@@ -135,6 +135,12 @@ void LanguagesTest::startStateAndARefusalInTheUserLanguage() {
     QCOMPARE(w.Dialogs.Shown.back().Title, Said(MessageId::ErrorTitle, language));
     QCOMPARE(w.LastMessageText(), Said(MessageId::Rom1NotSonicAndKnuckles, language));
     QVERIFY(w.LastMessageText() != QStringLiteral("You must have ROM 1 as Sonic & Knuckles."));
+
+    // A cartridge's name stays; "unknown" is a word like any other.
+    w.ChooseRom2OfType(CartKindId::Sonic3);
+    QCOMPARE(w.Text("lblROM2Title"), QStringLiteral("Sonic the Hedgehog 3"));
+    w.ChooseRom2OfType(CartKindId::Unknown);
+    QCOMPARE(w.Text("lblROM2Title"), Said(MessageId::UnknownCartName, language));
 }
 
 void LanguagesTest::qtButtonsFollowTheLanguage() {

@@ -21,6 +21,8 @@ export async function launchBrowser() {
     args: [
       '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
       '--disable-background-networking', '--disable-component-update', '--disable-sync',
+      // English unless a test asks for another, whatever the machine's locale.
+      '--lang=en-US',
     ],
   });
   return {
@@ -45,8 +47,15 @@ export function recordRequests(page, requests) {
 // Opens the page from disk and waits until its worker is ready. Errors the
 // page's scripts throw or log are collected in errors, the addresses it asks
 // for in requests. PageFile may be an address, as servePage gives.
-export async function openPage(browser, pageFile, downloads) {
+export async function openPage(browser, pageFile, downloads, {languages = null} = {}) {
   const page = await browser.newPage();
+  // The browser's languages, as a visitor's settings give them.
+  if (languages) {
+    await page.evaluateOnNewDocument((list) => {
+      Object.defineProperty(navigator, 'languages', {get: () => list});
+      Object.defineProperty(navigator, 'language', {get: () => list[0]});
+    }, languages);
+  }
   page.setDefaultTimeout(kTimeout);
   const requests = [];
   recordRequests(page, requests);

@@ -33,9 +33,9 @@ after(async () => {
 // test did, the page must have raised no script error and no dialog, and
 // asked for nothing but its own file, its data: pictures and blob: worker
 // and downloads. Address, when given, is where the page is served instead.
-async function freshPage(address = null) {
+async function freshPage(address = null, options = {}) {
   const downloads = mkdtempSync(join(scratch, 'downloads-'));
-  opened = await openPage(chromium.browser, address || pageFile, downloads);
+  opened = await openPage(chromium.browser, address || pageFile, downloads, options);
   opened.address = address;
   dialogs = [];
   opened.page.on('dialog', async (dialog) => {
@@ -387,6 +387,47 @@ test('every word of the page is filled in, each where the page has always had it
   assert.equal(await accessibleName(session, '#rom1-file'), 'Select ROM... ROM 1, the Sonic & Knuckles image');
   assert.equal(await accessibleName(session, '#rom2-file'),
       'Select ROM... ROM 2, the image to lock on to Sonic & Knuckles');
+});
+
+// A language's words as its catalogue has them, by message identifier.
+function catalogueWords(language) {
+  const po = readFileSync(new URL(`../../po/${language}.po`, import.meta.url), 'utf8');
+  const words = {};
+  for (const entry of po.split('\n\n')) {
+    const context = entry.match(/^msgctxt "(\w+)"$/m);
+    const translated = entry.match(/^msgstr ((?:".*"\n?)+)/m);
+    if (context && translated) words[context[1]] = translated[1].trim().split('\n').map((line) => JSON.parse(line)).join('');
+  }
+  return words;
+}
+
+test('a French browser gets the page in French, refusals too; a language chosen from the menu is remembered', async () => {
+  const french = catalogueWords('fr');
+  const {page} = await freshPage(null, {languages: ['fr-CA', 'en-US']});
+  assert.equal(await page.$eval('html', (html) => html.lang), 'fr');
+  for (const [selector, name] of [['#rom1-caption', 'Rom1Caption'], ['#output-caption', 'OutputCaption'],
+    ['#combine', 'CombineRom'], ['.lead', 'PageLead'], ['#rom2 .title', 'NoneTitle'],
+    ['label[for="language"]', 'PageLanguage']]) {
+    assert.equal(await text(page, selector), french[name], selector);
+  }
+  assert.equal(await page.$eval('#language', (menu) => menu.value), 'fr');
+
+  await upload(page, '#rom1-file', fixture('sonic3.bin'));
+  assert.equal(await alertText(page), `${french.ErrorTitle}\n${french.Rom1NotSonicAndKnuckles}`);
+  await upload(page, '#rom1-file', fixture('sk.bin'));
+  await waitForText(page, '#rom1 .title', 'Sonic & Knuckles');
+
+  const german = catalogueWords('de');
+  await page.select('#language', 'de');
+  assert.equal(await page.$eval('html', (html) => html.lang), 'de');
+  assert.equal(await text(page, '#combine'), german.CombineRom);
+  assert.equal(await text(page, '#rom1 .title'), 'Sonic & Knuckles', 'a cartridge name stays');
+  await page.reload();
+  await page.waitForSelector('body[data-ready="true"]');
+  assert.equal(await page.$eval('html', (html) => html.lang), 'de');
+  assert.equal(await text(page, '#rom2-caption'), german.Rom2Caption);
+  // The profile is shared with the tests that follow, which expect English.
+  await page.evaluate(() => localStorage.removeItem('orvendel-language'));
 });
 
 test('every control is labelled, the three inputs by their slot', async () => {
