@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "core/message_list.h"
 #include "formats/image_inspection.h"
 
 namespace orvendel {
@@ -30,6 +31,17 @@ std::optional<RetryNote> SecondaryDataDropNote(const SecondaryDataLookup& Lookup
 
 Notice AboutNotice() {
     return {Notice::Tone::Information, Message(MessageId::About), Message(MessageId::AboutText), Message()};
+}
+
+std::optional<Notice> NotUsedNotice(const std::vector<std::string>& Paths,
+                                    const std::vector<std::optional<DropTarget>>& Targets) {
+    std::vector<Message> names;
+    for (std::size_t i = 0; i < Paths.size() && i < Targets.size(); ++i) {
+        if (!Targets[i]) names.push_back(Message(MessageId::NotUsedFile).File(Paths[i]));
+    }
+    if (names.empty()) return std::nullopt;
+    return Notice{Notice::Tone::Information, Message(MessageId::NotUsedTitle),
+                  Message(MessageId::NotUsedFiles).Part(MessageList(names)), Message()};
 }
 
 // "*.bin *.md ... *.7z", from the extensions images and archives bear.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/loose_file_assignment.h"
 #include "app/notice.h"
 #include "app/secondary_data_install.h"
 #include "core/file_error.h"
@@ -21,6 +22,12 @@ Notice InstalledNotice(const std::string& Written);
 Notice ProblemNotice(const FileError& Problem);
 
 Notice AboutNotice();
+
+// The files of a drop that no place took (a nothing in Targets, as
+// AssignDroppedFiles gives them), named with the reason; nothing when every
+// file was taken.
+std::optional<Notice> NotUsedNotice(const std::vector<std::string>& Paths,
+                                    const std::vector<std::optional<DropTarget>>& Targets);
 
 // For a front end that installs a Combine.DAT dropped on it: when the file is
 // not found, the question whether to look again adds Note to Reason. Nothing

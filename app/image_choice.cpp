@@ -5,6 +5,7 @@
 #include "app/text_escapes.h"
 #include "core/file_error.h"
 #include "core/lock_on_rules.h"
+#include "core/utf8_path.h"
 #include "formats/image_opener.h"
 
 namespace orvendel {
@@ -30,6 +31,22 @@ std::optional<Refusal> RefusalFor(RomSlot Slot, const Cartridge& Cart) {
     return Slot == RomSlot::Rom1 ? RefusalAsRom1(Cart) : RefusalAsRom2(Cart);
 }
 
+// The name the user knows the image by: the archive member's, or the file's.
+std::string ShownName(const ImageLocation& Location) {
+    if (!Location.Member.empty()) return Location.Member;
+    return Utf8FromPath(PathFromUtf8(Location.Path).filename());
+}
+
+// A known cartridge chosen as ROM 1 belongs in ROM 2: the refusal says so,
+// naming the file and the cartridge.
+Message RefusalText(const Refusal& Said, const AcceptedImage& Image) {
+    const CartKindId type = Image.Identity.Cart.Type;
+    if (Said.Text != MessageId::Rom1NotSonicAndKnuckles || type == CartKindId::Unknown) return Message(Said.Text);
+    return Message(MessageId::WithNote)
+        .Part(Message(Said.Text))
+        .Part(Message(MessageId::GoesInRom2).File(ShownName(Image.Location)).Part(CartNameWords(type)));
+}
+
 ImageChoice Refuse(RomSlot Slot, ImageChoice Choice) {
     if (Choice.Status != ChoiceStatus::Accepted) return Choice;
     const std::optional<Refusal> refusal = RefusalFor(Slot, Choice.Image.Identity.Cart);
@@ -37,7 +54,7 @@ ImageChoice Refuse(RomSlot Slot, ImageChoice Choice) {
     ImageChoice refused;
     refused.Status = ChoiceStatus::Refused;
     refused.Title = Message(refusal->Title);
-    refused.Text = Message(refusal->Text);
+    refused.Text = RefusalText(*refusal, Choice.Image);
     return refused;
 }
 

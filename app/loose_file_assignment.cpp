@@ -1,7 +1,5 @@
 #include "app/loose_file_assignment.h"
 
-#include <algorithm>
-
 #include "app/image_choice.h"
 #include "app/secondary_data_install.h"
 
@@ -28,13 +26,39 @@ std::vector<RomSlot> AssignLooseFiles(const std::vector<std::string>& Paths) {
     return slots;
 }
 
+namespace {
+
+// Files dropped together on Frame: the frame takes the first, the secondary
+// data file goes to its place, and the other slot takes the first of the
+// rest it would take (ROM 1 only Sonic & Knuckles); each slot one file.
+std::vector<std::optional<DropTarget>> AssignToFrame(const std::vector<std::string>& Paths, RomSlot Frame,
+                                                     bool TakesSecondaryData) {
+    std::vector<std::optional<DropTarget>> targets(Paths.size());
+    const RomSlot other = Frame == RomSlot::Rom1 ? RomSlot::Rom2 : RomSlot::Rom1;
+    bool frameTaken = false, otherTaken = false;
+    for (std::size_t i = 0; i < Paths.size(); ++i) {
+        if (TakesSecondaryData && IsSecondaryDataCandidate(Paths[i])) {
+            targets[i] = DropTarget::SecondaryData;
+        } else if (!frameTaken) {
+            targets[i] = TargetOf(Frame);
+            frameTaken = true;
+        } else if (!otherTaken && (other == RomSlot::Rom2 || FitsRom1(Paths[i]))) {
+            targets[i] = TargetOf(other);
+            otherTaken = true;
+        }
+    }
+    return targets;
+}
+
+}  // namespace
+
 std::vector<std::optional<DropTarget>> AssignDroppedFiles(const std::vector<std::string>& Paths,
                                                           std::optional<RomSlot> Frame, bool TakesSecondaryData) {
+    if (Frame) return AssignToFrame(Paths, *Frame, TakesSecondaryData);
     std::vector<std::optional<DropTarget>> targets(Paths.size());
-    const std::size_t taken = Frame ? std::min<std::size_t>(Paths.size(), 1) : Paths.size();
     std::vector<std::string> images;
     std::vector<std::size_t> imageIndexes;
-    for (std::size_t i = 0; i < taken; ++i) {
+    for (std::size_t i = 0; i < Paths.size(); ++i) {
         if (TakesSecondaryData && IsSecondaryDataCandidate(Paths[i])) {
             targets[i] = DropTarget::SecondaryData;
         } else {
@@ -42,7 +66,7 @@ std::vector<std::optional<DropTarget>> AssignDroppedFiles(const std::vector<std:
             imageIndexes.push_back(i);
         }
     }
-    const std::vector<RomSlot> slots = Frame ? std::vector<RomSlot>(images.size(), *Frame) : AssignLooseFiles(images);
+    const std::vector<RomSlot> slots = AssignLooseFiles(images);
     for (std::size_t i = 0; i < slots.size(); ++i) targets[imageIndexes[i]] = TargetOf(slots[i]);
     return targets;
 }

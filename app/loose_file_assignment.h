@@ -19,10 +19,12 @@ std::vector<RomSlot> AssignLooseFiles(const std::vector<std::string>& Paths);
 enum class DropTarget { Rom1, Rom2, SecondaryData };
 
 // Where files dropped together go, in their order; nothing for a file not
-// taken. Dropped on a cartridge's frame (Frame), only the first file is
-// taken, as that frame's open dialog takes one. Where TakesSecondaryData, a
-// file meant as the secondary data file goes there wherever it is dropped;
-// the images go to Frame, or else as AssignLooseFiles says.
+// taken, which the front end names to the user (NotUsedNotice,
+// app/form_words.h). Where TakesSecondaryData, a file meant as the secondary
+// data file goes there wherever it is dropped. Dropped on a cartridge's frame
+// (Frame), the frame takes the first image, as its open dialog takes one, and
+// the other slot the first of the rest it would take (ROM 1 only Sonic &
+// Knuckles); elsewhere, the images go as AssignLooseFiles says.
 std::vector<std::optional<DropTarget>> AssignDroppedFiles(const std::vector<std::string>& Paths,
                                                           std::optional<RomSlot> Frame, bool TakesSecondaryData);
 

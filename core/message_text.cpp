@@ -1,7 +1,9 @@
 #include "core/message_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <iterator>
 
 #include "core/message_catalogue.h"
 
@@ -14,6 +16,25 @@ constexpr std::array kEnglish{
 #include "core/message_table.inc"
 #undef ORVENDEL_MESSAGE
 };
+
+// Messages whose single line feeds wrap them for the window's fixed width.
+constexpr MessageId kWrappedForTheWindow[] = {MessageId::SecondaryDataNotFound};
+
+bool WrappedForTheWindow(MessageId Id) {
+    return std::find(std::begin(kWrappedForTheWindow), std::end(kWrappedForTheWindow), Id) !=
+           std::end(kWrappedForTheWindow);
+}
+
+// A lone line feed becomes a space; a blank line between paragraphs stays.
+std::string Reflowed(std::string_view Text) {
+    std::string flowing(Text);
+    for (std::size_t i = 0; i < flowing.size(); ++i) {
+        const bool lone = flowing[i] == '\n' && (i == 0 || flowing[i - 1] != '\n') &&
+                          (i + 1 == flowing.size() || flowing[i + 1] != '\n');
+        if (lone) flowing[i] = ' ';
+    }
+    return flowing;
+}
 
 std::string ArgText(const Message::Arg& Given, const MessageStyle& Style) {
     switch (Given.Kind) {
@@ -38,7 +59,9 @@ std::string_view MessageTemplate(MessageId Id, Language Lang) {
 // A place with no argument is left empty; a % not followed by a digit or
 // another % stays as it is.
 std::string MessageText(const Message& Said, const MessageStyle& Style) {
-    const std::string_view pattern = MessageTemplate(Said.Id(), Style.Lang);
+    const std::string reflowed =
+        Style.Reflow && WrappedForTheWindow(Said.Id()) ? Reflowed(MessageTemplate(Said.Id(), Style.Lang)) : "";
+    const std::string_view pattern = reflowed.empty() ? MessageTemplate(Said.Id(), Style.Lang) : reflowed;
     std::string text;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         const char next = i + 1 < pattern.size() ? pattern[i + 1] : '\0';

@@ -15,6 +15,9 @@ namespace orvendel {
 struct MessageStyle {
     Language Lang = UserLanguage();
     std::function<std::string(std::string_view Path)> ShowFile;
+    // For a front end whose boxes wrap text themselves: the line feeds that
+    // only wrap a message to the window's fixed width become spaces.
+    bool Reflow = false;
 };
 
 // The one place a message becomes words.

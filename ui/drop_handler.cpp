@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <QWidget>
 
+#include "app/form_words.h"
 #include "app/loose_file_assignment.h"
 #include "ui/local_path.h"
 
@@ -39,6 +40,8 @@ DropHandler::DropHandler(QWidget* Window, QWidget* Rom1Frame, QWidget* Rom2Frame
 }
 
 void DropHandler::TakeSecondaryData(DataHandler Take) { TakeData_ = std::move(Take); }
+
+void DropHandler::TellNotUsed(NoticeHandler Tell) { TellNotUsed_ = std::move(Tell); }
 
 std::vector<RomSlot> DropHandler::SlotsForLooseFiles(const QStringList& Paths) {
     std::vector<std::string> paths;
@@ -76,6 +79,7 @@ DropHandler::Assignment DropHandler::AssignmentFor(QObject* Watched, const QMime
             where.Slots.push_back(*target == DropTarget::Rom1 ? RomSlot::Rom1 : RomSlot::Rom2);
         }
     }
+    where.NotUsed = NotUsedNotice(paths, targets);
     return where;
 }
 
@@ -136,6 +140,7 @@ void DropHandler::Highlight(const std::vector<RomSlot>& Slots) {
 void DropHandler::Open(const Assignment& Where) {
     for (std::size_t i = 0; i < Where.Slots.size(); ++i) Open_(Where.Slots[i], Where.Files[static_cast<qsizetype>(i)]);
     for (const QString& file : Where.SecondaryData) TakeData_(file);
+    if (Where.NotUsed && TellNotUsed_) TellNotUsed_(*Where.NotUsed);
 }
 
 }  // namespace orvendel

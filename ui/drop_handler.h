@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
+#include "app/notice.h"
 #include "app/rom_slot.h"
 
 class QDropEvent;
@@ -32,6 +35,10 @@ public:
     using DataHandler = std::function<void(const QString& Path)>;
     void TakeSecondaryData(DataHandler Take);
 
+    // Told, once the others are open, of the files of a drop no place took.
+    using NoticeHandler = std::function<void(const Notice& Said)>;
+    void TellNotUsed(NoticeHandler Tell);
+
     // Opens each file where a drop elsewhere on the window would put it.
     void OpenLooseFiles(const QStringList& Paths);
 
@@ -48,6 +55,7 @@ private:
         QStringList Files;
         std::vector<RomSlot> Slots;  // one for each file taken
         QStringList SecondaryData;   // files for the secondary data handler
+        std::optional<Notice> NotUsed;
         bool Empty() const { return Slots.empty() && SecondaryData.isEmpty(); }
     };
     Assignment AssignmentFor(QObject* Watched, const QMimeData* Data) const;
@@ -59,6 +67,7 @@ private:
     QWidget* Rom2Frame_;
     Opener Open_;
     DataHandler TakeData_;
+    NoticeHandler TellNotUsed_;
     // What the drag now over the window would do; worked out once as it enters.
     Assignment Pending_;
 };

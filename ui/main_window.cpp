@@ -114,6 +114,7 @@ MainWindow::MainWindow(DialogService& Dialogs, const QString& ProgramFolder, QWi
         Slot == RomSlot::Rom1 ? OpenRom1(Path) : OpenRom2(Path);
     });
     Drops_->TakeSecondaryData([this](const QString& Path) { OfferSecondaryData(Path); });
+    Drops_->TellNotUsed([this](const Notice& Said) { Show(Said); });
 
     connect(Rom1_.Select, &QPushButton::clicked, this, &MainWindow::onRom1SelectClicked);
     connect(Rom2_.Select, &QPushButton::clicked, this, &MainWindow::onRom2SelectClicked);

@@ -120,11 +120,21 @@ const ready = ask('start', {wasm: moduleBytes.buffer, words, language}, [moduleB
 // Messages
 
 const alertBox = document.getElementById('alert');
+const alertHome = alertBox.previousElementSibling;
 
-function showAlert(title, text) {
+// A message about one frame's file stands in that frame, under its button;
+// any other under the page's lead. Either way it is brought into view, as on
+// a phone the top of the page may be far above.
+function showAlert(title, text, frame = null) {
   document.getElementById('alert-title').textContent = title;
   document.getElementById('alert-text').textContent = text;
+  if (frame) {
+    frame.querySelector('.drop-hint').after(alertBox);
+  } else {
+    alertHome.after(alertBox);
+  }
   alertBox.hidden = false;
+  alertBox.scrollIntoView({block: 'nearest'});
 }
 
 function clearAlert() {
@@ -232,7 +242,7 @@ async function showChoice(slot, file, asking) {
       return;
     }
     if (answer.kind === 'refused') {
-      showAlert(answer.title, answer.text);
+      showAlert(answer.title, answer.text, frame);
       return;
     }
     if (answer.kind !== 'accepted') return;
@@ -314,6 +324,8 @@ async function combine() {
     if (answer.outcome === 'completed') {
       showFinished(words.CombinationComplete, answer.details);
       offerDownload(answer);
+      // The result is where a keyboard or a screen reader goes on from.
+      download.focus();
     } else if (answer.outcome === 'abandoned') {
       // The Combine.DAT the result needs could not be had: the page asks for it.
       showAlert(words.ErrorTitle, answer.text);
@@ -357,16 +369,27 @@ function droppedFiles(event) {
   return [...(event.dataTransfer && event.dataTransfer.files || [])];
 }
 
+// Files of a drop that no place took are named, after whatever the others
+// made the page say.
+function tellNotUsed({title, text}) {
+  if (alertBox.hidden) {
+    showAlert(title, text);
+  } else {
+    document.getElementById('alert-text').textContent += '\n\n' + text;
+  }
+}
+
 async function assignDroppedFiles(files, frame) {
   clearAlert();
   try {
     await ready;
-    const targets = await ask('assign', {files, frame});
+    const {targets, notUsed} = await ask('assign', {files, frame});
     for (let i = 0; i < files.length; ++i) {
       if (targets[i] === 'rom1') await choose(1, files[i]);
       if (targets[i] === 'rom2') await choose(2, files[i]);
       if (targets[i] === 'combineDat') await chooseCombineDat(files[i]);
     }
+    if (notUsed) tellNotUsed(notUsed);
   } catch (error) {
     showFailure(error);
   }

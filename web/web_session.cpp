@@ -9,6 +9,7 @@
 
 #include "app/combination.h"
 #include "app/combine_ports.h"
+#include "app/form_words.h"
 #include "app/loose_file_assignment.h"
 #include "app/secondary_data_check.h"
 #include "app/text_escapes.h"
@@ -34,7 +35,16 @@ val Shown(std::string Text) { return val(PageFileSystem().Shown(std::move(Text))
 std::string Words(const Message& Said) {
     MessageStyle style;
     style.ShowFile = [](std::string_view Path) { return PageFileSystem().ShownName(std::string(Path)); };
+    style.Reflow = true;  // the page's boxes wrap text to their own width
     return PageFileSystem().Shown(MessageText(Said, style));
+}
+
+// A notice as the page shows it in its alert: {title, text}.
+val NoticeObject(const Notice& Said) {
+    val shown = val::object();
+    shown.set("title", Words(Said.Title));
+    shown.set("text", Words(Said.Text));
+    return shown;
 }
 
 val Failure(std::string Text) {
@@ -222,10 +232,15 @@ val WebSession::AssignDroppedFiles(const val& Files, int Frame) {
     }
     const std::optional<RomSlot> frame = Frame == 0 ? std::nullopt : std::optional<RomSlot>(SlotOf(Frame));
     const std::vector<std::optional<DropTarget>> targets = orvendel::AssignDroppedFiles(paths, frame, true);
+    val answer = val::object();
+    val places = val::array();
+    for (const std::optional<DropTarget>& target : targets) places.call<void>("push", Text(TargetName(target)));
+    answer.set("targets", places);
+    // Worded while the files are held, so that they are named as the visitor knows them.
+    if (const std::optional<Notice> notUsed = NotUsedNotice(paths, targets)) {
+        answer.set("notUsed", NoticeObject(*notUsed));
+    }
     for (const std::string& path : paths) files.Release(path);
-
-    val answer = val::array();
-    for (const std::optional<DropTarget>& target : targets) answer.call<void>("push", Text(TargetName(target)));
     return answer;
 }
 

@@ -34,8 +34,9 @@ public:
     emscripten::val ChooseMember(int Slot, int Index);
     // What the page shows while the file of that name is read.
     std::string ReadingText(const std::string& Name) const;
-    // Where each dropped file goes, in order: "rom1", "rom2", "combineDat", or
-    // "" for a file a frame does not take. Frame is the slot of the frame they
+    // Where each dropped file goes, in order, as {targets: ["rom1", "rom2",
+    // "combineDat", or "" for a file no place takes], notUsed: {title, text}
+    // naming those, where there are any}. Frame is the slot of the frame they
     // were dropped on, 0 for anywhere else. Files: [{file, name}].
     emscripten::val AssignDroppedFiles(const emscripten::val& Files, int Frame);
     // {ready: false} until both slots hold an image; then {ready: true, title,

@@ -212,7 +212,8 @@ TEST_F(CombineFormTest, ARefusalKeepsTheFrameButForgetsItsFile) {
 
     const SlotAnswer answer = front.Open(RomSlot::Rom1, s3);
     EXPECT_EQ(answer.Status, SlotAnswer::Kind::Refused);
-    EXPECT_EQ(front.Last(), "Error | You must have ROM 1 as Sonic & Knuckles.");
+    EXPECT_EQ(front.Last(),
+              "Error | You must have ROM 1 as Sonic & Knuckles.\ns3.bin is Sonic the Hedgehog 3, which goes in ROM 2.");
     const FrameView after = front.Form.Frame(RomSlot::Rom1);
     EXPECT_EQ(MessageText(after.Title), MessageText(before.Title));
     EXPECT_EQ(MessageText(after.Summary), MessageText(before.Summary));

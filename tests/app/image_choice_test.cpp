@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/form_words.h"
 #include "app/loose_file_assignment.h"
 #include "core/message_text.h"
 #include "tests/support/cart_image_builder.h"
@@ -51,7 +52,8 @@ TEST_F(ImageChoiceTest, EachSlotAcceptsWhatItMayTakeAndRefusesTheRest) {
     const Case cases[] = {
         {RomSlot::Rom1, "sk.bin", "", ChoiceStatus::Accepted, "SK", ""},
         {RomSlot::Rom1, "one.zip", "", ChoiceStatus::Accepted, "SK", ""},
-        {RomSlot::Rom1, "s3.bin", "", ChoiceStatus::Refused, "", "You must have ROM 1 as Sonic & Knuckles."},
+        {RomSlot::Rom1, "s3.bin", "", ChoiceStatus::Refused, "",
+         "You must have ROM 1 as Sonic & Knuckles.\ns3.bin is Sonic the Hedgehog 3, which goes in ROM 2."},
         {RomSlot::Rom1, "s3k.bin", "", ChoiceStatus::Refused, "",
          "You can not combine a ROM that is already locked on."},
         {RomSlot::Rom2, "s3.bin", "", ChoiceStatus::Accepted, "S3", ""},
@@ -59,7 +61,8 @@ TEST_F(ImageChoiceTest, EachSlotAcceptsWhatItMayTakeAndRefusesTheRest) {
         {RomSlot::Rom2, "s3k.bin", "", ChoiceStatus::Refused, "",
          "You can not combine a ROM that is already locked on."},
         {RomSlot::Rom2, "two.7z", "b_s3.bin", ChoiceStatus::Accepted, "S3", ""},
-        {RomSlot::Rom1, "two.7z", "a_s1.bin", ChoiceStatus::Refused, "", "You must have ROM 1 as Sonic & Knuckles."},
+        {RomSlot::Rom1, "two.7z", "a_s1.bin", ChoiceStatus::Refused, "",
+         "You must have ROM 1 as Sonic & Knuckles.\na_s1.bin is Sonic the Hedgehog 1, which goes in ROM 2."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.File + "#" + c.Member);
@@ -116,8 +119,8 @@ TEST_F(ImageChoiceTest, LooseFilesGiveTheFirstSonicAndKnucklesToRom1AndTheRestTo
               (std::vector<RomSlot>{RomSlot::Rom2, RomSlot::Rom1}));
 }
 
-// The window and the page both drop through this; a frame takes one file,
-// as its open dialog does.
+// The window and the page both drop through this; a frame takes one image,
+// as its open dialog does, and no file is left without a place or a word.
 TEST_F(ImageChoiceTest, DroppedFilesGoToTheFrameTheSecondaryDataOrAsLooseFiles) {
     const auto path = [this](const std::string& Name) { return (*Folder_ / Name).string(); };
     using Targets = std::vector<std::optional<DropTarget>>;
@@ -126,6 +129,8 @@ TEST_F(ImageChoiceTest, DroppedFilesGoToTheFrameTheSecondaryDataOrAsLooseFiles) 
     constexpr auto data = DropTarget::SecondaryData;
     const std::vector<std::string> dataThenImages{path("Combine.DAT"), path("s3.bin"), path("sk.bin")};
     const std::vector<std::string> imagesThenData{path("s3.bin"), path("Combine.DAT")};
+    const std::vector<std::string> pair{path("s3.bin"), path("sk.bin")};
+    const std::vector<std::string> three{path("sk.bin"), path("s3.bin"), path("s3k.bin")};
     const struct {
         const char* Label;
         std::vector<std::string> Paths;
@@ -135,12 +140,27 @@ TEST_F(ImageChoiceTest, DroppedFilesGoToTheFrameTheSecondaryDataOrAsLooseFiles) 
     } cases[] = {
         {"loose, with the data", dataThenImages, std::nullopt, true, {data, rom2, rom1}},
         {"loose, no data taken", dataThenImages, std::nullopt, false, {rom2, rom2, rom1}},
-        {"on a frame, the data first", dataThenImages, RomSlot::Rom2, true, {data, std::nullopt, std::nullopt}},
-        {"on a frame, an image first", imagesThenData, RomSlot::Rom1, true, {rom1, std::nullopt}},
+        {"on a frame, the data first", dataThenImages, RomSlot::Rom2, true, {data, rom2, rom1}},
+        {"on a frame, an image first", imagesThenData, RomSlot::Rom1, true, {rom1, data}},
+        {"a pair on ROM 2: Sonic & Knuckles to ROM 1", pair, RomSlot::Rom2, true, {rom2, rom1}},
+        {"a pair on ROM 1: the other to ROM 2", pair, RomSlot::Rom1, true, {rom1, rom2}},
+        {"ROM 1 takes no other cartridge",
+         {path("s3.bin"), path("s3k.bin")},
+         RomSlot::Rom2,
+         true,
+         {rom2, std::nullopt}},
+        {"one image a slot", three, RomSlot::Rom1, true, {rom1, rom2, std::nullopt}},
         {"nothing dropped", {}, RomSlot::Rom1, true, {}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(AssignDroppedFiles(c.Paths, c.Frame, c.TakesSecondaryData), c.Expected) << c.Label;
+        const Targets targets = AssignDroppedFiles(c.Paths, c.Frame, c.TakesSecondaryData);
+        EXPECT_EQ(targets, c.Expected) << c.Label;
+        // Every file not used is named to the user; none is named otherwise.
+        const std::optional<Notice> notUsed = NotUsedNotice(c.Paths, targets);
+        const std::string text = notUsed ? MessageText(notUsed->Text) : std::string();
+        for (std::size_t i = 0; i < c.Paths.size() && i < targets.size(); ++i) {
+            EXPECT_EQ(text.find(c.Paths[i]) != std::string::npos, !targets[i]) << c.Label << " " << c.Paths[i];
+        }
     }
 }
 

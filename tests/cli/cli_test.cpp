@@ -383,7 +383,7 @@ TEST(OrvendelCli, Combine) {
          {"combine", "{}/s3.bin", "{}/s2.bin", "{}/out.bin"},
          1,
          "",
-         "You must have ROM 1 as Sonic & Knuckles\\.\n"},
+         "You must have ROM 1 as Sonic & Knuckles\\.\ns3\\.bin is Sonic the Hedgehog 3, which goes in ROM 2\\.\n"},
         {"ROM 1 already combined",
          {"combine", "{}/sk-combined.bin", "{}/s3.bin", "{}/out.bin"},
          1,
@@ -604,7 +604,7 @@ TEST(OrvendelCli, ScriptingAndQuietOptions) {
          {"combine", "--quiet", "{}/s3.bin", "{}/s2.bin", "{}/out.bin"},
          1,
          "",
-         "You must have ROM 1 as Sonic & Knuckles\\.\n"},
+         "You must have ROM 1 as Sonic & Knuckles\\.\ns3\\.bin is Sonic the Hedgehog 3, which goes in ROM 2\\.\n"},
         {"identify --quiet",
          {"identify", "--quiet", "{}/sk.bin", "{}/missing.bin"},
          1,
@@ -644,9 +644,9 @@ TEST(OrvendelCli, SpeaksTheLocaleLanguageButNotInJson) {
     const std::string germanRefusal =
         std::string(MessageTemplate(MessageId::Rom1NotSonicAndKnuckles, Language::German));
     const std::vector<std::string> wrongRom1{"combine", "{}/s3.bin", "{}/s2.bin", "{}/out.bin"};
-    EXPECT_EQ(space.Start(wrongRom1, german).Err, germanRefusal + "\n");
+    EXPECT_EQ(space.Start(wrongRom1, german).Err.substr(0, germanRefusal.size() + 1), germanRefusal + "\n");
     EXPECT_EQ(space.Start(wrongRom1, {{"LC_ALL", "C"}, {"LANG", "de_DE.UTF-8"}}).Err,
-              "You must have ROM 1 as Sonic & Knuckles.\n");
+              "You must have ROM 1 as Sonic & Knuckles.\ns3.bin is Sonic the Hedgehog 3, which goes in ROM 2.\n");
 
     const std::string germanHelp = space.Start({"--help"}, german).Out;
     EXPECT_NE(germanHelp.find(std::string(MessageTemplate(MessageId::CliHelpUsage, Language::German)) + ": "),

@@ -38,6 +38,23 @@ TEST(MessageText, ComparesAsValues) {
     EXPECT_NE(one, Message(MessageId::FileProblemListed).File("x").Number(3));
 }
 
+// A front end that wraps text itself joins the lines the window breaks for
+// its width, and no others: not a list's, not a message's around it.
+TEST(MessageText, ReflowJoinsOnlyTheLinesWrappedForTheWindow) {
+    const Message said =
+        Message(MessageId::SecondaryDataNotFoundPutIn).Part(Message(MessageId::SecondaryDataNotFound)).File("/data");
+    MessageStyle flowing;
+    flowing.Reflow = true;
+    EXPECT_EQ(MessageText(said, flowing),
+              "The Combine.DAT file was not found. This file is required to combine Sonic 2 with Sonic & "
+              "Knuckles.\nPut it in /data");
+    EXPECT_EQ(MessageText(said),
+              "The Combine.DAT file was not found. This\nfile is required to combine Sonic 2 with\nSonic & "
+              "Knuckles.\nPut it in /data");
+    const Message listed = Message(MessageId::ImageHashes).Text("Size: 4 bytes").Text("0").Text("1");
+    EXPECT_EQ(MessageText(listed, flowing), MessageText(listed));
+}
+
 }  // namespace
 
 }  // namespace orvendel

@@ -252,8 +252,11 @@ void DropHandlerTest::drops_data() {
         << "frmRom1" << QStringList{"s3.bin"} << true << none << none << QStringList{"Error"};
     QTest::newRow("S&K on the ROM 2 frame")
         << "fraRom2" << QStringList{"sk-2mib.bin"} << true << none << "sk-2mib.bin" << QStringList{};
-    QTest::newRow("a frame takes the first file only")
-        << "fraRom2" << QStringList{"s3.bin", "s2.bin"} << true << none << "s3.bin" << QStringList{};
+    QTest::newRow("a frame takes the first image and names the file not used")
+        << "fraRom2" << QStringList{"s3.bin", "s2.bin"} << true << none << "s3.bin" << QStringList{"Files not used"};
+    QTest::newRow("a pair on the ROM 2 frame: S&K goes to ROM 1")
+        << "fraRom2" << QStringList{"s3.bin", "sk.bin"} << true << "sk.bin"
+        << "s3.bin" << QStringList{};
     QTest::newRow("elsewhere: S&K after another image")
         << "frmMain" << QStringList{"s3.bin", "sk.bin"} << true << "sk.bin"
         << "s3.bin" << QStringList{};

@@ -133,7 +133,7 @@ void LanguagesTest::startStateAndARefusalInTheUserLanguage() {
 
     w.ChooseRom1OfType(CartKindId::Sonic3);
     QCOMPARE(w.Dialogs.Shown.back().Title, Said(MessageId::ErrorTitle, language));
-    QCOMPARE(w.LastMessageText(), Said(MessageId::Rom1NotSonicAndKnuckles, language));
+    QVERIFY(w.LastMessageText().startsWith(Said(MessageId::Rom1NotSonicAndKnuckles, language) + u'\n'));
     QVERIFY(w.LastMessageText() != QStringLiteral("You must have ROM 1 as Sonic & Knuckles."));
 
     // A cartridge's name stays; "unknown" is a word like any other.

@@ -289,7 +289,8 @@ void MainWindowTest::rom1Selection_data() {
                                     << "You can not combine a ROM that is already locked on.";
     QTest::newRow("Sonic 2") << "GM 00001051-02"
                              << "SONIC THE             HEDGEHOG 2" << qint64(4096) << "Error"
-                             << "You must have ROM 1 as Sonic & Knuckles.";
+                             << "You must have ROM 1 as Sonic & Knuckles.\n"
+                                "rom1.bin is Sonic the Hedgehog 2, which goes in ROM 2.";
     QTest::newRow("unknown") << "XX"
                              << "SOMETHING" << qint64(1024) << "Error"
                              << "You must have ROM 1 as Sonic & Knuckles.";
@@ -460,7 +461,8 @@ void MainWindowTest::refusedRom1KeepsThePreviousOneAndClearsThePath() {
     w.ChooseRom1OfType(CartKindId::SonicAndKnuckles);
     const QString serialBefore = w.Text("lblROM1SN");
     w.ChooseRom1OfType(CartKindId::Sonic3);
-    QCOMPARE(w.LastMessageText(), "You must have ROM 1 as Sonic & Knuckles.");
+    QCOMPARE(w.LastMessageText(),
+             "You must have ROM 1 as Sonic & Knuckles.\nrom1_S3.bin is Sonic the Hedgehog 3, which goes in ROM 2.");
     QCOMPARE(w.Text("lblROM1SN"), serialBefore);
     QCOMPARE(w.Picture("imgRom1"), "imgSK");
     QVERIFY(w.Main.Form().Image(RomSlot::Rom1).has_value());

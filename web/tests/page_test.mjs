@@ -121,7 +121,8 @@ test('Sonic 2 without Combine.DAT: the page asks for it, says why, and offers no
   await upload(page, '#rom1-file', fixture('sk.bin'));
   await upload(page, '#rom2-file', fixture('sonic2.bin'));
   await waitForText(page, '#output .title', 'Knuckles in Sonic 2');
-  const reason = 'The Combine.DAT file was not found. This\nfile is required to combine Sonic 2 with\nSonic & Knuckles.';
+  // In the page's own width, not broken where the window's lines end.
+  const reason = 'The Combine.DAT file was not found. This file is required to combine Sonic 2 with Sonic & Knuckles.';
   assert.equal(await text(page, '#combine-dat-reason'), reason);
   await page.click('#combine');
   assert.equal(await alertText(page), 'Error\n' + reason);
@@ -150,7 +151,8 @@ test('Sonic 2 with a Combine.DAT of its own: warned, then combined with it', asy
 
 test('refusals appear in the page\'s alert with the window\'s texts, and keep what was accepted', async () => {
   const cases = [
-    {input: '#rom1-file', file: 'sonic3.bin', alert: 'Error\nYou must have ROM 1 as Sonic & Knuckles.'},
+    {input: '#rom1-file', file: 'sonic3.bin',
+      alert: 'Error\nYou must have ROM 1 as Sonic & Knuckles.\nsonic3.bin is Sonic the Hedgehog 3, which goes in ROM 2.'},
     {input: '#rom1-file', file: 'locked-on.bin', alert: 'Lock-On Error\nYou can not combine a ROM that is already locked on.'},
     {input: '#rom2-file', file: 'locked-on.bin', alert: 'Lock-On Error\nYou can not combine a ROM that is already locked on.'},
   ];
@@ -337,10 +339,11 @@ test('a file changed since it was chosen is refused under the name the visitor k
   rmSync(folder, {recursive: true, force: true});
 });
 
-test('files dropped outside the frames are placed as the window places them, Combine.DAT too', async () => {
-  const {page} = await freshPage();
-  // The files the page is given come from a file input of the test's own.
+// Drops Files on the element Selector finds, as a visitor's drag would; the
+// files come from a file input of the test's own.
+async function drop(page, selector, files) {
   await page.evaluate(() => {
+    document.getElementById('test-files')?.remove();
     const input = document.createElement('input');
     input.type = 'file';
     input.multiple = true;
@@ -348,16 +351,60 @@ test('files dropped outside the frames are placed as the window places them, Com
     document.body.append(input);
   });
   const input = await page.$('#test-files');
-  await input.uploadFile(fixture('sonic2.bin'), fixture('sk.zip'), fixture('Combine.DAT'));
-  await page.evaluate(() => {
+  await input.uploadFile(...files);
+  await page.evaluate((target) => {
     const transfer = new DataTransfer();
     for (const file of document.getElementById('test-files').files) transfer.items.add(file);
-    document.querySelector('footer').dispatchEvent(new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));
-  });
+    document.querySelector(target).dispatchEvent(new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));
+  }, selector);
+}
+
+test('files dropped outside the frames are placed as the window places them, Combine.DAT too', async () => {
+  const {page} = await freshPage();
+  await drop(page, 'footer', [fixture('sonic2.bin'), fixture('sk.zip'), fixture('Combine.DAT')]);
   await waitForText(page, '#combine-dat-state', 'is not the known lock-on data');
   await waitForText(page, '#output .title', 'Knuckles in Sonic 2');
   assert.equal(await text(page, '#rom1 .title'), 'Sonic & Knuckles');
   assert.equal(await text(page, '#rom2 .title'), 'Sonic the Hedgehog 2');
+});
+
+test('two images dropped on one frame: the other goes where it fits, or is named as not used', async () => {
+  const {page} = await freshPage();
+  await drop(page, '#rom2', [fixture('sonic3.bin'), fixture('sk.bin')]);
+  await waitForText(page, '#output .title', 'Sonic 3 & Knuckles');
+  assert.equal(await text(page, '#rom1 .title'), 'Sonic & Knuckles');
+  assert.equal(await text(page, '#rom2 .title'), 'Sonic the Hedgehog 3');
+  assert.ok(await page.$eval('#alert', (box) => box.hidden), 'nothing to tell');
+
+  await drop(page, '#rom2', [fixture('sonic2.bin'), fixture('sonic3.bin')]);
+  await waitForText(page, '#rom2 .title', 'Sonic the Hedgehog 2');
+  assert.match(await alertText(page),
+      /^Files not used\nEach ROM takes one image of the files dropped together, so these were not used:\n\s*sonic3\.bin$/);
+});
+
+test('on a phone, a refusal stands by the input it answers, in view, and no drop is offered', async () => {
+  const {page} = await freshPage();
+  await page.setViewport({width: 390, height: 844, hasTouch: true, isMobile: true});
+  assert.equal(await page.$eval('#rom2 .drop-hint', (hint) => getComputedStyle(hint).display), 'none');
+  await page.$eval('#rom2-file', (input) => input.closest('.cart').scrollIntoView({block: 'end'}));
+  await upload(page, '#rom2-file', fixture('no image.zip'));
+  assert.match(await alertText(page), /"no image\.zip"/);
+  const where = await page.$eval('#alert', (box) => {
+    const {top, bottom} = box.getBoundingClientRect();
+    return {top, bottom, height: innerHeight, inFrame: box.closest('.cart')?.id};
+  });
+  assert.equal(where.inFrame, 'rom2');
+  assert.ok(where.top >= 0 && where.bottom <= where.height, `the alert is at ${where.top}..${where.bottom} of ${where.height}`);
+});
+
+test('with a mouse, each frame offers to take a dropped file; after combining, the result has the focus', async () => {
+  const {page, session, downloads} = await freshPage();
+  assert.notEqual(await page.$eval('#rom1 .drop-hint', (hint) => getComputedStyle(hint).display), 'none');
+  await upload(page, '#rom1-file', fixture('sk.bin'));
+  await upload(page, '#rom2-file', fixture('sonic3.bin'));
+  await waitForText(page, '#output .title', 'Sonic 3 & Knuckles');
+  await combineAndDownload(page, session, downloads);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'download');
 });
 
 // The words come from the message table when the page is packed.
@@ -413,7 +460,8 @@ test('a French browser gets the page in French, refusals too; a language chosen 
   assert.equal(await page.$eval('#language', (menu) => menu.value), 'fr');
 
   await upload(page, '#rom1-file', fixture('sonic3.bin'));
-  assert.equal(await alertText(page), `${french.ErrorTitle}\n${french.Rom1NotSonicAndKnuckles}`);
+  const goesInRom2 = french.GoesInRom2.replace('%1', 'sonic3.bin').replace('%2', 'Sonic the Hedgehog 3');
+  assert.equal(await alertText(page), `${french.ErrorTitle}\n${french.Rom1NotSonicAndKnuckles}\n${goesInRom2}`);
   await upload(page, '#rom1-file', fixture('sk.bin'));
   await waitForText(page, '#rom1 .title', 'Sonic & Knuckles');
 
