@@ -6,6 +6,7 @@
 #include <memory>
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -27,6 +28,7 @@
 #include "ui/core_text.h"
 #include "ui/drop_handler.h"
 #include "ui/fixed_layout.h"
+#include "ui/frame_details.h"
 #include "ui/local_path.h"
 #include "ui/picture_box.h"
 #include "ui/progress_window.h"
@@ -61,6 +63,18 @@ MessageIcon IconOf(Notice::Tone Tone) {
             break;
     }
     return MessageIcon::Critical;
+}
+
+bool AsksForContextMenu(const QKeyEvent& Key) {
+    return Key.key() == Qt::Key_Menu || (Key.key() == Qt::Key_F10 && Key.modifiers() == Qt::ShiftModifier);
+}
+
+// As the platforms that open context menus from the keyboard do: at the
+// control's centre, passed on to its parents until one takes it.
+void OpenContextMenu(QWidget* Control) {
+    const QPoint centre = Control->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, centre, Control->mapToGlobal(centre));
+    QCoreApplication::sendEvent(Control, &event);
 }
 
 constexpr qint64 kWriterWaitStepMs = 10;
@@ -156,6 +170,8 @@ MainWindow::CartFrame MainWindow::CreateCartFrame(const CartFrameNames& Names, c
     // An ampersand in a serial number marks an access key, as on a caption;
     // the text stays plain, so header bytes are never read as markup.
     new AccessKeyProxy(cart.Serial, cart.Select);
+    cart.Details =
+        new FrameDetails(cart.Frame, orvendel::Caption(Message(MessageId::CopyDetails)), {cart.Title, cart.Image});
     return cart;
 }
 
@@ -265,9 +281,7 @@ void MainWindow::ShowFrame(const CartFrame& Cart, const FrameView& View) {
     Cart.Title->setText(Words(View.Title));
     Cart.Serial->setText(CoreText(View.Serial));
     ShowPicture(Cart.Image, View.Picture, View.Description);
-    const QString summary = Words(View.Summary);
-    Cart.Title->setToolTip(summary);
-    Cart.Image->setToolTip(summary);
+    Cart.Details->Show(View.Filled ? Words(View.Summary) : QString());
 }
 
 // The predicted result, or the empty frame until there is one.
@@ -369,12 +383,17 @@ void MainWindow::OfferSecondaryData(const QString& Path) {
 void MainWindow::onAboutClicked() { Show(AboutNotice()); }
 
 // Enter presses the focused button, as Space does; push buttons do so by
-// themselves only in dialogs.
+// themselves only in dialogs. The menu key and Shift+F10 open the focused
+// control's context menu, which not every platform does by itself.
 void MainWindow::keyPressEvent(QKeyEvent* Event) {
     auto* button = qobject_cast<QPushButton*>(focusWidget());
     const bool enter = Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter;
     if (enter && button != nullptr && button->isEnabled()) {
         button->click();
+        return;
+    }
+    if (AsksForContextMenu(*Event) && focusWidget() != nullptr) {
+        OpenContextMenu(focusWidget());
         return;
     }
     QWidget::keyPressEvent(Event);

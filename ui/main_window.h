@@ -18,6 +18,7 @@ class QPushButton;
 namespace orvendel {
 
 class DropHandler;
+class FrameDetails;
 class PictureBox;
 
 // The program's window: the two cartridges, the predicted result and the
@@ -64,6 +65,7 @@ private:
         QLabel* Title = nullptr;
         QLabel* Serial = nullptr;
         QPushButton* Select = nullptr;
+        FrameDetails* Details = nullptr;
     };
     struct CartFrameNames {
         const char* Frame;

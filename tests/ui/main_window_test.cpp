@@ -1,8 +1,10 @@
 #include <QAccessible>
+#include <QClipboard>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -26,6 +28,25 @@ constexpr std::uint64_t kTwoMiB = WindowDriver::kTwoMiB;
 const QString kNoMessage;
 
 using Window = WindowDriver;
+
+// Opens the context menu on Control as a user does: Key pressed with the
+// focus on it, or a right click on it when Key is 0. The menu now up, if any.
+QMenu* OpenContextMenu(Window& W, const char* Control, int Key, Qt::KeyboardModifiers Modifiers) {
+    QWidget* control = W.Control(Control);
+    if (Key == 0) {
+        QTest::mouseClick(W.Main.windowHandle(), Qt::RightButton, {},
+                          control->mapTo(&W.Main, control->rect().center()));
+    } else {
+        control->setFocus();
+        QTest::keyClick(control, Qt::Key(Key), Modifiers);
+    }
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+QString AccessibleDescription(QWidget* Control) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(Control);
+    return face == nullptr ? QStringLiteral("<none>") : face->text(QAccessible::Description);
+}
 
 }  // namespace
 
@@ -55,6 +76,8 @@ private slots:
     void dialogsStartWithTheirLastPath();
     void takenImagesAreRemembered();
     void tooltipsGiveSizeAndDigests();
+    void frameMenuCopiesTheDetails_data();
+    void frameMenuCopiesTheDetails();
 
     void preview_data();
     void preview();
@@ -591,6 +614,71 @@ void MainWindowTest::tooltipsGiveSizeAndDigests() {
     const QString before = w.Control("imgRom1")->toolTip();
     w.ChooseRom1OfType(CartKindId::Sonic3, 4096);
     QCOMPARE(w.Control("imgRom1")->toolTip(), before);
+}
+
+// The tooltip's details are also the frame's description, and what its one
+// menu entry copies; the menu opens from the keyboard on the frame's button.
+void MainWindowTest::frameMenuCopiesTheDetails_data() {
+    QTest::addColumn<QByteArray>("button");
+    QTest::addColumn<QByteArray>("opener");  // where the menu is opened
+    QTest::addColumn<int>("key");            // 0: a right click
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QByteArray>("frame");
+    QTest::addColumn<QByteArray>("title");
+    QTest::newRow("ROM 1, menu key") << QByteArray("cmdROM1Select") << QByteArray("cmdROM1Select") << int(Qt::Key_Menu)
+                                     << int(Qt::NoModifier) << QByteArray("frmRom1") << QByteArray("lblROM1Title");
+    QTest::newRow("ROM 2, Shift+F10") << QByteArray("cmdROM2Select") << QByteArray("cmdROM2Select") << int(Qt::Key_F10)
+                                      << int(Qt::ShiftModifier) << QByteArray("fraRom2") << QByteArray("lblROM2Title");
+    QTest::newRow("ROM 1, right click on the picture")
+        << QByteArray("cmdROM1Select") << QByteArray("imgRom1") << 0 << int(Qt::NoModifier) << QByteArray("frmRom1")
+        << QByteArray("lblROM1Title");
+}
+
+void MainWindowTest::frameMenuCopiesTheDetails() {
+    QFETCH(QByteArray, button);
+    QFETCH(QByteArray, opener);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QByteArray, frame);
+    QFETCH(QByteArray, title);
+    Window w;
+    w.Main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w.Main));
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const auto copied = [&] {
+        clipboard->clear();
+        QMenu* menu = OpenContextMenu(w, opener.constData(), key, Qt::KeyboardModifiers(modifiers));
+        if (menu == nullptr) return QStringLiteral("<no menu>");
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+        return clipboard->text();
+    };
+
+    // Nothing to copy before an image is chosen.
+    QMenu* menu = OpenContextMenu(w, opener.constData(), key, Qt::KeyboardModifiers(modifiers));
+    QVERIFY(menu != nullptr);
+    QCOMPARE(menu->actions().size(), 1);
+    QCOMPARE(menu->actions()[0]->text(), "Copy details");
+    QVERIFY(!menu->actions()[0]->isEnabled());
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+    QCOMPARE(AccessibleDescription(w.Control(frame.constData())), QString());
+
+    const QString image = button == "cmdROM1Select"
+                              ? w.Files.WriteOfType("rom1.bin", CartKindId::SonicAndKnuckles, 8192)
+                              : w.Files.WriteOfType("rom2.bin", CartKindId::Sonic3, 5000);
+    w.Choose(button.constData(), image);
+    const QString details = w.Control(title.constData())->toolTip();
+    QVERIFY2(details.startsWith("Size: ") && details.contains("SHA-1: "), qPrintable(details));
+    QCOMPARE(copied(), details);
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    QCOMPARE(AccessibleDescription(w.Control(frame.constData())), details);
+
+    // A refused choice keeps the image shown before, and its details.
+    w.Choose(button.constData(), "/nonexistent/gone.bin");
+    QCOMPARE(w.Dialogs.Shown.size(), 1u);
+    QCOMPARE(copied(), details);
+    QCOMPARE(AccessibleDescription(w.Control(frame.constData())), details);
 }
 
 }  // namespace orvendel
