@@ -74,8 +74,9 @@ public:
     std::string Read(const std::string& Name) const { return ReadFile(Folder / Name); }
 
     // "{}" in an argument stands for this folder, written with "/" on every
-    // system so that a path reads the same in text and in JSON.
-    // Language: the variables that choose it, set over the "C" locale.
+    // system so that a path reads the same in text and in JSON. The program
+    // runs in this folder, so that whatever it writes there by name alone is
+    // seen. Language: the variables that choose it, set over the "C" locale.
     Run Start(std::vector<std::string> Args, const std::map<std::string, std::string>& Language = {}) const {
         for (std::string& arg : Args) {
             for (std::size_t at; (at = arg.find("{}")) != std::string::npos;) {
@@ -87,7 +88,7 @@ public:
         // is what it meets where none is set.
         if (!kWindows) environment["LC_ALL"] = "C";
         for (const auto& [name, value] : Language) environment[name] = value;
-        orvendel::ProgramRun run = orvendel::RunProgram(Program(), Args, environment, kChildTimeout);
+        orvendel::ProgramRun run = orvendel::RunProgram(Program(), Args, environment, kChildTimeout, Folder);
         if (run.Status == -1) ADD_FAILURE() << "orvendel-cli did not start or did not finish in time";
         return {run.Status, TextLines(run.Out), TextLines(run.Err)};
     }
@@ -128,17 +129,23 @@ struct Case {
     std::string OutPattern;  // regular expression the whole of standard output matches
     std::string ErrPattern;  // the same for standard error
     std::function<void(const Workspace&)> Prepare = nullptr;
-    // What "out.bin" holds afterwards; nullopt: it does not exist.
+    // What OutputName holds afterwards; nullopt: it does not exist.
     std::function<std::optional<std::string>(const Workspace&)> Output = nullptr;
     // Looks at what else the command did.
     std::function<void(const Workspace&)> Check = nullptr;
+    // The one file in the folder the command may write.
+    std::string OutputName = "out.bin";
 };
 
 std::string Escaped(const std::string& Text) {
     return std::regex_replace(Text, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
 }
 
-const std::string kUsageLines = "Usage: orvendel-cli identify \\[--json \\| --quiet\\] IMAGE\\.\\.\\.\n(.|\n)*";
+const std::string kUsageLines = Escaped(
+    "Usage: orvendel-cli identify [--json | --quiet] IMAGE...\n"
+    "       orvendel-cli combine [--combine-dat FILE] [--overwrite] [--json | --quiet] ROM1 ROM2 [OUTPUT]\n"
+    "       orvendel-cli install-data FILE\n"
+    "Run 'orvendel-cli --help' for more.\n");
 const std::string kUsagePattern = "orvendel-cli: [^\n]+\n" + kUsageLines;
 const std::string kHex8 = "[0-9a-f]{8}", kHex40 = "[0-9a-f]{40}";
 
@@ -176,14 +183,14 @@ void RunCases(const std::vector<Case>& Cases) {
         EXPECT_TRUE(std::regex_match(run.Err, std::regex(errPattern))) << "standard error:\n" << run.Err;
         auto after = space.Contents();
         if (expectedOutput) {
-            EXPECT_EQ(after["out.bin"], *expectedOutput);
+            EXPECT_EQ(after[c.OutputName], *expectedOutput);
         } else {
-            EXPECT_EQ(after.count("out.bin"), before.count("out.bin"));
+            EXPECT_EQ(after.count(c.OutputName), before.count(c.OutputName));
         }
         // Nothing but the output may change, and nothing may be left behind.
-        after.erase("out.bin");
+        after.erase(c.OutputName);
         auto unchanged = before;
-        unchanged.erase("out.bin");
+        unchanged.erase(c.OutputName);
         EXPECT_EQ(after, unchanged);
         if (c.Check) c.Check(space);
     }
@@ -207,7 +214,7 @@ TEST(OrvendelCli, UsageHelpAndVersion) {
              kUsageLines},
         {"unknown option", {"identify", "--yaml", "{}/sk.bin"}, 2, "", kUsagePattern},
         {"identify without images", {"identify"}, 2, "", kUsagePattern},
-        {"combine with two paths", {"combine", "{}/sk.bin", "{}/s3.bin"}, 2, "", kUsagePattern},
+        {"combine with one path", {"combine", "{}/sk.bin"}, 2, "", kUsagePattern},
         {"combine with four paths", {"combine", "{}/sk.bin", "{}/s3.bin", "{}/a", "{}/b"}, 2, "", kUsagePattern},
         {"--combine-dat without its file",
          {"combine", "{}/sk.bin", "{}/s3.bin", "{}/out.bin", "--combine-dat"},
@@ -219,7 +226,7 @@ TEST(OrvendelCli, UsageHelpAndVersion) {
         {"combine --help",
          {"combine", "--help"},
          0,
-         "(.|\n)*OUTPUT(.|\n)*--combine-dat FILE(.|\n)*--overwrite(.|\n)*",
+         "(.|\n)*ROM2 \\[OUTPUT\\](.|\n)*--combine-dat FILE(.|\n)*--overwrite(.|\n)*",
          ""},
         {"program --version", {"--version"}, 0, "orvendel-cli [0-9.]+\n", ""},
         {"program -v", {"-v"}, 0, "orvendel-cli [0-9.]+\n", ""},
@@ -321,6 +328,9 @@ std::optional<std::string> Sonic2Output(const Workspace& Space) {
 }
 std::optional<std::string> OldOutput(const Workspace&) { return "bytes the user had before"; }
 void PutOldOutput(const Workspace& Space) { Space.Write("out.bin", "bytes the user had before"); }
+// The name the window proposes for the result, which combine takes without OUTPUT.
+const std::string kSonic3Name = "Sonic 3 & Knuckles.bin";
+void PutOldSonic3Output(const Workspace& Space) { Space.Write(kSonic3Name, "bytes the user had before"); }
 
 const std::string kSonic3Success =
     "Sonic 3 & Knuckles\nOutput: {}/out.bin\nSize: 12388 bytes\nCRC32: " + kHex8 + "\nSHA-1: " + kHex40 + "\n";
@@ -348,6 +358,9 @@ const std::string kDatWarning = "Warning: \"(?:{}|{native})[/\\\\][^\"]+\" is no
 TEST(OrvendelCli, Combine) {
     const std::vector<std::string> sonic3{"combine", "{}/sk.bin", "{}/s3.bin", "{}/out.bin"};
     const std::vector<std::string> sonic2{"combine", "{}/sk.bin", "{}/s2.bin", "{}/out.bin"};
+    const std::vector<std::string> suggested{"combine", "{}/sk.bin", "{}/s3.bin"};
+    const std::string suggestedSuccess = "Sonic 3 & Knuckles\nOutput: " + Escaped(kSonic3Name) +
+                                         "\nSize: 12388 bytes\nCRC32: " + kHex8 + "\nSHA-1: " + kHex40 + "\n";
     auto with = [](std::vector<std::string> Args, std::initializer_list<std::string> Options) {
         Args.insert(Args.begin() + 1, Options);
         return Args;
@@ -359,6 +372,14 @@ TEST(OrvendelCli, Combine) {
          OldOutput},
         {"existing output replaced with --overwrite", with(sonic3, {"--overwrite"}), 0, kSonic3Success, "",
          PutOldOutput, Sonic3Output},
+        {"without OUTPUT, the result's name in the working folder", suggested, 0, suggestedSuccess, "", nullptr,
+         Sonic3Output, nullptr, kSonic3Name},
+        {"without OUTPUT, an existing file of that name kept", suggested, 1, "",
+         "Will not replace \"" + Escaped(kSonic3Name) +
+             "\": it already exists \\(give --overwrite to replace it\\)\\.\n",
+         PutOldSonic3Output, OldOutput, nullptr, kSonic3Name},
+        {"without OUTPUT, an existing file of that name replaced with --overwrite", with(suggested, {"--overwrite"}), 0,
+         suggestedSuccess, "", PutOldSonic3Output, Sonic3Output, nullptr, kSonic3Name},
         {"Sonic 2 with Combine.DAT beside the program", sonic2, 0, kSonic2Success, kDatWarning,
          [](const Workspace& Space) { Space.Write("Combine.DAT", Space.Read("dat.bin")); }, Sonic2Output},
         {"Sonic 2 with --combine-dat", with(sonic2, {"--combine-dat", "{}/dat.bin"}), 0, kSonic2Success, kDatWarning,
