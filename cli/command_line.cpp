@@ -129,7 +129,9 @@ int RunCommandLine(int argc, char** argv, const ArgumentExpansion& Expand) {
         "OUTPUT", outputPath, MessageText(Message(MessageId::CliOutputDefault).Part(Message(MessageId::CliOutput))));
 
     std::string dataFile;
+    bool installOverwrite = false;
     CLI::App* installData = AddSubcommand(app, kInstallData, MessageId::CliInstallDataAbout);
+    installData->add_flag("--overwrite", installOverwrite, Help(MessageId::CliInstallDataOverwrite));
     installData->add_option("FILE", dataFile, Help(MessageId::CliInstallDataFile))->required();
 
     if (const std::optional<Message> problem = ArgumentProblem(app, argc, argv)) return UsageError(*problem);
@@ -150,7 +152,7 @@ int RunCommandLine(int argc, char** argv, const ArgumentExpansion& Expand) {
     if (installData->parsed()) {
         // Only the user's data folder matters here, not the program's own.
         const std::string folder = PlatformSecondaryDataLookup({}).PutFolder();
-        return RunInstallData(dataFile, folder, std::cout, std::cerr);
+        return RunInstallData({dataFile, folder, installOverwrite}, std::cout, std::cerr);
     }
     options.Report = StyleOf(combineJson, combineQuiet);
     if (*datOption) options.SecondaryDataPath = secondaryDataPath;

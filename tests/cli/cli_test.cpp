@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/message_text.h"
+#include "formats/image_digest.h"
 #include "tests/support/cart_image_builder.h"
 #include "tests/support/expected_output.h"
 #include "tests/support/expected_texts.h"
@@ -144,7 +145,7 @@ std::string Escaped(const std::string& Text) {
 const std::string kUsageLines = Escaped(
     "Usage: orvendel-cli identify [--json | --quiet] IMAGE...\n"
     "       orvendel-cli combine [--combine-dat FILE] [--overwrite] [--json | --quiet] ROM1 ROM2 [OUTPUT]\n"
-    "       orvendel-cli install-data FILE\n"
+    "       orvendel-cli install-data [--overwrite] FILE\n"
     "Run 'orvendel-cli --help' for more.\n");
 const std::string kUsagePattern = "orvendel-cli: [^\n]+\n" + kUsageLines;
 const std::string kHex8 = "[0-9a-f]{8}", kHex40 = "[0-9a-f]{40}";
@@ -228,6 +229,7 @@ TEST(OrvendelCli, UsageHelpAndVersion) {
          0,
          "(.|\n)*ROM2 \\[OUTPUT\\](.|\n)*--combine-dat FILE(.|\n)*--overwrite(.|\n)*",
          ""},
+        {"install-data --help", {"install-data", "--help"}, 0, "(.|\n)*FILE(.|\n)*--overwrite(.|\n)*", ""},
         {"program --version", {"--version"}, 0, "orvendel-cli [0-9.]+\n", ""},
         {"program -v", {"-v"}, 0, "orvendel-cli [0-9.]+\n", ""},
         {"identify --version", {"identify", "--version"}, 0, "orvendel-cli [0-9.]+\n", ""},
@@ -318,6 +320,12 @@ TEST(OrvendelCli, Identify) {
                          "Could not open \"{}/s\\?\\.bin\": [^\n]+\n"});
     }
     RunCases(cases);
+}
+
+std::string Sha1Of(const std::string& Bytes) {
+    ImageDigester digester;
+    digester.Update(Bytes.data(), Bytes.size());
+    return digester.Finish().Sha1;
 }
 
 std::optional<std::string> Sonic3Output(const Workspace& Space) {
@@ -456,6 +464,27 @@ TEST(OrvendelCli, InstallData) {
     };
     const std::string warning = "Warning: \"{}/lock-on\\.bin\" is not the known lock-on data \\(SHA-1 " + kHex40 +
                                 "\\); installing it anyway\\.\n";
+    // A copy already in the data folder, dated long ago so that a rewrite shows.
+    const auto copyAt = [](const Workspace& Space) { return Space.Folder / "home" / "orvendel" / "Combine.DAT"; };
+    // Whole seconds, which every file system keeps exactly.
+    const fs::file_time_type lastWeek =
+        std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now() - std::chrono::hours(24 * 7));
+    const auto putCopy = [&](const std::string& Bytes) {
+        return [&, Bytes](const Workspace& Space) {
+            makeHome(Space);
+            fs::create_directory(Space.Folder / "home" / "orvendel");
+            WriteFile(copyAt(Space), Bytes);
+            fs::last_write_time(copyAt(Space), lastWeek);
+        };
+    };
+    const auto copyKept = [&](const std::string& Bytes) {
+        return [&, Bytes](const Workspace& Space) {
+            EXPECT_EQ(ReadFile(copyAt(Space)), Bytes);
+            EXPECT_EQ(fs::last_write_time(copyAt(Space)), lastWeek);
+        };
+    };
+    const std::string lockOn = FillerBytes(262144, 6), earlier = "an earlier copy";
+    const std::string copyPattern = kUserData + "Combine\\.DAT";
     RunCases({
         {"any file of the size, with a warning",
          {"install-data", "{}/lock-on.bin"},
@@ -465,18 +494,39 @@ TEST(OrvendelCli, InstallData) {
          makeHome,
          nullptr,
          installed},
-        {"over an earlier copy",
-         {"install-data", "{}/lock-on.bin"},
+        {"over an earlier copy of other data with --overwrite",
+         {"install-data", "--overwrite", "{}/lock-on.bin"},
          0,
          "Copied to " + kUserData + "Combine\\.DAT\n",
          warning,
-         [&](const Workspace& Space) {
-             makeHome(Space);
-             fs::create_directory(Space.Folder / "home" / "orvendel");
-             WriteFile(Space.Folder / "home" / "orvendel" / "Combine.DAT", "an earlier copy");
-         },
+         putCopy(earlier),
          nullptr,
          installed},
+        {"an earlier copy of other data kept without --overwrite, both SHA-1s named",
+         {"install-data", "{}/lock-on.bin"},
+         1,
+         "",
+         "Will not replace \"" + copyPattern + "\": it holds other data \\(SHA-1 " + Sha1Of(earlier) +
+             "\\) than \"{}/lock-on\\.bin\" \\(SHA-1 " + Sha1Of(lockOn) + "\\); give --overwrite to replace it\\.\n",
+         putCopy(earlier),
+         nullptr,
+         copyKept(earlier)},
+        {"the same data already there, left as it is",
+         {"install-data", "{}/lock-on.bin"},
+         0,
+         "\"" + copyPattern + "\" already holds the same data; it was left as it is\\.\n",
+         "",
+         putCopy(lockOn),
+         nullptr,
+         copyKept(lockOn)},
+        {"the same data already there, left as it is also with --overwrite",
+         {"install-data", "--overwrite", "{}/lock-on.bin"},
+         0,
+         "\"" + copyPattern + "\" already holds the same data; it was left as it is\\.\n",
+         "",
+         putCopy(lockOn),
+         nullptr,
+         copyKept(lockOn)},
         {"a missing file",
          {"install-data", "{}/none.dat"},
          3,
@@ -853,7 +903,7 @@ TEST(OrvendelCli, ManualPageAndHelpAgreeOnEveryOption) {
     ASSERT_TRUE(manual.count("Options of the program and of every command")) << "the manual's sections changed";
     const std::set<std::string> common = manual.at("Options of the program and of every command");
     const Workspace space;
-    for (const std::string command : {"", "identify", "combine"}) {
+    for (const std::string command : {"", "identify", "combine", "install-data"}) {
         SCOPED_TRACE(command.empty() ? "the program" : command);
         std::set<std::string> documented = common;
         if (!command.empty()) documented.merge(std::set<std::string>(manual.at("Options of " + command)));
