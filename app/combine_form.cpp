@@ -146,7 +146,7 @@ bool CombineForm::NeedsSecondaryData() const { return Prediction_ && Prediction_
 
 std::string CombineForm::SuggestedOutputName() const {
     const std::optional<AcceptedImage>& rom2 = Image(RomSlot::Rom2);
-    return rom2 ? OutputFileName(LockOnOutcomeTitle(PredictLockOnOutcome(rom2->Identity.Cart.Type))) : std::string();
+    return rom2 ? ResultFileName(rom2->Identity.Cart.Type) : std::string();
 }
 
 // A combination that ends leaves Combine to be pressed again.

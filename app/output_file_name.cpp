@@ -1,5 +1,7 @@
 #include "app/output_file_name.h"
 
+#include "core/lock_on_rules.h"
+
 namespace orvendel {
 
 namespace {
@@ -23,6 +25,10 @@ std::string OutputFileName(std::string_view ResultTitle) {
     while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.pop_back();
     if (name.empty()) name = kFallbackName;
     return name + std::string(kExtension);
+}
+
+std::string ResultFileName(CartKindId Rom2Type) {
+    return OutputFileName(LockOnOutcomeTitle(PredictLockOnOutcome(Rom2Type)));
 }
 
 }  // namespace orvendel

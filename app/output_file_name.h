@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/cart_catalogue.h"
+
 namespace orvendel {
 
 // The name a result called ResultTitle is offered under: the title with
@@ -10,5 +12,9 @@ namespace orvendel {
 // ("/", "\", ":", "*", "?", """, "<", ">", "|" and control characters)
 // replaced by "_", and trailing dots and spaces dropped. UTF-8 passes as is.
 std::string OutputFileName(std::string_view ResultTitle);
+
+// The name the result of locking a ROM 2 of Rom2Type on is offered under,
+// wherever a front end proposes one: "Sonic 3 & Knuckles.bin".
+std::string ResultFileName(CartKindId Rom2Type);
 
 }  // namespace orvendel

@@ -51,6 +51,15 @@ bool BearsTheName(const std::string& Path) {
         });
 }
 
+std::string TargetIn(const std::string& Folder) { return Utf8FromPath(PathFromUtf8(Folder) / kSecondaryDataFileName); }
+
+// Only a regular file can be read, or replaced; anything else at the name is
+// left for the copy to name with its reason.
+std::optional<ImageDigest> DigestOfExisting(const std::string& Target) {
+    if (CurrentFileSystem().Probe(Target) != PathKind::RegularFile) return std::nullopt;
+    return DigestOfFile(InputFile(Target));
+}
+
 }  // namespace
 
 SecondaryDataOffer InspectSecondaryData(const std::string& Path) {
@@ -77,19 +86,32 @@ FileError NoDataFolderError(const std::string& Source) {
     return FileError(MessageId::CouldNotInstall, Source, Message(MessageId::NoDataFolderKnown));
 }
 
-std::string InstallSecondaryData(const std::string& Source, const std::string& Folder) {
+SecondaryDataInstallPlan PlanSecondaryDataInstall(const SecondaryDataOffer& Offer, const std::string& Folder,
+                                                  ReplacePolicy Replace) {
+    if (Folder.empty()) throw NoDataFolderError(Offer.Path);
+    SecondaryDataInstallPlan plan{SecondaryDataInstallStep::Install, TargetIn(Folder), std::nullopt};
+    plan.Existing = DigestOfExisting(plan.Target);
+    if (!plan.Existing) return plan;
+    if (plan.Existing->Size == Offer.Digest.Size && plan.Existing->Sha1 == Offer.Digest.Sha1) {
+        plan.Step = SecondaryDataInstallStep::AlreadyThere;
+    } else if (Replace == ReplacePolicy::KeepExisting) {
+        plan.Step = SecondaryDataInstallStep::OtherDataThere;
+    }
+    return plan;
+}
+
+std::string InstallSecondaryData(const std::string& Source, const std::string& Folder, ReplacePolicy Replace) {
     if (Folder.empty()) throw NoDataFolderError(Source);
     const InputFile source(Source);
     RequireSecondaryDataLength(Source, source.Length());
     std::error_code ec;
     fs::create_directories(PathFromUtf8(Folder), ec);
     if (ec) throw FileError::FromErrno(MessageId::CouldNotCreateFolder, Folder, ec.value());
-    const std::string target = Utf8FromPath(PathFromUtf8(Folder) / kSecondaryDataFileName);
+    const std::string target = TargetIn(Folder);
 
     const std::unique_ptr<StagedFile> output = CurrentFileSystem().CreateStaged(target);
     CopyWhole(source, *output);
-    // An earlier copy is replaced: the user asked for this one.
-    output->Commit(ReplacePolicy::ReplaceExisting);
+    output->Commit(Replace);
     return target;
 }
 

@@ -7,6 +7,7 @@
 #include "app/combination.h"
 #include "app/exit_status.h"
 #include "app/output_exists.h"
+#include "app/output_file_name.h"
 #include "app/secondary_data_check.h"
 #include "app/text_escapes.h"
 #include "cli/combine_summary.h"
@@ -82,20 +83,38 @@ std::optional<Problem> ProblemOf(const std::string& Argument, const ImageChoice&
     return Problem{ExitStatusOf(Choice.Status), ChoiceProblemText(Argument, Choice)};
 }
 
-// Everything up to the finished combination; its summary, or why not.
-std::variant<CombineReport, Problem> Run(const CombineOptions& Options, std::ostream& Err) {
-    // A courtesy before the work: the writer's commit is what makes sure. Any
-    // other thing at the path is left to the writer, which names the reason.
-    if (!Options.Overwrite && CurrentFileSystem().Probe(Options.OutputPath) == PathKind::RegularFile) {
-        return Problem{kExitRefused, OutputExistsText(Options.OutputPath)};
+// A courtesy before the work: the writer's commit is what makes sure. Any
+// other thing at the path is left to the writer, which names the reason.
+std::optional<Problem> ExistingOutputProblem(const CombineOptions& Options, const std::string& OutputPath) {
+    if (Options.Overwrite || CurrentFileSystem().Probe(OutputPath) != PathKind::RegularFile) return std::nullopt;
+    return Problem{kExitRefused, OutputExistsText(OutputPath)};
+}
+
+// The two images accepted and where their combination goes, or why not.
+std::variant<CombineRequest, Problem> RequestFor(const CombineOptions& Options) {
+    if (Options.OutputPath) {
+        if (auto problem = ExistingOutputProblem(Options, *Options.OutputPath)) return *problem;
     }
     // Identified from the header alone: hashing waits for the copy.
     const ImageChoice rom1 = ChooseArgument(Options.Rom1Path, RomSlot::Rom1, false);
     if (auto problem = ProblemOf(Options.Rom1Path, rom1)) return *problem;
     const ImageChoice rom2 = ChooseArgument(Options.Rom2Path, RomSlot::Rom2, false);
     if (auto problem = ProblemOf(Options.Rom2Path, rom2)) return *problem;
-    const CombineRequest request{rom1.Image, rom2.Image, Options.OutputPath,
-                                 Options.Overwrite ? ReplacePolicy::ReplaceExisting : ReplacePolicy::KeepExisting};
+    // Without OUTPUT, the result's own name in the working folder, as the window
+    // proposes it: known only now that ROM 2 is.
+    const std::string outputPath = Options.OutputPath.value_or(ResultFileName(rom2.Image.Identity.Cart.Type));
+    if (!Options.OutputPath) {
+        if (auto problem = ExistingOutputProblem(Options, outputPath)) return *problem;
+    }
+    return CombineRequest{rom1.Image, rom2.Image, outputPath,
+                          Options.Overwrite ? ReplacePolicy::ReplaceExisting : ReplacePolicy::KeepExisting};
+}
+
+// Everything up to the finished combination; its summary, or why not.
+std::variant<CombineReport, Problem> Run(const CombineOptions& Options, std::ostream& Err) {
+    const auto requested = RequestFor(Options);
+    if (const auto* problem = std::get_if<Problem>(&requested)) return *problem;
+    const auto& request = std::get<CombineRequest>(requested);
 
     const SecondaryDataLookup lookup = LookupFor(Options);
     const bool quiet = Options.Report == ReportStyle::Quiet;
@@ -118,7 +137,7 @@ int RunCombine(const CombineOptions& Options, std::ostream& Out, std::ostream& E
         return problem->Status;
     }
     const auto& report = std::get<CombineReport>(outcome);
-    PrintCombineSummary(Out, {report.ResultTitle, Options.OutputPath, report.Written}, Options.Report);
+    PrintCombineSummary(Out, {report.ResultTitle, report.OutputPath, report.Written}, Options.Report);
     return kExitSuccess;
 }
 

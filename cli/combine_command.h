@@ -11,7 +11,7 @@ namespace orvendel {
 struct CombineOptions {
     std::string Rom1Path;
     std::string Rom2Path;
-    std::string OutputPath;
+    std::optional<std::string> OutputPath;         // none: the result's own name, in the working folder
     std::optional<std::string> SecondaryDataPath;  // given: used instead of the lookup
     bool Overwrite = false;
     std::string ProgramFolder;               // where the secondary data file is looked for first

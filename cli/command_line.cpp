@@ -115,7 +115,7 @@ int RunCommandLine(int argc, char** argv, const ArgumentExpansion& Expand) {
     identify->add_option("IMAGE", images, Help(MessageId::CliIdentifyImages))->required();
 
     CombineOptions options;
-    std::string secondaryDataPath;
+    std::string secondaryDataPath, outputPath;
     bool combineJson = false, combineQuiet = false;
     CLI::App* combine = AddSubcommand(app, kCombine, MessageId::CliCombineAbout);
     CLI::Option* datOption =
@@ -125,10 +125,13 @@ int RunCommandLine(int argc, char** argv, const ArgumentExpansion& Expand) {
     combine->add_flag("--quiet", combineQuiet, Help(MessageId::CliCombineQuiet))->excludes(combineJsonOption);
     combine->add_option("ROM1", options.Rom1Path, Help(MessageId::CliRom1))->required();
     combine->add_option("ROM2", options.Rom2Path, Help(MessageId::CliRom2))->required();
-    combine->add_option("OUTPUT", options.OutputPath, Help(MessageId::CliOutput))->required();
+    CLI::Option* outputOption = combine->add_option(
+        "OUTPUT", outputPath, MessageText(Message(MessageId::CliOutputDefault).Part(Message(MessageId::CliOutput))));
 
     std::string dataFile;
+    bool installOverwrite = false;
     CLI::App* installData = AddSubcommand(app, kInstallData, MessageId::CliInstallDataAbout);
+    installData->add_flag("--overwrite", installOverwrite, Help(MessageId::CliInstallDataOverwrite));
     installData->add_option("FILE", dataFile, Help(MessageId::CliInstallDataFile))->required();
 
     if (const std::optional<Message> problem = ArgumentProblem(app, argc, argv)) return UsageError(*problem);
@@ -149,10 +152,11 @@ int RunCommandLine(int argc, char** argv, const ArgumentExpansion& Expand) {
     if (installData->parsed()) {
         // Only the user's data folder matters here, not the program's own.
         const std::string folder = PlatformSecondaryDataLookup({}).PutFolder();
-        return RunInstallData(dataFile, folder, std::cout, std::cerr);
+        return RunInstallData({dataFile, folder, installOverwrite}, std::cout, std::cerr);
     }
     options.Report = StyleOf(combineJson, combineQuiet);
     if (*datOption) options.SecondaryDataPath = secondaryDataPath;
+    if (*outputOption) options.OutputPath = outputPath;
     options.ProgramFolder = PlatformProgramFolder(argv[0]);
     options.ProgressBar = ::isatty(STDERR_FILENO) == 1;
     return RunCombine(options, std::cout, std::cerr);

@@ -111,6 +111,52 @@ TEST_F(SecondaryDataInstallTest, CopiesIntoAFolderItMakesAndReplacesAnOldCopy) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
+// A copy already there is compared before anything is written: the same data
+// stays, other data goes only where the caller allows it.
+TEST_F(SecondaryDataInstallTest, ACopyAlreadyThereIsComparedFirst) {
+    const fs::path folder = Dir_ / "data";
+    const SecondaryDataOffer offer = InspectSecondaryData(Known_.string());
+    const std::string other(kKnownBytes.size(), 'o');
+    const struct {
+        const char* Label;
+        std::optional<std::string> There;
+        ReplacePolicy Replace;
+        SecondaryDataInstallStep Step;
+    } cases[] = {
+        {"none", std::nullopt, ReplacePolicy::KeepExisting, SecondaryDataInstallStep::Install},
+        {"the same", kKnownBytes, ReplacePolicy::KeepExisting, SecondaryDataInstallStep::AlreadyThere},
+        {"the same, replace allowed", kKnownBytes, ReplacePolicy::ReplaceExisting,
+         SecondaryDataInstallStep::AlreadyThere},
+        {"other data", other, ReplacePolicy::KeepExisting, SecondaryDataInstallStep::OtherDataThere},
+        {"other data, replace allowed", other, ReplacePolicy::ReplaceExisting, SecondaryDataInstallStep::Install},
+        {"a shorter file", std::string("old"), ReplacePolicy::KeepExisting, SecondaryDataInstallStep::OtherDataThere},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        fs::remove_all(folder);
+        fs::create_directory(folder);
+        if (c.There) WriteFile(folder / "Combine.DAT", *c.There);
+        const SecondaryDataInstallPlan plan = PlanSecondaryDataInstall(offer, folder.string(), c.Replace);
+        EXPECT_EQ(plan.Step, c.Step);
+        EXPECT_EQ(plan.Target, (folder / "Combine.DAT").string());
+        ASSERT_EQ(plan.Existing.has_value(), c.There.has_value());
+        if (c.There) EXPECT_EQ(plan.Existing->Size, c.There->size());
+        if (c.There) EXPECT_EQ(plan.Existing->Sha1 == offer.Digest.Sha1, *c.There == kKnownBytes);
+    }
+}
+
+// The commit is the last check: a copy that appears meanwhile is not replaced
+// unless the caller allows it.
+TEST_F(SecondaryDataInstallTest, KeepExistingLeavesACopyThere) {
+    const fs::path folder = Dir_ / "data";
+    fs::create_directory(folder);
+    WriteFile(folder / "Combine.DAT", "old copy");
+    EXPECT_THROW(InstallSecondaryData(Known_.string(), folder.string(), ReplacePolicy::KeepExisting),
+                 OutputExistsError);
+    EXPECT_EQ(ReadFile(folder / "Combine.DAT"), "old copy");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
 // What the error says, and what the data folder holds afterwards.
 struct InstallFailure {
     std::string Message;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/message_text.h"
+#include "formats/image_digest.h"
 #include "tests/support/cart_image_builder.h"
 #include "tests/support/expected_output.h"
 #include "tests/support/expected_texts.h"
@@ -74,8 +75,9 @@ public:
     std::string Read(const std::string& Name) const { return ReadFile(Folder / Name); }
 
     // "{}" in an argument stands for this folder, written with "/" on every
-    // system so that a path reads the same in text and in JSON.
-    // Language: the variables that choose it, set over the "C" locale.
+    // system so that a path reads the same in text and in JSON. The program
+    // runs in this folder, so that whatever it writes there by name alone is
+    // seen. Language: the variables that choose it, set over the "C" locale.
     Run Start(std::vector<std::string> Args, const std::map<std::string, std::string>& Language = {}) const {
         for (std::string& arg : Args) {
             for (std::size_t at; (at = arg.find("{}")) != std::string::npos;) {
@@ -87,7 +89,7 @@ public:
         // is what it meets where none is set.
         if (!kWindows) environment["LC_ALL"] = "C";
         for (const auto& [name, value] : Language) environment[name] = value;
-        orvendel::ProgramRun run = orvendel::RunProgram(Program(), Args, environment, kChildTimeout);
+        orvendel::ProgramRun run = orvendel::RunProgram(Program(), Args, environment, kChildTimeout, Folder);
         if (run.Status == -1) ADD_FAILURE() << "orvendel-cli did not start or did not finish in time";
         return {run.Status, TextLines(run.Out), TextLines(run.Err)};
     }
@@ -128,17 +130,23 @@ struct Case {
     std::string OutPattern;  // regular expression the whole of standard output matches
     std::string ErrPattern;  // the same for standard error
     std::function<void(const Workspace&)> Prepare = nullptr;
-    // What "out.bin" holds afterwards; nullopt: it does not exist.
+    // What OutputName holds afterwards; nullopt: it does not exist.
     std::function<std::optional<std::string>(const Workspace&)> Output = nullptr;
     // Looks at what else the command did.
     std::function<void(const Workspace&)> Check = nullptr;
+    // The one file in the folder the command may write.
+    std::string OutputName = "out.bin";
 };
 
 std::string Escaped(const std::string& Text) {
     return std::regex_replace(Text, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
 }
 
-const std::string kUsageLines = "Usage: orvendel-cli identify \\[--json \\| --quiet\\] IMAGE\\.\\.\\.\n(.|\n)*";
+const std::string kUsageLines = Escaped(
+    "Usage: orvendel-cli identify [--json | --quiet] IMAGE...\n"
+    "       orvendel-cli combine [--combine-dat FILE] [--overwrite] [--json | --quiet] ROM1 ROM2 [OUTPUT]\n"
+    "       orvendel-cli install-data [--overwrite] FILE\n"
+    "Run 'orvendel-cli --help' for more.\n");
 const std::string kUsagePattern = "orvendel-cli: [^\n]+\n" + kUsageLines;
 const std::string kHex8 = "[0-9a-f]{8}", kHex40 = "[0-9a-f]{40}";
 
@@ -176,14 +184,14 @@ void RunCases(const std::vector<Case>& Cases) {
         EXPECT_TRUE(std::regex_match(run.Err, std::regex(errPattern))) << "standard error:\n" << run.Err;
         auto after = space.Contents();
         if (expectedOutput) {
-            EXPECT_EQ(after["out.bin"], *expectedOutput);
+            EXPECT_EQ(after[c.OutputName], *expectedOutput);
         } else {
-            EXPECT_EQ(after.count("out.bin"), before.count("out.bin"));
+            EXPECT_EQ(after.count(c.OutputName), before.count(c.OutputName));
         }
         // Nothing but the output may change, and nothing may be left behind.
-        after.erase("out.bin");
+        after.erase(c.OutputName);
         auto unchanged = before;
-        unchanged.erase("out.bin");
+        unchanged.erase(c.OutputName);
         EXPECT_EQ(after, unchanged);
         if (c.Check) c.Check(space);
     }
@@ -207,7 +215,7 @@ TEST(OrvendelCli, UsageHelpAndVersion) {
              kUsageLines},
         {"unknown option", {"identify", "--yaml", "{}/sk.bin"}, 2, "", kUsagePattern},
         {"identify without images", {"identify"}, 2, "", kUsagePattern},
-        {"combine with two paths", {"combine", "{}/sk.bin", "{}/s3.bin"}, 2, "", kUsagePattern},
+        {"combine with one path", {"combine", "{}/sk.bin"}, 2, "", kUsagePattern},
         {"combine with four paths", {"combine", "{}/sk.bin", "{}/s3.bin", "{}/a", "{}/b"}, 2, "", kUsagePattern},
         {"--combine-dat without its file",
          {"combine", "{}/sk.bin", "{}/s3.bin", "{}/out.bin", "--combine-dat"},
@@ -219,8 +227,9 @@ TEST(OrvendelCli, UsageHelpAndVersion) {
         {"combine --help",
          {"combine", "--help"},
          0,
-         "(.|\n)*OUTPUT(.|\n)*--combine-dat FILE(.|\n)*--overwrite(.|\n)*",
+         "(.|\n)*ROM2 \\[OUTPUT\\](.|\n)*--combine-dat FILE(.|\n)*--overwrite(.|\n)*",
          ""},
+        {"install-data --help", {"install-data", "--help"}, 0, "(.|\n)*FILE(.|\n)*--overwrite(.|\n)*", ""},
         {"program --version", {"--version"}, 0, "orvendel-cli [0-9.]+\n", ""},
         {"program -v", {"-v"}, 0, "orvendel-cli [0-9.]+\n", ""},
         {"identify --version", {"identify", "--version"}, 0, "orvendel-cli [0-9.]+\n", ""},
@@ -313,6 +322,12 @@ TEST(OrvendelCli, Identify) {
     RunCases(cases);
 }
 
+std::string Sha1Of(const std::string& Bytes) {
+    ImageDigester digester;
+    digester.Update(Bytes.data(), Bytes.size());
+    return digester.Finish().Sha1;
+}
+
 std::optional<std::string> Sonic3Output(const Workspace& Space) {
     return Combined(Space.Read("sk.bin"), Space.Read("s3.bin"));
 }
@@ -321,6 +336,9 @@ std::optional<std::string> Sonic2Output(const Workspace& Space) {
 }
 std::optional<std::string> OldOutput(const Workspace&) { return "bytes the user had before"; }
 void PutOldOutput(const Workspace& Space) { Space.Write("out.bin", "bytes the user had before"); }
+// The name the window proposes for the result, which combine takes without OUTPUT.
+const std::string kSonic3Name = "Sonic 3 & Knuckles.bin";
+void PutOldSonic3Output(const Workspace& Space) { Space.Write(kSonic3Name, "bytes the user had before"); }
 
 const std::string kSonic3Success =
     "Sonic 3 & Knuckles\nOutput: {}/out.bin\nSize: 12388 bytes\nCRC32: " + kHex8 + "\nSHA-1: " + kHex40 + "\n";
@@ -348,6 +366,9 @@ const std::string kDatWarning = "Warning: \"(?:{}|{native})[/\\\\][^\"]+\" is no
 TEST(OrvendelCli, Combine) {
     const std::vector<std::string> sonic3{"combine", "{}/sk.bin", "{}/s3.bin", "{}/out.bin"};
     const std::vector<std::string> sonic2{"combine", "{}/sk.bin", "{}/s2.bin", "{}/out.bin"};
+    const std::vector<std::string> suggested{"combine", "{}/sk.bin", "{}/s3.bin"};
+    const std::string suggestedSuccess = "Sonic 3 & Knuckles\nOutput: " + Escaped(kSonic3Name) +
+                                         "\nSize: 12388 bytes\nCRC32: " + kHex8 + "\nSHA-1: " + kHex40 + "\n";
     auto with = [](std::vector<std::string> Args, std::initializer_list<std::string> Options) {
         Args.insert(Args.begin() + 1, Options);
         return Args;
@@ -359,6 +380,14 @@ TEST(OrvendelCli, Combine) {
          OldOutput},
         {"existing output replaced with --overwrite", with(sonic3, {"--overwrite"}), 0, kSonic3Success, "",
          PutOldOutput, Sonic3Output},
+        {"without OUTPUT, the result's name in the working folder", suggested, 0, suggestedSuccess, "", nullptr,
+         Sonic3Output, nullptr, kSonic3Name},
+        {"without OUTPUT, an existing file of that name kept", suggested, 1, "",
+         "Will not replace \"" + Escaped(kSonic3Name) +
+             "\": it already exists \\(give --overwrite to replace it\\)\\.\n",
+         PutOldSonic3Output, OldOutput, nullptr, kSonic3Name},
+        {"without OUTPUT, an existing file of that name replaced with --overwrite", with(suggested, {"--overwrite"}), 0,
+         suggestedSuccess, "", PutOldSonic3Output, Sonic3Output, nullptr, kSonic3Name},
         {"Sonic 2 with Combine.DAT beside the program", sonic2, 0, kSonic2Success, kDatWarning,
          [](const Workspace& Space) { Space.Write("Combine.DAT", Space.Read("dat.bin")); }, Sonic2Output},
         {"Sonic 2 with --combine-dat", with(sonic2, {"--combine-dat", "{}/dat.bin"}), 0, kSonic2Success, kDatWarning,
@@ -435,6 +464,27 @@ TEST(OrvendelCli, InstallData) {
     };
     const std::string warning = "Warning: \"{}/lock-on\\.bin\" is not the known lock-on data \\(SHA-1 " + kHex40 +
                                 "\\); installing it anyway\\.\n";
+    // A copy already in the data folder, dated long ago so that a rewrite shows.
+    const auto copyAt = [](const Workspace& Space) { return Space.Folder / "home" / "orvendel" / "Combine.DAT"; };
+    // Whole seconds, which every file system keeps exactly.
+    const fs::file_time_type lastWeek =
+        std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now() - std::chrono::hours(24 * 7));
+    const auto putCopy = [&](const std::string& Bytes) {
+        return [&, Bytes](const Workspace& Space) {
+            makeHome(Space);
+            fs::create_directory(Space.Folder / "home" / "orvendel");
+            WriteFile(copyAt(Space), Bytes);
+            fs::last_write_time(copyAt(Space), lastWeek);
+        };
+    };
+    const auto copyKept = [&](const std::string& Bytes) {
+        return [&, Bytes](const Workspace& Space) {
+            EXPECT_EQ(ReadFile(copyAt(Space)), Bytes);
+            EXPECT_EQ(fs::last_write_time(copyAt(Space)), lastWeek);
+        };
+    };
+    const std::string lockOn = FillerBytes(262144, 6), earlier = "an earlier copy";
+    const std::string copyPattern = kUserData + "Combine\\.DAT";
     RunCases({
         {"any file of the size, with a warning",
          {"install-data", "{}/lock-on.bin"},
@@ -444,18 +494,39 @@ TEST(OrvendelCli, InstallData) {
          makeHome,
          nullptr,
          installed},
-        {"over an earlier copy",
-         {"install-data", "{}/lock-on.bin"},
+        {"over an earlier copy of other data with --overwrite",
+         {"install-data", "--overwrite", "{}/lock-on.bin"},
          0,
          "Copied to " + kUserData + "Combine\\.DAT\n",
          warning,
-         [&](const Workspace& Space) {
-             makeHome(Space);
-             fs::create_directory(Space.Folder / "home" / "orvendel");
-             WriteFile(Space.Folder / "home" / "orvendel" / "Combine.DAT", "an earlier copy");
-         },
+         putCopy(earlier),
          nullptr,
          installed},
+        {"an earlier copy of other data kept without --overwrite, both SHA-1s named",
+         {"install-data", "{}/lock-on.bin"},
+         1,
+         "",
+         "Will not replace \"" + copyPattern + "\": it holds other data \\(SHA-1 " + Sha1Of(earlier) +
+             "\\) than \"{}/lock-on\\.bin\" \\(SHA-1 " + Sha1Of(lockOn) + "\\); give --overwrite to replace it\\.\n",
+         putCopy(earlier),
+         nullptr,
+         copyKept(earlier)},
+        {"the same data already there, left as it is",
+         {"install-data", "{}/lock-on.bin"},
+         0,
+         "\"" + copyPattern + "\" already holds the same data; it was left as it is\\.\n",
+         "",
+         putCopy(lockOn),
+         nullptr,
+         copyKept(lockOn)},
+        {"the same data already there, left as it is also with --overwrite",
+         {"install-data", "--overwrite", "{}/lock-on.bin"},
+         0,
+         "\"" + copyPattern + "\" already holds the same data; it was left as it is\\.\n",
+         "",
+         putCopy(lockOn),
+         nullptr,
+         copyKept(lockOn)},
         {"a missing file",
          {"install-data", "{}/none.dat"},
          3,
@@ -832,7 +903,7 @@ TEST(OrvendelCli, ManualPageAndHelpAgreeOnEveryOption) {
     ASSERT_TRUE(manual.count("Options of the program and of every command")) << "the manual's sections changed";
     const std::set<std::string> common = manual.at("Options of the program and of every command");
     const Workspace space;
-    for (const std::string command : {"", "identify", "combine"}) {
+    for (const std::string command : {"", "identify", "combine", "install-data"}) {
         SCOPED_TRACE(command.empty() ? "the program" : command);
         std::set<std::string> documented = common;
         if (!command.empty()) documented.merge(std::set<std::string>(manual.at("Options of " + command)));

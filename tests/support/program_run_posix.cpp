@@ -37,7 +37,8 @@ std::vector<char*> Pointers(std::vector<std::string>& Strings) {
 }  // namespace
 
 ProgramRun RunProgram(const std::string& Program, const std::vector<std::string>& Args,
-                      const std::map<std::string, std::string>& Environment, std::chrono::seconds Timeout) {
+                      const std::map<std::string, std::string>& Environment, std::chrono::seconds Timeout,
+                      const std::filesystem::path& WorkingFolder) {
     const TempFolder captured("orvendel-program-run");
     const std::string out = (captured / "stdout").string(), err = (captured / "stderr").string();
     posix_spawn_file_actions_t files;
@@ -45,6 +46,7 @@ ProgramRun RunProgram(const std::string& Program, const std::vector<std::string>
     posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&files, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (!WorkingFolder.empty()) posix_spawn_file_actions_addchdir_np(&files, WorkingFolder.c_str());
     std::vector<std::string> args{Program};
     args.insert(args.end(), Args.begin(), Args.end());
     std::vector<std::string> environment = EnvironmentWith(Environment);

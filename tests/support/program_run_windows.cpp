@@ -63,7 +63,8 @@ HANDLE Inheritable(const std::wstring& Path, DWORD Access, DWORD Disposition) {
 }  // namespace
 
 ProgramRun RunProgram(const std::string& Program, const std::vector<std::string>& Args,
-                      const std::map<std::string, std::string>& Environment, std::chrono::seconds Timeout) {
+                      const std::map<std::string, std::string>& Environment, std::chrono::seconds Timeout,
+                      const std::filesystem::path& WorkingFolder) {
     const TempFolder captured("orvendel-program-run");
     const std::filesystem::path out = captured / "stdout", err = captured / "stderr";
     std::wstring commandLine = Quoted(WideFromUtf8(Program));
@@ -77,9 +78,10 @@ ProgramRun RunProgram(const std::string& Program, const std::vector<std::string>
     startup.hStdOutput = Inheritable(out.wstring(), GENERIC_WRITE, CREATE_ALWAYS);
     startup.hStdError = Inheritable(err.wstring(), GENERIC_WRITE, CREATE_ALWAYS);
     PROCESS_INFORMATION process{};
+    const std::wstring folder = WorkingFolder.wstring();
     const bool started = ::CreateProcessW(WideFromUtf8(Program).c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                                          CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, environment.data(), nullptr,
-                                          &startup, &process);
+                                          CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, environment.data(),
+                                          folder.empty() ? nullptr : folder.c_str(), &startup, &process);
     for (HANDLE handle : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) ::CloseHandle(handle);
     ProgramRun run;
     if (!started) return run;
