@@ -2,6 +2,7 @@
 // every request a page or its workers make recorded, so that a request
 // leaving the page shows.
 import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {createRequire} from 'node:module';
 import {createServer} from 'node:http';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
@@ -9,6 +10,7 @@ import {pathToFileURL} from 'node:url';
 import puppeteer from 'puppeteer-core';
 
 const kChromium = '/usr/bin/chromium';
+const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 const kTimeout = 60000;
 
 export async function launchBrowser() {
@@ -121,4 +123,15 @@ export async function servePage(pageFile) {
       server.closeAllConnections();
     }),
   };
+}
+
+// What axe-core finds wrong with the page as it stands, one line a rule:
+// "rule: target, target". Run through the debugging protocol, which the
+// page's policy does not govern.
+export async function axeViolations(page) {
+  await page.evaluate(axeSource);
+  return page.evaluate(async () => {
+    const {violations} = await globalThis.axe.run(document, {resultTypes: ['violations']});
+    return violations.map(({id, nodes}) => `${id}: ${nodes.map((node) => node.target.join(' ')).join(', ')}`);
+  });
 }

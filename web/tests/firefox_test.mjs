@@ -91,5 +91,5 @@ test('a refusal appears in the page\'s alert with the window\'s text', async () 
   await upload(page, '#rom1-file', fixture('sonic3.bin'));
   await page.waitForSelector('#alert:not([hidden])');
   assert.equal(await page.$eval('[role="alert"]', (element) => element.innerText),
-      'Error\nYou must have ROM 1 as Sonic & Knuckles.');
+      'Error\nYou must have ROM 1 as Sonic & Knuckles.\nsonic3.bin is Sonic the Hedgehog 3, which goes in ROM 2.');
 });

@@ -11,7 +11,7 @@ import {copyFileSync, createReadStream, mkdirSync, mkdtempSync, readFileSync, rm
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {after, afterEach, before, test} from 'node:test';
-import {accessibleName, launchBrowser, nextDownload, openPage, recordRequests, servePage} from './browser.mjs';
+import {accessibleName, axeViolations, launchBrowser, nextDownload, openPage, recordRequests, servePage} from './browser.mjs';
 
 const [buildWeb] = process.argv.slice(2);
 if (!buildWeb) throw new Error('usage: node page_test.mjs BUILD_WEB_FOLDER');
@@ -30,9 +30,10 @@ after(async () => {
 });
 
 // A fresh page for each test, with its own download folder; whatever the
-// test did, the page must have raised no script error and no dialog, and
-// asked for nothing but its own file, its data: pictures and blob: worker
-// and downloads. Address, when given, is where the page is served instead.
+// test did, axe-core must find no violation, and the page must have raised
+// no script error and no dialog, and asked for nothing but its own file, its
+// data: pictures and blob: worker and downloads. Address, when given, is
+// where the page is served instead.
 async function freshPage(address = null, options = {}) {
   const downloads = mkdtempSync(join(scratch, 'downloads-'));
   opened = await openPage(chromium.browser, address || pageFile, downloads, options);
@@ -49,7 +50,10 @@ afterEach(async () => {
   if (!opened) return;
   const {page, errors, requests, address} = opened;
   opened = null;
+  // Whatever state the test left the page in, axe-core finds nothing wrong.
+  const violations = await axeViolations(page);
   await page.close();
+  assert.deepEqual(violations, [], 'axe-core');
   assert.deepEqual(errors, [], 'script errors in the page');
   assert.deepEqual(dialogs, [], 'the page opened a dialog');
   const elsewhere = requests.filter((url) => !/^(file|data|blob):/.test(url) && url !== address);
@@ -343,7 +347,6 @@ test('a file changed since it was chosen is refused under the name the visitor k
 // files come from a file input of the test's own.
 async function drop(page, selector, files) {
   await page.evaluate(() => {
-    document.getElementById('test-files')?.remove();
     const input = document.createElement('input');
     input.type = 'file';
     input.multiple = true;
@@ -356,6 +359,8 @@ async function drop(page, selector, files) {
     const transfer = new DataTransfer();
     for (const file of document.getElementById('test-files').files) transfer.items.add(file);
     document.querySelector(target).dispatchEvent(new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));
+    // The test's own input is no part of the page a visitor sees.
+    document.getElementById('test-files').remove();
   }, selector);
 }
 
@@ -397,7 +402,7 @@ test('on a phone, a refusal stands by the input it answers, in view, and no drop
   assert.ok(where.top >= 0 && where.bottom <= where.height, `the alert is at ${where.top}..${where.bottom} of ${where.height}`);
 });
 
-test('with a mouse, each frame offers to take a dropped file; after combining, the result has the focus', async () => {
+test('on a desktop, each frame offers to take a dropped file; after combining, the result has the focus', async () => {
   const {page, session, downloads} = await freshPage();
   assert.notEqual(await page.$eval('#rom1 .drop-hint', (hint) => getComputedStyle(hint).display), 'none');
   await upload(page, '#rom1-file', fixture('sk.bin'));
