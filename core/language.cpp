@@ -9,18 +9,8 @@ namespace {
 
 std::atomic<Language> processLanguage{Language::English};
 
-// "de_DE.UTF-8@euro" and "de-DE" both come to "de" and "DE".
-struct NameParts {
-    std::string_view Base;
-    std::string_view Region;
-};
-
-NameParts PartsOf(std::string_view Name) {
-    Name = Name.substr(0, Name.find_first_of(".@"));
-    const std::size_t split = Name.find_first_of("_-");
-    if (split == std::string_view::npos) return {Name, {}};
-    return {Name.substr(0, split), Name.substr(split + 1, 2)};
-}
+// The language of a name: "de" of "de_DE.UTF-8@euro" and of "de-DE".
+std::string_view BaseOf(std::string_view Name) { return Name.substr(0, Name.find_first_of("_-.@")); }
 
 bool SameLetters(std::string_view Left, std::string_view Right) {
     if (Left.size() != Right.size()) return false;
@@ -61,9 +51,8 @@ const LanguageFacts& FactsOf(Language Lang) { return Languages().at(static_cast<
 // Portuguese is spoken from the Brazilian catalogue wherever it is asked
 // for: a reader in Portugal is better served by it than by English.
 std::optional<Language> LanguageOfName(std::string_view Name) {
-    const NameParts asked = PartsOf(Name);
     for (const LanguageFacts& facts : Languages()) {
-        if (SameLetters(asked.Base, PartsOf(facts.Catalogue).Base)) return facts.Lang;
+        if (SameLetters(BaseOf(Name), BaseOf(facts.Catalogue))) return facts.Lang;
     }
     return std::nullopt;
 }
