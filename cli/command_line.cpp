@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
-#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -12,7 +11,7 @@
 #include <vector>
 
 #include "app/exit_status.h"
-#include "app/text_escapes.h"
+#include "cli/argument_problem.h"
 #include "cli/combine_command.h"
 #include "cli/identify_command.h"
 #include "cli/image_argument.h"
@@ -32,30 +31,6 @@ constexpr char kVersionFlag[] = "-v,--version";
 constexpr char kIdentify[] = "identify";
 constexpr char kCombine[] = "combine";
 constexpr char kInstallData[] = "install-data";
-
-// What CLI11 would misread: an option given as "--NAME=" with nothing after
-// the sign takes the next argument as its value, and a word that is no
-// subcommand is taken for a missing one. Nothing when the arguments are sound.
-std::optional<Message> ArgumentProblem(const CLI::App& App, int argc, char** argv) {
-    bool subcommandSeen = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument == "--") return std::nullopt;
-        if (argument.starts_with("--") && argument.ends_with("=")) {
-            return Message(MessageId::CliEmptyValue).File(std::string(argument));
-        }
-        if (subcommandSeen || argument.starts_with("-")) continue;
-        // The program's own options take no value, so this is the subcommand.
-        subcommandSeen = true;
-        std::vector<std::string> names;
-        for (const CLI::App* command : App.get_subcommands({})) names.push_back(command->get_name());
-        if (std::find(names.begin(), names.end(), argument) != names.end()) continue;
-        return Message(MessageId::CliUnknownSubcommand)
-            .File(std::string(argument))
-            .Text(CLI::detail::join(names, ", "));
-    }
-    return std::nullopt;
-}
 
 ReportStyle StyleOf(bool Json, bool Quiet) {
     if (Json) return ReportStyle::Json;
@@ -144,7 +119,7 @@ int RunCommandLine(int argc, char** argv, const ArgumentExpansion& Expand) {
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        return UsageError(Message::Plain(TerminalText(e.what())));  // CLI11's words, one line
+        return UsageError(ParseProblem(app, e, argc, argv));
     }
 
     if (identify->parsed() && Expand) images = ExpandImageArguments(images, Expand);

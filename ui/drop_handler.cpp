@@ -58,7 +58,7 @@ QStringList DropHandler::LocalFiles(const QMimeData* Data) {
     return files;
 }
 
-void DropHandler::OpenLooseFiles(const QStringList& Paths) { Open({Paths, SlotsForLooseFiles(Paths), {}}); }
+void DropHandler::OpenLooseFiles(const QStringList& Paths) { Open({Paths, SlotsForLooseFiles(Paths), {}, {}}); }
 
 DropHandler::Assignment DropHandler::AssignmentFor(QObject* Watched, const QMimeData* Data) const {
     std::optional<RomSlot> frame;

@@ -140,8 +140,10 @@ TEST_F(SecondaryDataInstallTest, ACopyAlreadyThereIsComparedFirst) {
         EXPECT_EQ(plan.Step, c.Step);
         EXPECT_EQ(plan.Target, (folder / "Combine.DAT").string());
         ASSERT_EQ(plan.Existing.has_value(), c.There.has_value());
-        if (c.There) EXPECT_EQ(plan.Existing->Size, c.There->size());
-        if (c.There) EXPECT_EQ(plan.Existing->Sha1 == offer.Digest.Sha1, *c.There == kKnownBytes);
+        if (c.There) {
+            EXPECT_EQ(plan.Existing->Size, c.There->size());
+            EXPECT_EQ(plan.Existing->Sha1 == offer.Digest.Sha1, *c.There == kKnownBytes);
+        }
     }
 }
 

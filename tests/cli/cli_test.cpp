@@ -147,7 +147,8 @@ const std::string kUsageLines = Escaped(
     "       orvendel-cli combine [--combine-dat FILE] [--overwrite] [--json | --quiet] ROM1 ROM2 [OUTPUT]\n"
     "       orvendel-cli install-data [--overwrite] FILE\n"
     "Run 'orvendel-cli --help' for more.\n");
-const std::string kUsagePattern = "orvendel-cli: [^\n]+\n" + kUsageLines;
+// The usage error for Problem, a regular expression.
+std::string Usage(const std::string& Problem) { return "orvendel-cli: " + Problem + "\n" + kUsageLines; }
 const std::string kHex8 = "[0-9a-f]{8}", kHex40 = "[0-9a-f]{40}";
 
 // Identify's text blocks, one for each file pattern, in this order.
@@ -199,7 +200,7 @@ void RunCases(const std::vector<Case>& Cases) {
 
 TEST(OrvendelCli, UsageHelpAndVersion) {
     RunCases({
-        {"no subcommand", {}, 2, "", kUsagePattern},
+        {"no subcommand", {}, 2, "", Usage("A subcommand is required")},
         {"unknown subcommand",
          {"split", "a"},
          2,
@@ -213,15 +214,29 @@ TEST(OrvendelCli, UsageHelpAndVersion) {
          "",
          "orvendel-cli: Unknown subcommand \"{}/sk\\.bin\"; the subcommands are identify, combine, install-data\n" +
              kUsageLines},
-        {"unknown option", {"identify", "--yaml", "{}/sk.bin"}, 2, "", kUsagePattern},
-        {"identify without images", {"identify"}, 2, "", kUsagePattern},
-        {"combine with one path", {"combine", "{}/sk.bin"}, 2, "", kUsagePattern},
-        {"combine with four paths", {"combine", "{}/sk.bin", "{}/s3.bin", "{}/a", "{}/b"}, 2, "", kUsagePattern},
+        {"unknown option",
+         {"identify", "--yaml", "{}/sk.bin"},
+         2,
+         "",
+         Usage("The following argument was not expected: --yaml")},
+        {"identify without images", {"identify"}, 2, "", Usage("IMAGE is required")},
+        {"combine with one path", {"combine", "{}/sk.bin"}, 2, "", Usage("ROM2 is required")},
+        {"combine with four paths",
+         {"combine", "{}/sk.bin", "{}/s3.bin", "{}/a", "{}/b"},
+         2,
+         "",
+         Usage("The following argument was not expected: {}/b")},
+        {"combine with five paths",
+         {"combine", "{}/sk.bin", "{}/s3.bin", "{}/a", "{}/b", "{}/c"},
+         2,
+         "",
+         Usage("The following arguments were not expected: {}/b {}/c")},
         {"--combine-dat without its file",
          {"combine", "{}/sk.bin", "{}/s3.bin", "{}/out.bin", "--combine-dat"},
          2,
          "",
-         kUsagePattern},
+         Usage("--combine-dat must be followed by FILE")},
+        {"a flag given a value", {"identify", "--json=maybe", "{}/sk.bin"}, 2, "", Usage("--json takes no value")},
         {"program --help", {"--help"}, 0, "(.|\n)*identify(.|\n)*combine(.|\n)*", ""},
         {"identify --help", {"identify", "--help"}, 0, "(.|\n)*IMAGE(.|\n)*--json(.|\n)*", ""},
         {"combine --help",
@@ -552,7 +567,7 @@ TEST(OrvendelCli, InstallData) {
              putData(Space);
              Space.Write("home", "a file where the folder should be");
          }},
-        {"without a file", {"install-data"}, 2, "", kUsagePattern},
+        {"without a file", {"install-data"}, 2, "", Usage("FILE is required")},
     });
 }
 
@@ -681,13 +696,18 @@ TEST(OrvendelCli, ScriptingAndQuietOptions) {
          1,
          "",
          "Could not open \"{}/missing\\.bin\": No such file or directory\\.\n"},
-        {"--json with --quiet", with(sonic2, {"--json", "--quiet"}), 2, "", kUsagePattern},
-        {"identify --json with --quiet", {"identify", "--quiet", "--json", "{}/sk.bin"}, 2, "", kUsagePattern},
+        {"--json with --quiet", with(sonic2, {"--json", "--quiet"}), 2, "",
+         Usage("--json and --quiet cannot be given together")},
+        {"identify --json with --quiet",
+         {"identify", "--quiet", "--json", "{}/sk.bin"},
+         2,
+         "",
+         Usage("--json and --quiet cannot be given together")},
         {"--combine-dat= takes no other argument as its value",
          {"combine", "{}/sk.bin", "{}/s2.bin", "--combine-dat=", "{}/dat.bin", "{}/out.bin"},
          2,
          "",
-         "orvendel-cli: --combine-dat= has an empty value\n" + kUsageLines},
+         Usage("--combine-dat= has an empty value")},
         {"identify --json gives format and member",
          {"identify", "--json", "{}/sk.bin", "{}/s&k.smd.bin", "{}/S&K.zip", "{}/Sonic 3.7z"},
          0,
@@ -725,6 +745,11 @@ TEST(OrvendelCli, SpeaksTheLocaleLanguageButNotInJson) {
     EXPECT_NE(germanHelp.find(std::string(MessageTemplate(MessageId::CliHelpFlag, Language::German))),
               std::string::npos);
     EXPECT_EQ(germanHelp.find("Usage: "), std::string::npos);
+    // CLI11's refusals too.
+    std::string germanMissing(MessageTemplate(MessageId::CliArgumentRequired, Language::German));
+    germanMissing.replace(germanMissing.find("%1"), 2, "ROM2");
+    const std::string missingRom2 = space.Start({"combine", "{}/sk.bin"}, german).Err;
+    EXPECT_EQ(missingRom2.substr(0, missingRom2.find('\n')), "orvendel-cli: " + germanMissing);
 
     const std::vector<std::string> sonic3{"combine", "--overwrite", "{}/sk.bin", "{}/s3.bin", "{}/out.bin"};
     const std::map<std::string, std::string> portuguese{{"LC_ALL", ""}, {"LANGUAGE", "pt_BR"}, {"LANG", "en_US.UTF-8"}};
