@@ -71,6 +71,13 @@ CLI::App* AddSubcommand(CLI::App& App, const char* Name, MessageId About) {
     return command;
 }
 
+// A positional argument. Its name says what it holds, so CLI11's type word
+// ("TEXT", in English whatever the language) is left out of the help.
+template <typename Value>
+CLI::Option* AddPositional(CLI::App& Command, const char* Name, Value& Into, const std::string& About) {
+    return Command.add_option(Name, Into, About)->type_name("");
+}
+
 }  // namespace
 
 int RunCommandLine(int argc, char** argv, const ArgumentExpansion& Expand) {
@@ -87,7 +94,7 @@ int RunCommandLine(int argc, char** argv, const ArgumentExpansion& Expand) {
     CLI::App* identify = AddSubcommand(app, kIdentify, MessageId::CliIdentifyAbout);
     CLI::Option* identifyJsonOption = identify->add_flag("--json", identifyJson, Help(MessageId::CliIdentifyJson));
     identify->add_flag("--quiet", identifyQuiet, Help(MessageId::CliIdentifyQuiet))->excludes(identifyJsonOption);
-    identify->add_option("IMAGE", images, Help(MessageId::CliIdentifyImages))->required();
+    AddPositional(*identify, "IMAGE", images, Help(MessageId::CliIdentifyImages))->required();
 
     CombineOptions options;
     std::string secondaryDataPath, outputPath;
@@ -98,16 +105,17 @@ int RunCommandLine(int argc, char** argv, const ArgumentExpansion& Expand) {
     combine->add_flag("--overwrite", options.Overwrite, Help(MessageId::CliOverwrite));
     CLI::Option* combineJsonOption = combine->add_flag("--json", combineJson, Help(MessageId::CliCombineJson));
     combine->add_flag("--quiet", combineQuiet, Help(MessageId::CliCombineQuiet))->excludes(combineJsonOption);
-    combine->add_option("ROM1", options.Rom1Path, Help(MessageId::CliRom1))->required();
-    combine->add_option("ROM2", options.Rom2Path, Help(MessageId::CliRom2))->required();
-    CLI::Option* outputOption = combine->add_option(
-        "OUTPUT", outputPath, MessageText(Message(MessageId::CliOutputDefault).Part(Message(MessageId::CliOutput))));
+    AddPositional(*combine, "ROM1", options.Rom1Path, Help(MessageId::CliRom1))->required();
+    AddPositional(*combine, "ROM2", options.Rom2Path, Help(MessageId::CliRom2))->required();
+    CLI::Option* outputOption =
+        AddPositional(*combine, "OUTPUT", outputPath,
+                      MessageText(Message(MessageId::CliOutputDefault).Part(Message(MessageId::CliOutput))));
 
     std::string dataFile;
     bool installOverwrite = false;
     CLI::App* installData = AddSubcommand(app, kInstallData, MessageId::CliInstallDataAbout);
     installData->add_flag("--overwrite", installOverwrite, Help(MessageId::CliInstallDataOverwrite));
-    installData->add_option("FILE", dataFile, Help(MessageId::CliInstallDataFile))->required();
+    AddPositional(*installData, "FILE", dataFile, Help(MessageId::CliInstallDataFile))->required();
 
     if (const std::optional<Message> problem = ArgumentProblem(app, argc, argv)) return UsageError(*problem);
     try {

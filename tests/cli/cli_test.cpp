@@ -745,6 +745,10 @@ TEST(OrvendelCli, SpeaksTheLocaleLanguageButNotInJson) {
     EXPECT_NE(germanHelp.find(std::string(MessageTemplate(MessageId::CliHelpFlag, Language::German))),
               std::string::npos);
     EXPECT_EQ(germanHelp.find("Usage: "), std::string::npos);
+    // No English type words beside the arguments either.
+    const std::string germanCombineHelp = space.Start({"combine", "--help"}, german).Out;
+    EXPECT_NE(germanCombineHelp.find("ROM1 "), std::string::npos) << germanCombineHelp;
+    EXPECT_EQ(germanCombineHelp.find("TEXT"), std::string::npos) << germanCombineHelp;
     // CLI11's refusals too.
     std::string germanMissing(MessageTemplate(MessageId::CliArgumentRequired, Language::German));
     germanMissing.replace(germanMissing.find("%1"), 2, "ROM2");
