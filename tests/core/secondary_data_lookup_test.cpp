@@ -75,7 +75,8 @@ TEST(SecondaryDataLookup, TheFolderToPutTheFileInIsShownAsAPath) {
     notFound.PutFolder = "/data/orvendel/";
     const Message said = SecondaryDataMessage(notFound);
     EXPECT_EQ(MessageText(said), kNotFound + "\nPut it in /data/orvendel/");
-    const MessageStyle marked{Language::English, [](std::string_view Path) { return "<" + std::string(Path) + ">"; }};
+    const MessageStyle marked{Language::English,
+                              [](std::string_view Path) { return std::string("<").append(Path).append(">"); }};
     EXPECT_EQ(MessageText(said, marked), kNotFound + "\nPut it in </data/orvendel/>");
     EXPECT_EQ(MessageText(SecondaryDataMessage({}), marked), kNotFound);
 }
