@@ -40,7 +40,8 @@ dsc_files() {
 
 # unpack BINARY FOLDER: Debian's source of BINARY at the newest version the
 # pool still holds, checked against its .dsc and unpacked with Debian's
-# patches applied into FOLDER. Prints "SOURCE VERSION".
+# patches applied into FOLDER. Prints "SOURCE VERSION", and notes it for
+# close_cache, as it runs in a subshell.
 unpack() {
   local binary=$1 folder=$2 source version upstream dsc pool found=
   while read -r source version; do
@@ -71,6 +72,7 @@ unpack() {
   rm -rf "$folder"
   # The checksums are checked above; no keyring for the uploaders' signatures here.
   dpkg-source --no-check -x "$dsc" "$folder" >/dev/null
+  echo "$source $version" >>"$work/unpacked"
   echo "$source $version"
 }
 
@@ -99,15 +101,20 @@ open_cache() {
   fi
   work=$(mktemp -d "$cache/$kind/.work-XXXXXX")
   trap 'rm -rf "$work"' EXIT
+  : >"$work/unpacked"
   rm -rf "$prefix"
   mkdir -p "$prefix"
   started=$SECONDS
 }
 
 # close_cache LINES: the first LINES of the key material go to versions.txt,
-# and the build is marked finished; prints the prefix.
+# a source package there at the version unpack used (the key names the newest
+# apt knows, which the pool may no longer hold), and the build is marked
+# finished; prints the prefix.
 close_cache() {
-  sed -n "1,${1}p" <<<"$key_text" >"$prefix/versions.txt"
+  sed -n "1,${1}p" <<<"$key_text" |
+    awk 'NR == FNR { used[$1] = $0; next } ($1 in used) { $0 = used[$1] } 1' "$work/unpacked" - \
+      >"$prefix/versions.txt"
   touch "$prefix/.complete"
   log "built in $((SECONDS - started)) s into $prefix"
   echo "$prefix"
