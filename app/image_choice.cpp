@@ -34,7 +34,7 @@ std::optional<Refusal> RefusalFor(RomSlot Slot, const Cartridge& Cart) {
 // The name the user knows the image by: the archive member's, or the file's.
 std::string ShownName(const ImageLocation& Location) {
     if (!Location.Member.empty()) return Location.Member;
-    return Utf8FromPath(PathFromUtf8(Location.Path).filename());
+    return Utf8FileName(Location.Path);
 }
 
 // A known cartridge chosen as ROM 1 belongs in ROM 2: the refusal says so,

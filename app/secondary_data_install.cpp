@@ -44,7 +44,7 @@ void CopyWhole(const InputFile& Source, StagedFile& Output) {
 }
 
 bool BearsTheName(const std::string& Path) {
-    const std::string name = Utf8FromPath(PathFromUtf8(Path).filename());
+    const std::string name = Utf8FileName(Path);
     return std::equal(
         name.begin(), name.end(), kSecondaryDataFileName.begin(), kSecondaryDataFileName.end(), [](char A, char B) {
             return std::tolower(static_cast<unsigned char>(A)) == std::tolower(static_cast<unsigned char>(B));

@@ -11,4 +11,6 @@ std::string Utf8FromPath(const std::filesystem::path& Path) {
     return {text.begin(), text.end()};
 }
 
+std::string Utf8FileName(const std::string& Path) { return Utf8FromPath(PathFromUtf8(Path).filename()); }
+
 }  // namespace orvendel

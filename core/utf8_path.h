@@ -11,4 +11,7 @@ namespace orvendel {
 std::filesystem::path PathFromUtf8(const std::string& Text);
 std::string Utf8FromPath(const std::filesystem::path& Path);
 
+// The last part of a UTF-8 path, the file's own name: "sk.bin" of "roms/sk.bin".
+std::string Utf8FileName(const std::string& Path);
+
 }  // namespace orvendel

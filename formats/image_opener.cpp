@@ -35,10 +35,6 @@ OpenedImage OpenMember(const ImageLocation& Location) {
     return InFormat(std::move(member), head);
 }
 
-std::string FileName(const std::string& Path) {
-    return orvendel::Utf8FromPath(orvendel::PathFromUtf8(Path).filename());
-}
-
 }  // namespace
 
 OpenedImage OpenImage(const ImageLocation& Location) {
@@ -52,8 +48,8 @@ ImageOpener OpenerFor(const ImageLocation& Location) {
 Message DescribeImage(const ImageLocation& Location, ImageFormat Format) {
     Message where =
         Location.Member.empty()
-            ? Message(MessageId::Verbatim).File(FileName(Location.Path))
-            : Message(MessageId::ImageInArchive).File(FileName(Location.Member)).File(FileName(Location.Path));
+            ? Message(MessageId::Verbatim).File(Utf8FileName(Location.Path))
+            : Message(MessageId::ImageInArchive).File(Utf8FileName(Location.Member)).File(Utf8FileName(Location.Path));
     if (Format == ImageFormat::Plain) return where;
     return Message(MessageId::ImageInFormat).Part(std::move(where)).Part(FormatName(Format));
 }
