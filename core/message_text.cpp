@@ -59,9 +59,9 @@ std::string_view MessageTemplate(MessageId Id, Language Lang) {
 // A place with no argument is left empty; a % not followed by a digit or
 // another % stays as it is.
 std::string MessageText(const Message& Said, const MessageStyle& Style) {
-    const std::string reflowed =
-        Style.Reflow && WrappedForTheWindow(Said.Id()) ? Reflowed(MessageTemplate(Said.Id(), Style.Lang)) : "";
-    const std::string_view pattern = reflowed.empty() ? MessageTemplate(Said.Id(), Style.Lang) : reflowed;
+    std::string_view pattern = MessageTemplate(Said.Id(), Style.Lang);
+    std::string reflowed;
+    if (Style.Reflow && WrappedForTheWindow(Said.Id())) pattern = reflowed = Reflowed(pattern);
     std::string text;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         const char next = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
