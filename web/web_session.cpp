@@ -185,11 +185,11 @@ val WebSession::Answer(RomSlot Slot, const SlotAnswer& Said) {
             answer.set("label", Words(Message(MessageId::PageMembers).File(archive)));
             return answer;
         }
-        case SlotAnswer::Kind::Refused:
-            answer.set("kind", "refused");
-            answer.set("title", Words(Said.Refusal->Title));
-            answer.set("text", Words(Said.Refusal->Text));
-            return answer;
+        case SlotAnswer::Kind::Refused: {
+            val refused = NoticeObject(*Said.Refusal);
+            refused.set("kind", "refused");
+            return refused;
+        }
         case SlotAnswer::Kind::Unchanged:
             answer.set("kind", "unchanged");
             return answer;
