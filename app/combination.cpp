@@ -1,6 +1,7 @@
 #include "app/combination.h"
 
 #include "app/chosen_image_match.h"
+#include "app/output_is_input.h"
 #include "app/secondary_data_check.h"
 #include "core/known_dumps.h"
 #include "core/lock_on_rules.h"
@@ -12,10 +13,12 @@ namespace orvendel {
 namespace {
 
 // The writer's reports go to the front end; the secondary data file is
-// looked for until it opens or the front end gives up.
+// looked for until it opens or the front end gives up, and is never the
+// file the result goes to.
 class PortsSink : public ProgressSink {
 public:
-    PortsSink(CombinePorts& Ports, const SecondaryDataLookup& Lookup) : Ports_(Ports), Lookup_(Lookup) {}
+    PortsSink(CombinePorts& Ports, const SecondaryDataLookup& Lookup, const std::string& OutputPath)
+        : Ports_(Ports), Lookup_(Lookup), OutputPath_(OutputPath) {}
 
     void SetStage(const Message& Stage) override { Ports_.SetStage(Stage); }
     void SetTotal(std::uint64_t Total) override { Ports_.SetTotal(Total); }
@@ -27,7 +30,9 @@ public:
             Problem_ = Said;
             return Ports_.RetrySecondaryData(Problem_);
         });
-        if (file) Warning_ = SecondaryDataWarning(*file);
+        if (!file) return file;
+        if (auto problem = OutputIsSecondaryDataProblem(OutputPath_, file->Path())) throw *problem;
+        Warning_ = SecondaryDataWarning(*file);
         return file;
     }
 
@@ -37,6 +42,7 @@ public:
 private:
     CombinePorts& Ports_;
     const SecondaryDataLookup& Lookup_;
+    const std::string& OutputPath_;
     Message Problem_;
     std::optional<Message> Warning_;
 };
@@ -69,7 +75,14 @@ private:
 
 CombineReport Combine(const CombineRequest& Request, const SecondaryDataLookup& Lookup, CombinePorts& Ports) {
     const CartKindId rom2Type = Request.Rom2.Identity.Cart.Type;
-    PortsSink sink(Ports, Lookup);
+    CombineReport report;
+    report.OutputPath = Request.OutputPath;
+    report.ResultTitle = LockOnOutcomeTitle(PredictLockOnOutcome(rom2Type));
+    if (auto problem = OutputIsInputProblem(Request.OutputPath, Request.Rom1.Location, Request.Rom2.Location)) {
+        report.Message = problem->Text();
+        return report;
+    }
+    PortsSink sink(Ports, Lookup, Request.OutputPath);
     WrittenDigest written;
     // A file replaced since it was chosen is caught from the bytes copied.
     ChosenImageMatch rom1(Request.Rom1.Identity);
@@ -80,11 +93,8 @@ CombineReport Combine(const CombineRequest& Request, const SecondaryDataLookup& 
     // Archive members are unpacked again as they are copied; the output is plain.
     const CombineResult result = CombineImages(OpenerFor(Request.Rom1.Location), OpenerFor(Request.Rom2.Location),
                                                Request.OutputPath, sink, rom2Type, settings);
-    CombineReport report;
     report.Outcome = result.Outcome;
     report.Message = result.Outcome == CombineOutcome::Abandoned ? sink.Problem() : result.Message;
-    report.OutputPath = Request.OutputPath;
-    report.ResultTitle = LockOnOutcomeTitle(PredictLockOnOutcome(rom2Type));
     if (result.Outcome == CombineOutcome::Completed) report.Written = written.Finish();
     report.SecondaryDataWarning = sink.Warning();
     return report;

@@ -144,9 +144,12 @@ std::optional<Notice> CombineForm::Check() {
 
 bool CombineForm::NeedsSecondaryData() const { return Prediction_ && Prediction_->NeedsSecondaryData; }
 
-std::string CombineForm::SuggestedOutputName() const {
+std::string CombineForm::SuggestedOutputName(const std::string& Folder) const {
     const std::optional<AcceptedImage>& rom2 = Image(RomSlot::Rom2);
-    return rom2 ? ResultFileName(rom2->Identity.Cart.Type) : std::string();
+    if (!rom2) return std::string();
+    std::vector<std::string> inputs{rom2->Location.Path};
+    if (const std::optional<AcceptedImage>& rom1 = Image(RomSlot::Rom1)) inputs.push_back(rom1->Location.Path);
+    return ResultFileNameBeside(Folder, rom2->Identity.Cart.Type, inputs);
 }
 
 // A combination that ends leaves Combine to be pressed again.

@@ -55,8 +55,9 @@ public:
     std::optional<Notice> Check();
     const std::optional<PredictionView>& Prediction() const { return Prediction_; }
     bool NeedsSecondaryData() const;
-    // The name the result of the ROM 2 held is offered under; empty without one.
-    std::string SuggestedOutputName() const;
+    // The name the result of the ROM 2 held is offered under in Folder (empty:
+    // the working folder), never that of an image held; empty without ROM 2.
+    std::string SuggestedOutputName(const std::string& Folder) const;
 
     // Combine may be pressed after a prediction, until ROM 2 changes, while no
     // combination runs; a combination that ends leaves it to be pressed again.

@@ -1,6 +1,10 @@
 #include "app/output_file_name.h"
 
+#include <algorithm>
+
+#include "app/output_is_input.h"
 #include "core/lock_on_rules.h"
+#include "core/utf8_path.h"
 
 namespace orvendel {
 
@@ -29,6 +33,20 @@ std::string OutputFileName(std::string_view ResultTitle) {
 
 std::string ResultFileName(CartKindId Rom2Type) {
     return OutputFileName(LockOnOutcomeTitle(PredictLockOnOutcome(Rom2Type)));
+}
+
+std::string ResultFileNameBeside(const std::string& Folder, CartKindId Rom2Type,
+                                 const std::vector<std::string>& InputPaths) {
+    const std::string title(LockOnOutcomeTitle(PredictLockOnOutcome(Rom2Type)));
+    const auto isInput = [&Folder, &InputPaths](const std::string& Name) {
+        const std::string path = Folder.empty() ? Name : Utf8FromPath(PathFromUtf8(Folder) / PathFromUtf8(Name));
+        return std::any_of(InputPaths.begin(), InputPaths.end(),
+                           [&path](const std::string& Input) { return IsSameFile(path, Input); });
+    };
+    std::string name = OutputFileName(title);
+    // Ends: a folder holds only so many names of an input.
+    for (int number = 2; isInput(name); ++number) name = OutputFileName(title + " (" + std::to_string(number) + ")");
+    return name;
 }
 
 }  // namespace orvendel

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/cart_catalogue.h"
 
@@ -16,5 +17,11 @@ std::string OutputFileName(std::string_view ResultTitle);
 // The name the result of locking a ROM 2 of Rom2Type on is offered under,
 // wherever a front end proposes one: "Sonic 3 & Knuckles.bin".
 std::string ResultFileName(CartKindId Rom2Type);
+
+// ResultFileName, unless in Folder (empty: the working folder) that names one
+// of the files at InputPaths: then the first of "Sonic 3 & Knuckles (2).bin",
+// "(3)" and on that names none of them.
+std::string ResultFileNameBeside(const std::string& Folder, CartKindId Rom2Type,
+                                 const std::vector<std::string>& InputPaths);
 
 }  // namespace orvendel

@@ -8,6 +8,7 @@
 #include "app/exit_status.h"
 #include "app/output_exists.h"
 #include "app/output_file_name.h"
+#include "app/output_is_input.h"
 #include "app/secondary_data_check.h"
 #include "app/text_escapes.h"
 #include "cli/combine_summary.h"
@@ -84,8 +85,13 @@ std::optional<Problem> ProblemOf(const std::string& Argument, const ImageChoice&
 }
 
 // A courtesy before the work: the writer's commit is what makes sure. Any
-// other thing at the path is left to the writer, which names the reason.
+// other thing at the path is left to the writer, which names the reason. An
+// input there is never replaced, so --overwrite is not offered for it.
 std::optional<Problem> ExistingOutputProblem(const CombineOptions& Options, const std::string& OutputPath) {
+    if (auto input = OutputIsInputProblem(OutputPath, ParseImageLocation(Options.Rom1Path),
+                                          ParseImageLocation(Options.Rom2Path))) {
+        return Problem{kExitRefused, TerminalMessage(input->Text())};
+    }
     if (Options.Overwrite || CurrentFileSystem().Probe(OutputPath) != PathKind::RegularFile) return std::nullopt;
     return Problem{kExitRefused, OutputExistsText(OutputPath)};
 }
@@ -102,7 +108,8 @@ std::variant<CombineRequest, Problem> RequestFor(const CombineOptions& Options) 
     if (auto problem = ProblemOf(Options.Rom2Path, rom2)) return *problem;
     // Without OUTPUT, the result's own name in the working folder, as the window
     // proposes it: known only now that ROM 2 is.
-    const std::string outputPath = Options.OutputPath.value_or(ResultFileName(rom2.Image.Identity.Cart.Type));
+    const std::string outputPath = Options.OutputPath.value_or(
+        ResultFileNameBeside({}, rom2.Image.Identity.Cart.Type, {rom1.Image.Location.Path, rom2.Image.Location.Path}));
     if (!Options.OutputPath) {
         if (auto problem = ExistingOutputProblem(Options, outputPath)) return *problem;
     }

@@ -72,7 +72,7 @@ public:
                 throw FileError(MessageId::CouldNotUse, image.DisplayName(), Message(MessageId::FileIsEmpty));
             }
         }
-        // Some systems replace no file that is open, and the output may be one of the inputs.
+        // Some systems replace no file that is open.
         Rom1_.reset();
         Rom2_.reset();
         // A close that came while the disk caught up must still find the old output.

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 // How input and output files reach the disk. Each platform implements these;
@@ -43,6 +44,15 @@ public:
 // What stands at a path, for look-ups that must tell "missing" from "there but unusable".
 enum class PathKind { Missing, RegularFile, Other };
 
+// One file however it is reached (other names, links, hard links): its device
+// and inode, or on Windows its volume and file index.
+struct FileIdentity {
+    std::uint64_t Volume = 0;
+    std::uint64_t Index = 0;
+
+    bool operator==(const FileIdentity&) const = default;
+};
+
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
@@ -53,6 +63,9 @@ public:
     virtual std::unique_ptr<StagedFile> CreateStaged(const std::string& Path) = 0;
     // Links are followed; a name that leads nowhere is Missing.
     virtual PathKind Probe(const std::string& Path) = 0;
+    // The file at Path, links followed; none where nothing is there or it
+    // cannot be looked at.
+    virtual std::optional<FileIdentity> Identify(const std::string& Path) = 0;
 };
 
 // Defined by the linked platform.

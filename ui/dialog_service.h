@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QString>
@@ -15,6 +16,9 @@ enum class MessageIcon { Critical, Information, Question };
 enum class MessageButtons { Ok, RetryCancel, YesNo };
 enum class MessageAnswer { Ok, Retry, Cancel, Yes, No };
 
+// The name a save dialog proposes in the folder it opens in; empty for none.
+using NameProposal = std::function<QString(const QString& Folder)>;
+
 // Everything modal the main window shows: the file dialogs and the message
 // boxes. Handlers talk only to this, so tests can answer in their place.
 class DialogService {
@@ -29,9 +33,9 @@ public:
     virtual std::optional<QString> ChooseArchiveMember(QWidget* Parent, const QString& ArchivePath,
                                                        const QStringList& Members) = 0;
     // The chosen file to write (overwriting confirmed), or nothing when
-    // cancelled. Without a CurrentPath the dialog proposes SuggestedName.
+    // cancelled. Without a CurrentPath the dialog proposes ProposeName's name.
     virtual std::optional<QString> ChooseSaveFile(QWidget* Parent, const QString& CurrentPath,
-                                                  const QString& SuggestedName) = 0;
+                                                  const NameProposal& ProposeName) = 0;
     // An image Slot took, however it was chosen: the dialogs start near it,
     // also in later runs.
     virtual void RememberImage(RomSlot Slot, const QString& Path) = 0;

@@ -307,8 +307,9 @@ void MainWindow::onCombineClicked() {
         Show(*whyNot);
         return;
     }
-    const std::optional<QString> chosen =
-        Dialogs_.ChooseSaveFile(this, OutputPath_, CoreText(Form_.SuggestedOutputName()));
+    const std::optional<QString> chosen = Dialogs_.ChooseSaveFile(this, OutputPath_, [this](const QString& Folder) {
+        return CoreText(Form_.SuggestedOutputName(LocalPath(Folder)));
+    });
     if (!chosen) return;
     OutputPath_ = *chosen;
     const std::string outputPath = LocalPath(OutputPath_);

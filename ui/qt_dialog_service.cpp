@@ -43,10 +43,10 @@ struct FileDialogRequest {
     QStringList Filters;
     QString Filter;  // the one selected at first
     // Where the dialog starts: the current path when there is one, else the
-    // folder, with the suggested name in it.
+    // folder, with the name proposed for it.
     QString CurrentPath;
     QString Folder;
-    QString SuggestedName;
+    NameProposal ProposeName;
 };
 
 struct FileDialogAnswer {
@@ -66,7 +66,8 @@ std::optional<FileDialogAnswer> RunFileDialog(QWidget* Parent, const FileDialogR
     } else {
         // Without a folder kept, the working folder, as for a program started from a terminal.
         dialog.setDirectory(Request.Folder.isEmpty() ? QDir::currentPath() : Request.Folder);
-        if (!Request.SuggestedName.isEmpty()) dialog.selectFile(dialog.directory().filePath(Request.SuggestedName));
+        const QString name = Request.ProposeName ? Request.ProposeName(dialog.directory().path()) : QString();
+        if (!name.isEmpty()) dialog.selectFile(dialog.directory().filePath(name));
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return FileDialogAnswer{dialog.selectedFiles().constFirst(), dialog.selectedNameFilter()};
@@ -181,14 +182,14 @@ std::optional<QString> QtDialogService::ChooseArchiveMember(QWidget* Parent, con
 }
 
 std::optional<QString> QtDialogService::ChooseSaveFile(QWidget* Parent, const QString& CurrentPath,
-                                                       const QString& SuggestedName) {
+                                                       const NameProposal& ProposeName) {
     const std::optional<FileDialogAnswer> answer =
         RunFileDialog(Parent, {QFileDialog::AcceptSave,
                                {Words(SaveFilter())},
                                Words(SaveFilter()),
                                CurrentPath,
                                CurrentPath.isEmpty() ? StartFolder(kOutputFolderKey) : QString(),
-                               SuggestedName});
+                               ProposeName});
     if (!answer) return std::nullopt;
     RememberFolder(kOutputFolderKey, answer->File);
     Settings().sync();

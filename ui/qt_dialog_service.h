@@ -20,7 +20,7 @@ public:
     std::optional<QString> ChooseArchiveMember(QWidget* Parent, const QString& ArchivePath,
                                                const QStringList& Members) override;
     std::optional<QString> ChooseSaveFile(QWidget* Parent, const QString& CurrentPath,
-                                          const QString& SuggestedName) override;
+                                          const NameProposal& ProposeName) override;
     void RememberImage(RomSlot Slot, const QString& Path) override;
     MessageAnswer ShowMessage(QWidget* Parent, MessageIcon Icon, const QString& Title, const QString& Text,
                               MessageButtons Buttons, const QString& Details = {}) override;

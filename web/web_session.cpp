@@ -287,7 +287,7 @@ val WebSession::Combine(const val& Progress, const val& Sink) {
     if (!Form_.Prediction()) Form_.Check();
     if (!Form_.CombineEnabled()) return val::object();
     BrowserFileSystem& files = PageFileSystem();
-    const std::string fileName = Form_.SuggestedOutputName();
+    const std::string fileName = Form_.SuggestedOutputName({});
     const std::string path = files.FreePath(fileName);
     files.Direct(path, Sink);
     Form_.SetBusy(true);

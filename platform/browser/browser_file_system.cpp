@@ -81,6 +81,9 @@ PathKind BrowserFileSystem::Probe(const std::string& Path) {
     return Given_.count(Path) != 0 || Written_.count(Path) != 0 ? PathKind::RegularFile : PathKind::Missing;
 }
 
+// Each file has a path of its own here, and a given one is never written.
+std::optional<FileIdentity> BrowserFileSystem::Identify(const std::string&) { return std::nullopt; }
+
 BrowserFileSystem& PageFileSystem() {
     static BrowserFileSystem system;
     return system;

@@ -35,6 +35,7 @@ public:
     std::unique_ptr<ReadableFile> OpenForReading(const std::string& Path) override;
     std::unique_ptr<StagedFile> CreateStaged(const std::string& Path) override;
     PathKind Probe(const std::string& Path) override;
+    std::optional<FileIdentity> Identify(const std::string& Path) override;
 
 private:
     std::map<std::string, emscripten::val> Given_;

@@ -25,6 +25,12 @@ PathKind PosixFileSystem::Probe(const std::string& Path) {
     return errno == ENOENT || errno == ENOTDIR ? PathKind::Missing : PathKind::Other;
 }
 
+std::optional<FileIdentity> PosixFileSystem::Identify(const std::string& Path) {
+    struct stat info {};
+    if (::stat(Path.c_str(), &info) != 0) return std::nullopt;
+    return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
 FileSystem& PlatformFileSystem() {
     static PosixFileSystem system;
     return system;

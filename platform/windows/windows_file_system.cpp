@@ -32,6 +32,20 @@ PathKind WindowsFileSystem::Probe(const std::string& Path) {
     return regular ? PathKind::RegularFile : PathKind::Other;
 }
 
+// The volume's serial number and the file's index, which hard links share.
+std::optional<FileIdentity> WindowsFileSystem::Identify(const std::string& Path) {
+    Win32Calls& calls = CurrentWin32Calls();
+    const HANDLE handle = calls.Open(SystemPath(Path), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
+    if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = calls.Information(handle, &info);
+    calls.Close(handle);
+    if (!known) return std::nullopt;
+    return FileIdentity{info.dwVolumeSerialNumber,
+                        (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
 FileSystem& PlatformFileSystem() {
     static WindowsFileSystem system;
     return system;

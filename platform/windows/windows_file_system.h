@@ -10,6 +10,7 @@ public:
     std::unique_ptr<ReadableFile> OpenForReading(const std::string& Path) override;
     std::unique_ptr<StagedFile> CreateStaged(const std::string& Path) override;
     PathKind Probe(const std::string& Path) override;
+    std::optional<FileIdentity> Identify(const std::string& Path) override;
 };
 
 }  // namespace orvendel

@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "app/output_file_name.h"
 #include "core/message_text.h"
 #include "core/utf8_path.h"
 #include "formats/image_digest.h"
 #include "tests/support/cart_image_builder.h"
 #include "tests/support/expected_output.h"
+#include "tests/support/image_fixtures.h"
 #include "tests/support/silent_ports.h"
 #include "tests/support/temp_folder.h"
 
@@ -128,6 +130,85 @@ TEST_F(CombinationTest, AnOutputOfExactlyTheHashingLimitGetsItsDigestAndOneByteM
         EXPECT_EQ(report.Written.Digest->Crc32Hex(), expected.Crc32Hex());
         EXPECT_EQ(report.Written.Digest->Sha1, expected.Sha1);
     }
+}
+
+// Replacing an input with the result would lose it, whatever the user
+// allowed, and however the output names it.
+TEST_F(CombinationTest, AnOutputThatIsAnInputIsRefusedAndTheInputKept) {
+    const std::string sk = BuildCartImageOfType(CartKindId::SonicAndKnuckles, 8192, 1);
+    const std::string s3 = BuildCartImageOfType(CartKindId::Sonic3, 6000, 2);
+    WriteFile(Dir_ / "sk.bin", sk);
+    WriteFile(Dir_ / "s3.bin", s3);
+    WriteArchive(Dir_ / "s3.zip", ArchiveKind::Zip, {{"s3.bin", s3}});
+    fs::create_hard_link(Dir_ / "s3.bin", Dir_ / "hard link.bin");
+    fs::create_directory(Dir_ / "sub");
+    const AcceptedImage rom1 = Choose(RomSlot::Rom1, "sk.bin", false);
+    const AcceptedImage rom2 = Choose(RomSlot::Rom2, "s3.bin", false);
+    const ImageChoice packed = ChooseImage(RomSlot::Rom2, {Path("s3.zip"), "s3.bin"}, false);
+    ASSERT_EQ(packed.Status, ChoiceStatus::Accepted) << MessageText(packed.Text);
+    struct Case {
+        std::string Output;
+        const AcceptedImage& Rom2;
+        std::string Reason;
+    };
+    const std::string rom1Reason = "it is the file ROM 1 is read from, \"" + Path("sk.bin") + "\"";
+    const std::string rom2Reason = "it is the file ROM 2 is read from, \"" + Path("s3.bin") + "\"";
+    std::vector<Case> cases = {
+        {Path("sk.bin"), rom2, rom1Reason},
+        {Path("s3.bin"), rom2, rom2Reason},
+        {(Dir_ / "sub" / ".." / "s3.bin").string(), rom2, rom2Reason},
+        {Path("hard link.bin"), rom2, rom2Reason},
+        {Path("s3.zip"), packed.Image, "it is the file ROM 2 is read from, \"" + Path("s3.zip") + "\""},
+    };
+#ifndef _WIN32
+    fs::create_symlink(Dir_ / "sk.bin", Dir_ / "link.bin");
+    cases.push_back({Path("link.bin"), rom2, rom1Reason});
+#endif
+    const std::vector<std::string> before = Names();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Output);
+        SilentPorts ports;
+        const CombineReport report =
+            Combine({rom1, c.Rom2, c.Output, ReplacePolicy::ReplaceExisting}, SecondaryDataLookup({}), ports);
+        EXPECT_EQ(report.Outcome, CombineOutcome::Failed);
+        EXPECT_EQ(MessageText(report.Message), "Will not replace \"" + c.Output + "\": " + c.Reason + ".");
+        EXPECT_EQ(ReadFile(Dir_ / "sk.bin"), sk);
+        EXPECT_EQ(ReadFile(Dir_ / "s3.bin"), s3);
+        EXPECT_EQ(Names(), before);
+    }
+}
+
+// The lock-on data is an input as well, found only as the combination runs.
+TEST_F(CombinationTest, AnOutputThatIsTheLockOnDataIsRefusedAndTheDataKept) {
+    WriteFile(Dir_ / "sk.bin", BuildCartImageOfType(CartKindId::SonicAndKnuckles, 8192, 1));
+    WriteFile(Dir_ / "s2.bin", BuildCartImageOfType(CartKindId::Sonic2, 6000, 2));
+    const std::string data(262144, 'd');
+    WriteFile(Dir_ / "Combine.DAT", data);
+    SilentPorts ports;
+    const CombineReport report =
+        Combine({Choose(RomSlot::Rom1, "sk.bin", false), Choose(RomSlot::Rom2, "s2.bin", false), Path("Combine.DAT"),
+                 ReplacePolicy::ReplaceExisting},
+                SecondaryDataLookup({Path("Combine.DAT")}), ports);
+    EXPECT_EQ(report.Outcome, CombineOutcome::Failed);
+    EXPECT_EQ(MessageText(report.Message), "Will not replace \"" + Path("Combine.DAT") +
+                                               "\": it is the lock-on data file read for the result, \"" +
+                                               Path("Combine.DAT") + "\".");
+    EXPECT_EQ(ReadFile(Dir_ / "Combine.DAT"), data);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Combine.DAT", "s2.bin", "sk.bin"}));
+}
+
+// The name proposed for the result steps aside from an input that bears it,
+// and from each further one, but not from a file that is no input.
+TEST_F(CombinationTest, TheProposedNameStepsAsideFromInputsOnly) {
+    WriteFile(Dir_ / "Sonic 3 & Knuckles.bin", "ROM 2");
+    WriteFile(Dir_ / "sk.bin", "ROM 1");
+    fs::create_hard_link(Dir_ / "sk.bin", Dir_ / "Sonic 3 & Knuckles (2).bin");
+    WriteFile(Dir_ / "Single Bonus Stage.bin", "an earlier result");
+    const std::vector<std::string> inputs{Path("sk.bin"), Path("Sonic 3 & Knuckles.bin")};
+    EXPECT_EQ(ResultFileNameBeside(Dir_.Path().string(), CartKindId::Sonic3, inputs), "Sonic 3 & Knuckles (3).bin");
+    EXPECT_EQ(ResultFileNameBeside(Dir_.Path().string(), CartKindId::SonicAndKnuckles, inputs),
+              "Single Bonus Stage.bin");
+    EXPECT_EQ(ResultFileNameBeside((Dir_ / "sub").string(), CartKindId::Sonic3, inputs), "Sonic 3 & Knuckles.bin");
 }
 
 }  // namespace

@@ -96,10 +96,10 @@ TEST_F(CombineFormTest, AFrontEndCombinesThroughTheFormAlone) {
     front.PressCheck();
     ASSERT_TRUE(front.Form.Prediction());
     EXPECT_EQ(front.Form.Prediction()->Title, "Sonic 3 & Knuckles");
-    EXPECT_EQ(front.Form.SuggestedOutputName(), "Sonic 3 & Knuckles.bin");
+    EXPECT_EQ(front.Form.SuggestedOutputName({}), "Sonic 3 & Knuckles.bin");
     EXPECT_FALSE(front.Form.NeedsSecondaryData());
 
-    const std::string output = Path(front.Form.SuggestedOutputName());
+    const std::string output = Path(front.Form.SuggestedOutputName({}));
     const std::optional<CombineReport> report = front.PressCombine(output);
     ASSERT_TRUE(report);
     EXPECT_EQ(report->Outcome, CombineOutcome::Completed) << MessageText(report->Message);
@@ -304,7 +304,7 @@ TEST_F(CombineFormTest, FramesShowTheCatalogueAndTheHeader) {
     EXPECT_EQ(MessageText(rom2.Summary), MessageText(ImageSummary(*form.Image(RomSlot::Rom2))));
     EXPECT_FALSE(form.Check());
     EXPECT_EQ(form.Prediction()->Title, "Knuckles in Sonic 2");
-    EXPECT_EQ(form.SuggestedOutputName(), "Knuckles in Sonic 2.bin");
+    EXPECT_EQ(form.SuggestedOutputName({}), "Knuckles in Sonic 2.bin");
     EXPECT_TRUE(form.NeedsSecondaryData());
 }
 

@@ -87,6 +87,9 @@ public:
     PathKind Probe(const std::string& Path) override {
         return Path == Name_ ? PathKind::RegularFile : PlatformFileSystem().Probe(Path);
     }
+    std::optional<FileIdentity> Identify(const std::string& Path) override {
+        return PlatformFileSystem().Identify(Path == Name_ ? Target_ : Path);
+    }
 
 private:
     std::string Name_;

@@ -403,6 +403,26 @@ TEST(OrvendelCli, Combine) {
          PutOldSonic3Output, OldOutput, nullptr, kSonic3Name},
         {"without OUTPUT, an existing file of that name replaced with --overwrite", with(suggested, {"--overwrite"}), 0,
          suggestedSuccess, "", PutOldSonic3Output, Sonic3Output, nullptr, kSonic3Name},
+        // An input is never replaced: it would be lost, so --overwrite is not offered.
+        {"OUTPUT that is ROM 2 kept, also with --overwrite",
+         with({"combine", "{}/sk.bin", "{}/s3.bin", "{}/s3.bin"}, {"--overwrite"}), 1, "",
+         "Will not replace \"{}/s3\\.bin\": it is the file ROM 2 is read from, \"{}/s3\\.bin\"\\.\n", nullptr,
+         [](const Workspace& Space) -> std::optional<std::string> { return Space.Read("s3.bin"); }, nullptr, "s3.bin"},
+        {"OUTPUT that is a hard link to ROM 1 kept, also with --overwrite",
+         with({"combine", "{}/sk.bin", "{}/s3.bin", "{}/sk-link.bin"}, {"--overwrite"}), 1, "",
+         "Will not replace \"{}/sk-link\\.bin\": it is the file ROM 1 is read from, \"{}/sk\\.bin\"\\.\n",
+         [](const Workspace& Space) { fs::create_hard_link(Space.Folder / "sk.bin", Space.Folder / "sk-link.bin"); },
+         [](const Workspace& Space) -> std::optional<std::string> { return Space.Read("sk.bin"); }, nullptr,
+         "sk-link.bin"},
+        {"without OUTPUT, a ROM 2 of the result's name kept and the result put beside it",
+         with({"combine", "{}/sk.bin", "{}/" + kSonic3Name}, {"--overwrite"}), 0,
+         "Sonic 3 & Knuckles\nOutput: " + Escaped("Sonic 3 & Knuckles (2).bin") +
+             "\nSize: 12388 bytes\nCRC32: " + kHex8 + "\nSHA-1: " + kHex40 + "\n",
+         "", [](const Workspace& Space) { Space.Write(kSonic3Name, Space.Read("s3.bin")); },
+         [](const Workspace& Space) -> std::optional<std::string> {
+             return Combined(Space.Read("sk.bin"), Space.Read("s3.bin"));
+         },
+         nullptr, "Sonic 3 & Knuckles (2).bin"},
         {"Sonic 2 with Combine.DAT beside the program", sonic2, 0, kSonic2Success, kDatWarning,
          [](const Workspace& Space) { Space.Write("Combine.DAT", Space.Read("dat.bin")); }, Sonic2Output},
         {"Sonic 2 with --combine-dat", with(sonic2, {"--combine-dat", "{}/dat.bin"}), 0, kSonic2Success, kDatWarning,

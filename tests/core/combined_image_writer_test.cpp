@@ -339,7 +339,9 @@ TEST_F(CombineImagesTest, FailuresNameTheFileAndLeaveEverythingAsItWas) {
 }
 
 // The inputs are open before the output replaces one of them.
-TEST_F(CombineImagesTest, OutputMayReplaceAnInput) {
+// The front ends refuse such an output (app/output_is_input.h); should one
+// reach the writer all the same, every input is read whole before it goes.
+TEST_F(CombineImagesTest, AnOutputOverAnInputIsWrittenWholeBeforeTheInputGoes) {
     for (const bool replaceRom1 : {true, false}) {
         SCOPED_TRACE(replaceRom1 ? "output is ROM 1" : "output is ROM 2");
         const std::string sub = replaceRom1 ? "one" : "two";

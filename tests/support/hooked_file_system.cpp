@@ -45,4 +45,8 @@ std::unique_ptr<StagedFile> HookedFileSystem::CreateStaged(const std::string& Pa
 
 PathKind HookedFileSystem::Probe(const std::string& Path) { return PlatformFileSystem().Probe(Path); }
 
+std::optional<FileIdentity> HookedFileSystem::Identify(const std::string& Path) {
+    return PlatformFileSystem().Identify(Path);
+}
+
 }  // namespace orvendel

@@ -39,9 +39,9 @@ std::optional<QString> ScriptedDialogs::ChooseArchiveMember(QWidget*, const QStr
 }
 
 std::optional<QString> ScriptedDialogs::ChooseSaveFile(QWidget*, const QString& CurrentPath,
-                                                       const QString& SuggestedName) {
+                                                       const NameProposal& ProposeName) {
     SaveDialogPaths.push_back(CurrentPath);
-    SaveDialogNames.push_back(SuggestedName);
+    SaveDialogNames.push_back(ProposeName(SaveDialogFolder));
     return Take(SaveAnswers, "save");
 }
 

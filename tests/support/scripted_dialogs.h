@@ -34,7 +34,8 @@ public:
     std::vector<QString> OpenDialogPaths;  // the path each open dialog started with
     std::vector<RomSlot> OpenDialogSlots;  // the slot each open dialog was for
     std::vector<QString> SaveDialogPaths;
-    std::vector<QString> SaveDialogNames;  // the name each save dialog proposed
+    QString SaveDialogFolder;              // where every save dialog opens; empty: the working folder
+    std::vector<QString> SaveDialogNames;  // the name each save dialog proposed there
     std::vector<QStringList> MemberLists;  // the members each list offered
     // Each image the window reported taken, in order.
     std::vector<std::pair<RomSlot, QString>> RememberedImages;
@@ -43,7 +44,7 @@ public:
     std::optional<QString> ChooseArchiveMember(QWidget* Parent, const QString& ArchivePath,
                                                const QStringList& Members) override;
     std::optional<QString> ChooseSaveFile(QWidget* Parent, const QString& CurrentPath,
-                                          const QString& SuggestedName) override;
+                                          const NameProposal& ProposeName) override;
     void RememberImage(RomSlot Slot, const QString& Path) override;
     MessageAnswer ShowMessage(QWidget* Parent, MessageIcon Icon, const QString& Title, const QString& Text,
                               MessageButtons Buttons, const QString& Details = {}) override;

@@ -1,5 +1,6 @@
 #include <zlib.h>
 
+#include <filesystem>
 #include <utility>
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/user_data_folder.h"
 #include "tests/support/window_driver.h"
+#include "ui/local_path.h"
 #include "ui/main_window.h"
 
 namespace orvendel {
@@ -146,6 +148,7 @@ private slots:
     void closeIsTakenWhileTheWriterWaitsOnAFile_data();
     void closeIsTakenWhileTheWriterWaitsOnAFile();
     void aFileThatTakesTheOutputNameMeanwhileIsKept();
+    void anInputIsNeitherProposedNorReplaced();
     void anImageChangedSinceItWasChosenIsNotCombined_data();
     void anImageChangedSinceItWasChosenIsNotCombined();
 };
@@ -479,6 +482,23 @@ void CombineCommandTest::aFileThatTakesTheOutputNameMeanwhileIsKept() {
              "Will not replace \"" + c.Output +
                  "\": it appeared while the ROMs were being combined, so it was left as it is.");
     QCOMPARE(CartImageFiles::Read(c.Output), QByteArray("theirs"));
+    c.VerifyIdle();
+}
+
+// ROM 2 bears the result's name too (a hard link), and the user picks it all
+// the same and confirms replacing it.
+void CombineCommandTest::anInputIsNeitherProposedNorReplaced() {
+    Combining c(CartKindId::Sonic3);
+    std::filesystem::create_hard_link(LocalPath(c.Rom2), LocalPath(c.Files.Path("Sonic 3 & Knuckles.bin")));
+    const QByteArray rom2 = CartImageFiles::Read(c.Rom2);
+    c.Dialogs.SaveDialogFolder = c.Files.Folder();
+    c.Combine(c.Rom2);
+
+    QCOMPARE(c.Dialogs.SaveDialogNames, std::vector<QString>({"Sonic 3 & Knuckles (2).bin"}));
+    QCOMPARE(c.Titles(), QStringList({"Error"}));
+    QCOMPARE(c.Dialogs.Shown[0].Text,
+             "Will not replace \"" + c.Rom2 + "\": it is the file ROM 2 is read from, \"" + c.Rom2 + "\".");
+    QCOMPARE(CartImageFiles::Read(c.Rom2), rom2);
     c.VerifyIdle();
 }
 

@@ -146,14 +146,14 @@ void RealDialogsTest::saveDialogConfirmsOverwriting() {
         });
         static_cast<QDialog*>(dialog)->accept();  // public there, and still the file dialog's own
     });
-    QCOMPARE(dialogs.ChooseSaveFile(nullptr, QString(), QString()), std::optional<QString>(existing));
+    QCOMPARE(dialogs.ChooseSaveFile(nullptr, QString(), {}), std::optional<QString>(existing));
     QVERIFY(confirmed);
 }
 
 void RealDialogsTest::saveDialogCancelled() {
     QtDialogService dialogs;
     WhenModalOpens([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
-    QCOMPARE(dialogs.ChooseSaveFile(nullptr, QString(), QString()), std::nullopt);
+    QCOMPARE(dialogs.ChooseSaveFile(nullptr, QString(), {}), std::nullopt);
 }
 
 // Each dialog starts in the folder it last took a file from, else where an
@@ -162,7 +162,12 @@ void RealDialogsTest::dialogsStartWhereFilesWereLastTaken() {
     CartImageFiles rom1Folder;
     CartImageFiles rom2Folder;
     CartImageFiles outputFolder;
-    const QString suggested = QStringLiteral("Sonic 3 & Knuckles.bin");
+    const QString suggestedName = QStringLiteral("Sonic 3 & Knuckles.bin");
+    QString proposedIn;
+    const NameProposal suggested = [&](const QString& Folder) {
+        proposedIn = Folder;
+        return suggestedName;
+    };
     const auto open = [](RomSlot Slot) {
         return StartOf([Slot] { return QtDialogService().ChooseOpenFile(nullptr, Slot, QString()); });
     };
@@ -178,7 +183,8 @@ void RealDialogsTest::dialogsStartWhereFilesWereLastTaken() {
     QCOMPARE(open(RomSlot::Rom2).Folder, rom1Folder.Folder());
     const DialogStart firstSave = save();
     QCOMPARE(firstSave.Folder, rom1Folder.Folder());
-    QCOMPARE(firstSave.Files, QStringList({rom1Folder.Path(suggested)}));
+    QCOMPARE(firstSave.Files, QStringList({rom1Folder.Path(suggestedName)}));
+    QCOMPARE(proposedIn, rom1Folder.Folder());
 
     QtDialogService().RememberImage(RomSlot::Rom2, rom2Folder.Path("s3.bin"));
     QCOMPARE(open(RomSlot::Rom1).Folder, rom1Folder.Folder());
@@ -226,7 +232,7 @@ void RealDialogsTest::openDialogsKeepTheFileTypeLastPicked() {
     QCOMPARE(filterOf(RomSlot::Rom2), allFiles);
     QCOMPARE(filterOf(RomSlot::Rom1), allFiles);
     // The output is a plain image whatever was picked.
-    QCOMPARE(StartOf([] { return QtDialogService().ChooseSaveFile(nullptr, QString(), QString()); }).Filter,
+    QCOMPARE(StartOf([] { return QtDialogService().ChooseSaveFile(nullptr, QString(), {}); }).Filter,
              "Binary ROM files (*.bin)");
 }
 
