@@ -1,6 +1,7 @@
 #include "platform/posix/atomic_output_file.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <optional>
 #include <random>
 #include <utility>
+#include <vector>
 
 #include "core/file_error.h"
 #include "platform/posix/leftover_staged_files.h"
@@ -27,6 +29,32 @@ constexpr int kMaxLinks = 40;
 constexpr char kAnonymousPrefix[] = ".orvendel-";
 constexpr char kNameCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
+// The user's name, or the number where the system knows no name for it.
+std::string UserName(uid_t User) {
+    std::vector<char> space(16384);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(User, &entry, space.data(), space.size(), &found) == 0 && found != nullptr) return entry.pw_name;
+    return std::to_string(User);
+}
+
+// A link in a sticky folder that others may write to is followed only where
+// the kernel would follow it (fs.protected_symlinks): for its own owner or the
+// folder's. Another user's link there could send the output anywhere the
+// user may write.
+void CheckLinkMayBeFollowed(const std::string& Path, const fs::path& Link, const struct stat& LinkInfo) {
+    const fs::path folderPath = Link.has_parent_path() ? Link.parent_path() : fs::path(".");
+    struct stat folder {};
+    if (::stat(folderPath.c_str(), &folder) != 0) return;  // nothing can be written there anyway
+    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    if (!shared || LinkInfo.st_uid == ::geteuid() || LinkInfo.st_uid == folder.st_uid) return;
+    const std::string owner = UserName(LinkInfo.st_uid);
+    Message reason = Link == fs::path(Path)
+                         ? Message(MessageId::LinkOfAnotherUser).Text(owner)
+                         : Message(MessageId::LinkOfAnotherUserOnTheWay).File(Link.string()).Text(owner);
+    throw FileError(MessageId::CouldNotWrite, Path, std::move(reason));
+}
+
 // Writing through a link replaces the file it points at and keeps the link,
 // also when that file does not exist yet.
 std::string ResolveTarget(const std::string& Path) {
@@ -34,6 +62,7 @@ std::string ResolveTarget(const std::string& Path) {
     for (int hops = 0; hops <= kMaxLinks; ++hops) {
         struct stat info {};
         if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current.string();
+        CheckLinkMayBeFollowed(Path, current, info);
         std::error_code ec;
         const fs::path next = fs::read_symlink(current, ec);
         if (ec) throw FileError::FromErrno(MessageId::CouldNotWrite, Path, ec.value());

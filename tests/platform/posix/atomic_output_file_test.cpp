@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -148,6 +149,68 @@ TEST_F(CombineImagesTest, ALinkThatCannotBeFollowedFailsNamingWhy) {
             << MessageText(result.Message);
         EXPECT_NE(MessageText(result.Message).find(c.Reason), std::string::npos) << MessageText(result.Message);
         EXPECT_EQ(Snapshot(Dir_.Path()), before);
+    }
+}
+
+// In a sticky folder that anyone may write to, a link is followed only for
+// its owner or the folder's, as the kernel follows one (fs.protected_symlinks):
+// another user's link there could send the output anywhere.
+TEST_F(CombineImagesTest, AnotherUsersLinkInASharedFolderIsNotFollowed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a link to another user takes root";
+    constexpr uid_t kOther = 65534;
+    const struct passwd* entry = ::getpwuid(kOther);
+    const std::string otherName = entry != nullptr ? entry->pw_name : std::to_string(kOther);
+    const fs::path rom1 = Put("rom1.bin", Rom1_);
+    const fs::path rom2 = Put("rom2.bin", Rom2_);
+    struct Case {
+        const char* Label;
+        uid_t LinkOwner;
+        uid_t FolderOwner;
+        mode_t FolderMode;
+        bool Followed;
+        bool ThroughOwnLink = false;  // the output is the user's own link to the one above
+    };
+    const Case cases[] = {
+        {"another user's link in a sticky shared folder", kOther, 0, 01777, false},
+        {"the same, reached through the user's own link", kOther, 0, 01777, false, true},
+        {"the folder owner's link", kOther, kOther, 01777, true},
+        {"the user's own link", 0, kOther, 01777, true},
+        {"another user's link in a shared folder that is not sticky", kOther, 0, 0777, true},
+        {"another user's link in a sticky folder only its owner writes to", kOther, 0, 01755, true},
+    };
+    for (const Case& c : cases) {
+        for (const bool targetExists : {true, false}) {
+            SCOPED_TRACE(std::string(c.Label) + (targetExists ? "" : ", to no file yet"));
+            TempFolder space("orvendel-shared", Dir_.Path());
+            const fs::path notes = space.Path() / "home" / "notes.txt";
+            fs::create_directories(notes.parent_path());
+            if (targetExists) WriteFile(notes, "the user's notes");
+            const fs::path shared = space.Path() / "shared";
+            fs::create_directory(shared);
+            const fs::path link = shared / "out.bin";
+            fs::create_symlink(notes, link);
+            ASSERT_EQ(::lchown(link.c_str(), c.LinkOwner, static_cast<gid_t>(-1)), 0);
+            ASSERT_EQ(::chown(shared.c_str(), c.FolderOwner, static_cast<gid_t>(-1)), 0);
+            ASSERT_EQ(::chmod(shared.c_str(), c.FolderMode), 0);
+            const fs::path output = c.ThroughOwnLink ? space.Path() / "mine.bin" : link;
+            if (c.ThroughOwnLink) fs::create_symlink(link, output);
+
+            RecordingSink sink;
+            const CombineResult result = Combine(rom1, rom2, output, sink, CartKindId::Sonic3);
+            if (c.Followed) {
+                ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
+                EXPECT_TRUE(ReadFile(notes) == Combined(Rom1_, Rom2_));
+                continue;
+            }
+            EXPECT_EQ(result.Outcome, CombineOutcome::Failed);
+            const std::string why =
+                c.ThroughOwnLink ? "it leads through \"" + link.string() + "\", a link that another user, " + otherName
+                                 : "it is a link that another user, " + otherName;
+            EXPECT_EQ(MessageText(result.Message), "Could not write \"" + output.string() + "\": " + why +
+                                                       ", made in a folder shared with others, so it is not followed.");
+            EXPECT_EQ(ReadFile(notes), targetExists ? "the user's notes" : "<unreadable>");
+            EXPECT_EQ(fs::exists(notes), targetExists);
+        }
     }
 }
 
