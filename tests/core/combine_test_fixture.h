@@ -207,6 +207,9 @@ public:
         if (put > 0) Log_.push_back("wrote " + std::to_string(Offset) + "+" + std::to_string(put));
         return put;
     }
+    int Fchmod(int Fd, mode_t Mode) override {
+        return Fail("chmod " + Kinds_[Fd]) ? -1 : SystemCalls::Fchmod(Fd, Mode);
+    }
     int Fsync(int Fd) override { return Fail("fsync " + Kinds_[Fd]) ? -1 : SystemCalls::Fsync(Fd); }
     int Close(int Fd) override {
         const std::string kind = Kinds_[Fd];
