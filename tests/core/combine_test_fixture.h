@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -66,6 +68,14 @@ inline std::map<std::string, std::string> Snapshot(const fs::path& Root) {
     std::map<std::string, std::string> entries;
     AddToSnapshot(Root, Root, entries);
     return entries;
+}
+
+// The id of a process that has ended.
+inline pid_t EndedProcess() {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(0);
+    ::waitpid(pid, nullptr, 0);
+    return pid;
 }
 
 inline std::string Octal(unsigned Mode) {

@@ -523,13 +523,6 @@ TEST_F(CombineImagesTest, ShortWritesAreWrittenOnAndAWriteThatStopsFails) {
     }
 }
 
-pid_t EndedProcess() {
-    const pid_t pid = ::fork();
-    if (pid == 0) ::_exit(0);
-    ::waitpid(pid, nullptr, 0);
-    return pid;
-}
-
 // The next combination into a folder removes the staged files of processes
 // that ended, and nothing else: not those of running processes, of other
 // systems, of other users, nor anything that is not a regular file.
