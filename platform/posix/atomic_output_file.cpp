@@ -133,7 +133,7 @@ AtomicOutputFile::AtomicOutputFile(const std::string& Path)
     const mode_t mode = CheckDestination(Path_, Target_);
     RemoveLeftoverStagedFiles(Folder_);
     OpenTemporary(mode);
-    if (CurrentSystemCalls().Fchmod(Fd_, mode) != 0) DiscardAndThrow(errno);
+    SetMode(mode);
 }
 
 AtomicOutputFile::~AtomicOutputFile() { Discard(); }
@@ -150,6 +150,14 @@ void AtomicOutputFile::OpenTemporary(unsigned Mode) {
     Fd_ = system.MakeTemporary(pattern.data(), O_CLOEXEC);
     if (Fd_ < 0) throw FileError::FromErrno(MessageId::CouldNotWrite, Path_, errno);
     TempPath_ = pattern;
+}
+
+// Volumes without modes (FAT, exFAT) refuse the change to all but the user
+// they are mounted for, or refuse it outright. As cp does for a file it
+// creates, the file is kept as made: it lets others do no more than Mode.
+void AtomicOutputFile::SetMode(unsigned Mode) {
+    if (CurrentSystemCalls().Fchmod(Fd_, Mode) == 0) return;
+    if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP) DiscardAndThrow(errno);
 }
 
 void AtomicOutputFile::WriteAt(std::uint64_t Offset, const char* Buffer, std::size_t Count) {

@@ -31,6 +31,7 @@ public:
 
 private:
     void OpenTemporary(unsigned Mode);
+    void SetMode(unsigned Mode);
     void NameTemporary();
     void LinkUnnamedIntoPlace();
     void RenameIntoPlace(ReplacePolicy Policy);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string_view>
 
 #include "core/fnv1a.h"
 
@@ -21,6 +22,7 @@ constexpr std::string_view kHexDigits = "0123456789abcdef";
 constexpr std::size_t kSystemDigits = 8;
 // Field 22 of /proc/PID/stat, counted from the state, field 3, which follows the name.
 constexpr int kStartTimeAfterState = 19;
+constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
 
 std::optional<std::string> ReadText(const std::string& Path) {
     std::ifstream file(Path);
@@ -28,6 +30,40 @@ std::optional<std::string> ReadText(const std::string& Path) {
     std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     if (file.bad()) return std::nullopt;
     return text;
+}
+
+// A process in a time namespace reads every start time shifted by its
+// namespace's boot-time offset (containers, sandboxes); without that offset,
+// the start time reads the same wherever it is read from.
+std::optional<std::int64_t> BootTimeOffsetTicks() {
+    char active[64];
+    char forChildren[64];
+    const ssize_t length = ::readlink("/proc/self/ns/time", active, sizeof active);
+    // A kernel without time namespaces shifts nothing.
+    if (length < 0) return errno == ENOENT ? std::optional<std::int64_t>(0) : std::nullopt;
+    // The offsets shown are those of the children's namespace, which is this
+    // process's own unless it left it for them.
+    const ssize_t childLength = ::readlink("/proc/self/ns/time_for_children", forChildren, sizeof forChildren);
+    if (childLength != length || std::string_view(active, static_cast<std::size_t>(length)) !=
+                                     std::string_view(forChildren, static_cast<std::size_t>(length))) {
+        return std::nullopt;
+    }
+    const std::optional<std::string> offsets = ReadText("/proc/self/timens_offsets");
+    const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
+    if (!offsets || ticksPerSecond <= 0 || kNanosecondsPerSecond % ticksPerSecond != 0) return std::nullopt;
+    const std::int64_t nanosecondsPerTick = kNanosecondsPerSecond / ticksPerSecond;
+    std::istringstream lines(*offsets);
+    std::string clock;
+    std::int64_t seconds = 0;
+    std::int64_t nanoseconds = 0;
+    while (lines >> clock >> seconds >> nanoseconds) {
+        if (clock != "boottime") continue;
+        // Start times are counted in whole ticks, so only a whole number of
+        // them can be taken off again exactly.
+        if (nanoseconds % nanosecondsPerTick != 0) return std::nullopt;
+        return seconds * ticksPerSecond + nanoseconds / nanosecondsPerTick;
+    }
+    return std::nullopt;
 }
 
 // The name in the line may hold spaces and parentheses; the last ")" ends it.
@@ -44,7 +80,11 @@ std::optional<std::uint64_t> StartTimeOf(pid_t Pid) {
     std::uint64_t start = 0;
     const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), start);
     if (error != std::errc() || end != field.data() + field.size()) return std::nullopt;
-    return start;
+    const std::optional<std::int64_t> offset = BootTimeOffsetTicks();
+    if (!offset) return std::nullopt;
+    const auto shifted = static_cast<std::int64_t>(start);
+    if (shifted < *offset) return std::nullopt;
+    return static_cast<std::uint64_t>(shifted - *offset);
 }
 
 std::optional<std::uint32_t> ThisSystem() {

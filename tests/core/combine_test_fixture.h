@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -66,6 +68,14 @@ inline std::map<std::string, std::string> Snapshot(const fs::path& Root) {
     std::map<std::string, std::string> entries;
     AddToSnapshot(Root, Root, entries);
     return entries;
+}
+
+// The id of a process that has ended.
+inline pid_t EndedProcess() {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(0);
+    ::waitpid(pid, nullptr, 0);
+    return pid;
 }
 
 inline std::string Octal(unsigned Mode) {
@@ -206,6 +216,9 @@ public:
         const ssize_t put = SystemCalls::Pwrite(Fd, Buffer, Count, Offset);
         if (put > 0) Log_.push_back("wrote " + std::to_string(Offset) + "+" + std::to_string(put));
         return put;
+    }
+    int Fchmod(int Fd, mode_t Mode) override {
+        return Fail("chmod " + Kinds_[Fd]) ? -1 : SystemCalls::Fchmod(Fd, Mode);
     }
     int Fsync(int Fd) override { return Fail("fsync " + Kinds_[Fd]) ? -1 : SystemCalls::Fsync(Fd); }
     int Close(int Fd) override {

@@ -441,6 +441,67 @@ TEST_F(CombineImagesTest, AFailingSystemCallLeavesEverythingAsItWas) {
     }
 }
 
+// FAT and exFAT volumes have no unnamed files, and refuse a mode change to
+// all but the user they are mounted for. The output is written there as cp
+// writes a new file, never letting others do more than the mode it should
+// have; any other failure to set the mode still fails and leaves nothing.
+TEST_F(CombineImagesTest, AVolumeThatRefusesModeChangesStillGetsTheOutput) {
+    struct Case {
+        const char* Label;
+        int Errno;
+        bool Completes;
+    };
+    const Case cases[] = {
+        {"refused", EPERM, true},
+        {"not supported", EOPNOTSUPP, true},
+        {"an input/output error", EIO, false},
+    };
+    const fs::path rom1 = Put("rom1.bin", Rom1_);
+    const fs::path rom2 = Put("rom2.bin", Rom2_);
+    const fs::path existing = Put("existing.bin", FillerBytes(3000, 96));
+    ASSERT_EQ(::chmod(existing.c_str(), 0640), 0);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    for (const Case& c : cases) {
+        for (const bool replacing : {false, true}) {
+            SCOPED_TRACE(std::string(c.Label) + (replacing ? ", replacing a file" : ", a new file"));
+            const fs::path output = replacing ? existing : Dir_.Path() / "new.bin";
+            const mode_t wanted = replacing ? 0640 : 0666 & ~mask;
+            const auto before = Snapshot(Dir_.Path());
+            RecordingSink sink;
+            CombineResult result{CombineOutcome::Failed};
+            {
+                FaultySystemCalls system(sink.Calls);
+                system.FailCalls = {"open file"};
+                system.FailWith = {{"chmod file", c.Errno}};
+                result = Combine(rom1, rom2, output, sink, CartKindId::Sonic3);
+            }
+            ASSERT_TRUE(sink.Has("mkostemp") && sink.Has("chmod file")) << "never called";
+            if (c.Completes) {
+                ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
+                EXPECT_TRUE(ReadFile(output) == Combined(Rom1_, Rom2_));
+                EXPECT_EQ(ModeOf(output) & ~wanted & 077, 0u) << Octal(ModeOf(output));
+                auto after = Snapshot(Dir_.Path());
+                after.erase(output.filename().string());
+                auto expected = before;
+                expected.erase(output.filename().string());
+                EXPECT_EQ(after, expected);
+                if (replacing) {
+                    WriteFile(existing, FillerBytes(3000, 96));
+                    ASSERT_EQ(::chmod(existing.c_str(), 0640), 0);
+                } else {
+                    fs::remove(output);
+                }
+            } else {
+                EXPECT_EQ(result.Outcome, CombineOutcome::Failed);
+                EXPECT_EQ(MessageText(result.Message),
+                          "Could not write \"" + output.string() + "\": " + std::strerror(c.Errno) + ".");
+                EXPECT_EQ(Snapshot(Dir_.Path()), before);
+            }
+        }
+    }
+}
+
 // Where the file system has no unnamed files, a hidden name that tells which
 // process made it is used, and removed again when the combination does not complete.
 TEST_F(CombineImagesTest, WithoutUnnamedFilesAHiddenNameNamesItsProcess) {
@@ -523,13 +584,6 @@ TEST_F(CombineImagesTest, ShortWritesAreWrittenOnAndAWriteThatStopsFails) {
         }
         EXPECT_EQ(Snapshot(Dir_.Path()), before);
     }
-}
-
-pid_t EndedProcess() {
-    const pid_t pid = ::fork();
-    if (pid == 0) ::_exit(0);
-    ::waitpid(pid, nullptr, 0);
-    return pid;
 }
 
 // The next combination into a folder removes the staged files of processes
