@@ -54,8 +54,7 @@ function failureOf(work, reason = reasonOf) {
 }
 
 // The name of this worker's folder in the origin's private file system,
-// locked under that name while the worker lives: folders whose lock nobody
-// holds were left by pages closed since, and go. Null where the browser
+// locked under that name while the worker lives. Null where the browser
 // offers no such disk, or not to this page.
 async function openDisk() {
   if (typeof FileSystemSyncAccessHandle === 'undefined' || !navigator.storage || !navigator.locks) return null;
@@ -68,11 +67,8 @@ async function openDisk() {
       });
     });
     const root = await navigator.storage.getDirectory();
-    const {held} = await navigator.locks.query();
     for await (const entry of root.keys()) {
-      if (entry.startsWith('orvendel-') && !held.some((lock) => lock.name === entry)) {
-        await root.removeEntry(entry, {recursive: true}).catch(() => {});
-      }
+      if (entry.startsWith('orvendel-') && entry !== name) removeWhenLeft(entry);
     }
     const folder = await root.getDirectoryHandle(name, {create: true});
     // Some browsers have the calls and refuse them; a first file tells.
@@ -83,6 +79,16 @@ async function openDisk() {
   } catch (error) {
     return null;
   }
+}
+
+// Another worker's folder goes once nobody holds its lock: at once when its
+// page was closed, else when its worker ends (a reloaded page's worker may
+// still be writing for a moment; another open page's keeps it while it lives).
+function removeWhenLeft(name) {
+  navigator.locks.request(name, async () => {
+    const root = await navigator.storage.getDirectory();
+    await root.removeEntry(name, {recursive: true});
+  }).catch(() => {});
 }
 
 // The result handed to the page last, which it may still be saving.

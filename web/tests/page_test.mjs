@@ -10,6 +10,8 @@ import {copyFileSync, createReadStream, mkdirSync, mkdtempSync, readFileSync, rm
   utimesSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
+import {setTimeout as sleep} from 'node:timers/promises';
+import {isDeepStrictEqual} from 'node:util';
 import {after, afterEach, before, test} from 'node:test';
 import {accessibleName, axeViolations, launchBrowser, nextDownload, openPage, recordRequests, servePage} from './browser.mjs';
 
@@ -318,10 +320,53 @@ function storedEntries(page) {
   });
 }
 
+// Waits for the storage to hold Expected: what a page's worker leaves goes
+// only once that worker has ended. A folder removed while it is listed
+// fails that listing, and the next one is looked at.
+async function storageSettles(page, expected, what) {
+  let entries = null;
+  for (const end = Date.now() + 15000; Date.now() < end; await sleep(200)) {
+    entries = await storedEntries(page).catch(() => null);
+    if (isDeepStrictEqual(entries, expected)) return;
+  }
+  assert.deepEqual(entries, expected, what);
+}
+
+// Each write to the private storage takes Milliseconds more, as on a slow
+// disk, so that a small combination lasts long enough to be interrupted.
+async function slowDisk(page, milliseconds) {
+  const [worker] = page.workers();
+  await worker.evaluate((delay) => {
+    const write = FileSystemSyncAccessHandle.prototype.write;
+    FileSystemSyncAccessHandle.prototype.write = function (...args) {
+      for (const end = Date.now() + delay; Date.now() < end;);
+      return write.apply(this, args);
+    };
+  }, milliseconds);
+}
+
 // Language's sentence of a file's problem, as FileError words it.
 function fileProblem(words, action, file, reason) {
   return words.FileProblem.replace('%1', words[action]).replace('%2', file).replace('%3', reason);
 }
+
+test('served from a site, a reload during a combination ends the old worker, and what it wrote goes', async (t) => {
+  const site = await servePage(pageFile);
+  t.after(() => site.close());
+  const {page} = await freshPage(site.url);
+  await upload(page, '#rom1-file', fixture('sk.bin'));
+  await upload(page, '#rom2-file', fixture('sonic3.bin'));
+  await waitForText(page, '#output .title', 'Sonic 3 & Knuckles');
+  // Four mebibytes to write, each taking more than a second.
+  await slowDisk(page, 1500);
+  await page.click('#combine');
+  await page.waitForFunction(() => document.getElementById('progress-bar').value > 0);
+  assert.deepEqual(await storedEntries(page), ['orvendel-*/', 'orvendel-*/result-1.bin']);
+  await page.reload();
+  await page.waitForSelector('body[data-ready="true"]');
+  // A worker still running would hold its folder's lock, and its folder.
+  await storageSettles(page, ['orvendel-*/'], 'after the reload');
+});
 
 test('served from a site, clearing the site\'s data while the page is open leaves later combinations working, and a storage refused is said in the visitor\'s language', async (t) => {
   const german = catalogueWords('de');
