@@ -350,6 +350,42 @@ function fileProblem(words, action, file, reason) {
   return words.FileProblem.replace('%1', words[action]).replace('%2', file).replace('%3', reason);
 }
 
+test('served from a site, the private storage keeps only the result offered last, through failures, an abandoned combination and a closed page', async (t) => {
+  const site = await servePage(pageFile);
+  t.after(() => site.close());
+  const origin = new URL(site.url).origin;
+  const first = await freshPage(site.url);
+  const {page, session, downloads} = first;
+  await upload(page, '#rom1-file', fixture('sk.bin'));
+  await upload(page, '#rom2-file', fixture('sonic3.bin'));
+  await waitForText(page, '#output .title', 'Sonic 3 & Knuckles');
+  await combineAndDownload(page, session, downloads);
+  await combineAndDownload(page, session, downloads);
+  // The result offered before stays while the visitor may be saving it,
+  // until the next combination.
+  assert.deepEqual(await storedEntries(page), ['orvendel-*/', 'orvendel-*/result-1.bin', 'orvendel-*/result-2.bin'],
+      'after two combinations');
+  const offered = ['orvendel-*/', 'orvendel-*/result-2.bin'];
+
+  await session.send('Storage.overrideQuotaForOrigin', {origin, quotaSize: 1024 * 1024});
+  await page.click('#combine');
+  assert.match(await alertText(page), /no space left/);
+  assert.deepEqual(await storedEntries(page), offered, 'after a failure');
+  await session.send('Storage.overrideQuotaForOrigin', {origin});
+
+  await upload(page, '#rom2-file', fixture('sonic2.bin'));
+  await waitForText(page, '#output .title', 'Knuckles in Sonic 2');
+  await page.click('#combine');
+  assert.match(await alertText(page), /Combine\.DAT/);
+  assert.deepEqual(await storedEntries(page), offered, 'after a combination abandoned for want of Combine.DAT');
+
+  // The next page's worker finds the closed page's folder.
+  assert.deepEqual(first.errors, [], 'script errors in the first page');
+  await page.close();
+  const second = await freshPage(site.url);
+  await storageSettles(second.page, ['orvendel-*/'], 'after the page was closed');
+});
+
 test('served from a site, a reload during a combination ends the old worker, and what it wrote goes', async (t) => {
   const site = await servePage(pageFile);
   t.after(() => site.close());
