@@ -25,6 +25,14 @@ let nextId = 0;
 const waiting = new Map();
 let onProgress = () => {};
 
+// A request the worker answered with a failure, worded in the visitor's language.
+class WorkerFailure extends Error {
+  constructor(text, restarted) {
+    super(text);
+    this.restarted = restarted;
+  }
+}
+
 worker.onmessage = (event) => {
   const message = event.data;
   if (message.progress) {
@@ -34,17 +42,18 @@ worker.onmessage = (event) => {
   const {resolve, reject} = waiting.get(message.id);
   waiting.delete(message.id);
   if ('failure' in message) {
-    reject(Object.assign(new Error(message.failure), {restarted: message.restarted}));
+    reject(new WorkerFailure(message.failure, message.restarted));
   } else {
     resolve(message.result);
   }
 };
 
 // A worker that fails outside any request (it could not start, say) leaves
-// every request unanswered: say so, and log it for whoever looks.
+// every request unanswered: say so in the visitor's words, and log the
+// browser's own text for whoever looks.
 worker.onerror = (event) => {
   console.error('The worker failed: ' + event.message);
-  showFailure(new Error(event.message));
+  showAlert(words.ErrorTitle, words.PageUnexpectedFailure);
 };
 
 function ask(op, fields = {}, transfer = []) {
@@ -143,10 +152,17 @@ function clearAlert() {
 
 // A failure of the page itself, not a refusal of a file. A worker that
 // had to start its session afresh holds no file any more: the frames
-// show that, and the visitor chooses again.
+// show that, and the visitor chooses again. An error that is not the
+// worker's answer is the page script's own, in the browser's words: it is
+// logged for whoever looks, and the visitor told in theirs.
 function showFailure(error) {
+  if (!(error instanceof WorkerFailure)) {
+    console.error(error);
+    showAlert(words.ErrorTitle, words.PageUnexpectedFailure);
+    return;
+  }
   if (error.restarted) forgetFiles();
-  showAlert(words.ErrorTitle, String(error.message || error));
+  showAlert(words.ErrorTitle, error.message);
 }
 
 function forgetFiles() {

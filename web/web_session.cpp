@@ -214,8 +214,9 @@ std::string WebSession::ReadingText(const std::string& Name) const {
     return Words(Message(MessageId::PageReading).File(Name));
 }
 
-std::string WebSession::FailureText(const std::string& Name, const std::string& Reason) const {
-    if (!Name.empty()) return FileError(MessageId::CouldNotUse, Name, Message::Plain(Reason)).what();
+std::string WebSession::FailureText(const std::string& Name, const std::string& Reason, bool Writing) const {
+    const MessageId action = Writing ? MessageId::CouldNotWrite : MessageId::CouldNotUse;
+    if (!Name.empty()) return FileError(action, Name, Message::Plain(Reason)).what();
     // The reason begins the sentence.
     std::string sentence = Reason;
     if (!sentence.empty()) sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));

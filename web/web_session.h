@@ -52,8 +52,9 @@ public:
     emscripten::val Combine(const emscripten::val& Progress, const emscripten::val& Sink);
 
     // What the worker says of a failure no answer carried, for the file of
-    // that name, or none when Name is empty; Reason as the page's words say it.
-    std::string FailureText(const std::string& Name, const std::string& Reason) const;
+    // that name (the result being written, when Writing), or none when Name
+    // is empty; Reason as the page's words say it.
+    std::string FailureText(const std::string& Name, const std::string& Reason, bool Writing) const;
 
     // What memory is trusted to hold of ROM 2, without the disk: the worker's
     // copy of the result and the page's download of it stay near twice it.

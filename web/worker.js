@@ -21,33 +21,44 @@ let words = {};
 
 const trapped = (error) => error instanceof WebAssembly.RuntimeError;
 
+// A failure the worker words itself: its message is the reason, in the page's words.
+class Worded extends Error {}
+
+// The reason for Error in the page's words. The browser's own text for an
+// error the page did not expect is in no visitor's language, and tells a
+// visitor nothing they could act on.
 function reasonOf(error) {
   if (error instanceof RangeError || (trapped(error) && /OOM|memory/i.test(error.message))) {
     return words.NotEnoughMemory;
   }
+  if (error instanceof Worded) return error.message;
+  return words.PageUnexpectedError;
+}
+
+// The reason the private file system refused a call: full, or gone or
+// refused (the site's data cleared while the page was open, say).
+function storageReason(error) {
   if (error && error.name === 'QuotaExceededError') return words.PageNoStorageSpace;
-  if (trapped(error) || !(error instanceof Error) || !error.message) return words.PageUnexpectedError;
-  return error.message.replace(/\.$/, '');
+  if (error instanceof DOMException) return words.PageStorageUnavailable;
+  return reasonOf(error);
 }
 
 // Runs Work; a failure comes back as its reason, as the module's sinks answer.
-function failureOf(work) {
+function failureOf(work, reason = reasonOf) {
   try {
     work();
     return undefined;
   } catch (error) {
-    return reasonOf(error);
+    return reason(error);
   }
 }
 
-// The results' folder in the origin's private file system, named for this
-// worker and locked under the same name while it lives: folders whose lock
-// nobody holds were left by pages closed since, and go. Null where the
-// browser offers no such disk, or not to this page.
+// The name of this worker's folder in the origin's private file system,
+// locked under that name while the worker lives. Null where the browser
+// offers no such disk, or not to this page.
 async function openDisk() {
   if (typeof FileSystemSyncAccessHandle === 'undefined' || !navigator.storage || !navigator.locks) return null;
   try {
-    const root = await navigator.storage.getDirectory();
     const name = 'orvendel-' + crypto.randomUUID();
     await new Promise((resolve) => {
       navigator.locks.request(name, () => {
@@ -55,46 +66,72 @@ async function openDisk() {
         return new Promise(() => {});
       });
     });
-    const {held} = await navigator.locks.query();
+    const root = await navigator.storage.getDirectory();
     for await (const entry of root.keys()) {
-      if (entry.startsWith('orvendel-') && !held.some((lock) => lock.name === entry)) {
-        await root.removeEntry(entry, {recursive: true}).catch(() => {});
-      }
+      if (entry.startsWith('orvendel-') && entry !== name) removeWhenLeft(entry);
     }
     const folder = await root.getDirectoryHandle(name, {create: true});
     // Some browsers have the calls and refuse them; a first file tells.
     const probe = await folder.getFileHandle('probe', {create: true});
     (await probe.createSyncAccessHandle()).close();
     await folder.removeEntry('probe');
-    return folder;
+    return name;
   } catch (error) {
     return null;
   }
+}
+
+// Another worker's folder goes once nobody holds its lock: at once when its
+// page was closed, else when its worker ends (a reloaded page's worker may
+// still be writing for a moment; another open page's keeps it while it lives).
+function removeWhenLeft(name) {
+  navigator.locks.request(name, async () => {
+    const root = await navigator.storage.getDirectory();
+    await root.removeEntry(name, {recursive: true});
+  }).catch(() => {});
 }
 
 // The result handed to the page last, which it may still be saving.
 let handedOut = null;
 let results = 0;
 
-async function diskOutput(folder) {
-  for await (const entry of folder.keys()) {
-    if (entry !== handedOut) await folder.removeEntry(entry).catch(() => {});
+async function diskOutput() {
+  let folder = null;
+  let name = null;
+  let handle = null;
+  let access = null;
+  try {
+    // Found afresh each time: clearing the site's data takes away the folder
+    // and the handles that led to it, and the next combination makes it again.
+    const root = await navigator.storage.getDirectory();
+    folder = await root.getDirectoryHandle(disk, {create: true});
+    for await (const entry of folder.keys()) {
+      if (entry !== handedOut) await folder.removeEntry(entry).catch(() => {});
+    }
+    name = 'result-' + ++results + '.bin';
+    handle = await folder.getFileHandle(name, {create: true});
+    access = await handle.createSyncAccessHandle();
+  } catch (error) {
+    if (handle) await folder.removeEntry(name).catch(() => {});
+    throw new Worded(storageReason(error));
   }
-  const name = 'result-' + ++results + '.bin';
-  const handle = await folder.getFileHandle(name, {create: true});
-  const access = await handle.createSyncAccessHandle();
   return {
     sink: {
       write: (bytes, offset) => failureOf(() => {
-        if (access.write(bytes, {at: offset}) !== bytes.length) throw new Error(words.PageDiskFull);
-      }),
-      commit: () => failureOf(() => access.flush()),
-      discard: () => failureOf(() => access.truncate(0)),
+        if (access.write(bytes, {at: offset}) !== bytes.length) throw new Worded(words.PageDiskFull);
+      }, storageReason),
+      commit: () => failureOf(() => access.flush(), storageReason),
+      discard: () => failureOf(() => access.truncate(0), storageReason),
     },
     async finish() {
-      access.close();
-      handedOut = name;
-      return handle.getFile();
+      try {
+        access.close();
+        const file = await handle.getFile();
+        handedOut = name;
+        return file;
+      } catch (error) {
+        throw new Worded(storageReason(error));
+      }
     },
     async close() {
       failureOf(() => access.close());
@@ -121,7 +158,7 @@ function memoryOutput() {
   return {
     sink: {
       write: (bytes, offset) => failureOf(() => {
-        if (offset < kept.size) throw new Error(words.PageWrittenInOrder);
+        if (offset < kept.size) throw new Worded(words.PageWrittenInOrder);
         for (let done = 0; done < bytes.length;) {
           const at = offset + done - kept.size;
           const index = Math.floor(at / kBlock);
@@ -151,7 +188,7 @@ function memoryOutput() {
 let language = 'en';
 
 async function startSession() {
-  runtime = await createOrvendel({wasmBinary: wasm});
+  runtime = await createOrvendel({wasmBinary: wasm, failureReason: reasonOf});
   runtime.setLanguage(language);
   session = new runtime.WebSession(disk !== null);
 }
@@ -198,7 +235,7 @@ const operations = {
   },
 
   async combine() {
-    const output = disk ? await diskOutput(disk) : memoryOutput();
+    const output = disk ? await diskOutput() : memoryOutput();
     try {
       const report = (stage, done, total) => postMessage({progress: {stage, done, total}});
       const result = session.combine(report, output.sink);
@@ -217,31 +254,35 @@ const operations = {
 function failureText(request, error) {
   const file = request.file ? request.file.name : request.fileName;
   const reason = reasonOf(error);
-  if (session) return session.failureText(file || '', reason);
+  if (session) return session.failureText(file || '', reason, request.op === 'combine');
   return reason.charAt(0).toUpperCase() + reason.slice(1) + '.';
 }
 
-// One request at a time, in the order they came. A module that trapped
-// (ran out of memory, say) is started afresh, and the page told that the
-// session forgot what it held.
+// One request at a time, in the order they came. An error the worker did
+// not word itself may have come through the module: one that trapped (ran
+// out of memory, say), or a JavaScript error that unwound it half way
+// through a call. Either way the module is started afresh, and the page
+// told that the session forgot what it held.
+async function answer(request) {
+  try {
+    const result = await operations[request.op](request);
+    if (result instanceof Object && 'failure' in result) {
+      postMessage({id: request.id, failure: result.failure});
+    } else {
+      postMessage({id: request.id, result});
+    }
+  } catch (error) {
+    let restarted = false;
+    if (!(error instanceof Worded) && request.op !== 'start') {
+      restarted = await startSession().then(() => true, () => false);
+    }
+    postMessage({id: request.id, failure: failureText(request, error), restarted});
+  }
+}
+
 let queue = Promise.resolve();
 onmessage = (event) => {
   const request = event.data;
-  queue = queue.then(async () => {
-    try {
-      const result = await operations[request.op](request);
-      if (result instanceof Object && 'failure' in result) {
-        postMessage({id: request.id, failure: result.failure});
-      } else {
-        postMessage({id: request.id, result});
-      }
-    } catch (error) {
-      let restarted = false;
-      if (trapped(error) && request.op !== 'start') {
-        await startSession();
-        restarted = true;
-      }
-      postMessage({id: request.id, failure: failureText(request, error), restarted});
-    }
-  });
+  // A request that could not be answered leaves the next ones theirs.
+  queue = queue.then(() => answer(request)).catch(() => {});
 };

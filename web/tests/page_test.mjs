@@ -10,6 +10,8 @@ import {copyFileSync, createReadStream, mkdirSync, mkdtempSync, readFileSync, rm
   utimesSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
+import {setTimeout as sleep} from 'node:timers/promises';
+import {isDeepStrictEqual} from 'node:util';
 import {after, afterEach, before, test} from 'node:test';
 import {accessibleName, axeViolations, launchBrowser, nextDownload, openPage, recordRequests, servePage} from './browser.mjs';
 
@@ -295,6 +297,198 @@ test('served from a site, a result the disk has no room for fails by name, and t
   assert.ok(readFileSync(path).equals(readFileSync(fixture('expected/Sonic 3 & Knuckles.bin'))),
       'the download is not the expected combination');
   await site.close();
+});
+
+// Every folder and file in the origin's private storage, by path, sorted;
+// the folder each worker names for itself is shown as orvendel-*.
+function storedEntries(page) {
+  return page.evaluate(async () => {
+    const paths = [];
+    const walk = async (folder, prefix) => {
+      for await (const [name, entry] of folder.entries()) {
+        const path = prefix + name.replace(/^orvendel-[0-9a-f-]{36}$/, 'orvendel-*');
+        if (entry.kind === 'directory') {
+          paths.push(path + '/');
+          await walk(entry, path + '/');
+        } else {
+          paths.push(path);
+        }
+      }
+    };
+    await walk(await navigator.storage.getDirectory(), '');
+    return paths.sort();
+  });
+}
+
+// Waits for the storage to hold Expected: what a page's worker leaves goes
+// only once that worker has ended. A folder removed while it is listed
+// fails that listing, and the next one is looked at.
+async function storageSettles(page, expected, what) {
+  let entries = null;
+  for (const end = Date.now() + 15000; Date.now() < end; await sleep(200)) {
+    entries = await storedEntries(page).catch(() => null);
+    if (isDeepStrictEqual(entries, expected)) return;
+  }
+  assert.deepEqual(entries, expected, what);
+}
+
+// Each write to the private storage takes Milliseconds more, as on a slow
+// disk, so that a small combination lasts long enough to be interrupted.
+async function slowDisk(page, milliseconds) {
+  const [worker] = page.workers();
+  await worker.evaluate((delay) => {
+    const write = FileSystemSyncAccessHandle.prototype.write;
+    FileSystemSyncAccessHandle.prototype.write = function (...args) {
+      for (const end = Date.now() + delay; Date.now() < end;);
+      return write.apply(this, args);
+    };
+  }, milliseconds);
+}
+
+// Language's sentence of a file's problem, as FileError words it.
+function fileProblem(words, action, file, reason) {
+  return words.FileProblem.replace('%1', words[action]).replace('%2', file).replace('%3', reason);
+}
+
+test('served from a site, the private storage keeps only the result offered last, through failures, an abandoned combination and a closed page', async (t) => {
+  const site = await servePage(pageFile);
+  t.after(() => site.close());
+  const origin = new URL(site.url).origin;
+  const first = await freshPage(site.url);
+  const {page, session, downloads} = first;
+  await upload(page, '#rom1-file', fixture('sk.bin'));
+  await upload(page, '#rom2-file', fixture('sonic3.bin'));
+  await waitForText(page, '#output .title', 'Sonic 3 & Knuckles');
+  await combineAndDownload(page, session, downloads);
+  await combineAndDownload(page, session, downloads);
+  // The result offered before stays while the visitor may be saving it,
+  // until the next combination.
+  assert.deepEqual(await storedEntries(page), ['orvendel-*/', 'orvendel-*/result-1.bin', 'orvendel-*/result-2.bin'],
+      'after two combinations');
+  const offered = ['orvendel-*/', 'orvendel-*/result-2.bin'];
+
+  await session.send('Storage.overrideQuotaForOrigin', {origin, quotaSize: 1024 * 1024});
+  await page.click('#combine');
+  assert.match(await alertText(page), /no space left/);
+  assert.deepEqual(await storedEntries(page), offered, 'after a failure');
+  await session.send('Storage.overrideQuotaForOrigin', {origin});
+
+  await upload(page, '#rom2-file', fixture('sonic2.bin'));
+  await waitForText(page, '#output .title', 'Knuckles in Sonic 2');
+  await page.click('#combine');
+  assert.match(await alertText(page), /Combine\.DAT/);
+  assert.deepEqual(await storedEntries(page), offered, 'after a combination abandoned for want of Combine.DAT');
+
+  // The next page's worker finds the closed page's folder.
+  assert.deepEqual(first.errors, [], 'script errors in the first page');
+  await page.close();
+  const second = await freshPage(site.url);
+  await storageSettles(second.page, ['orvendel-*/'], 'after the page was closed');
+});
+
+test('served from a site, a reload during a combination ends the old worker, and what it wrote goes', async (t) => {
+  const site = await servePage(pageFile);
+  t.after(() => site.close());
+  const {page} = await freshPage(site.url);
+  await upload(page, '#rom1-file', fixture('sk.bin'));
+  await upload(page, '#rom2-file', fixture('sonic3.bin'));
+  await waitForText(page, '#output .title', 'Sonic 3 & Knuckles');
+  // Four mebibytes to write, each taking more than a second.
+  await slowDisk(page, 1500);
+  await page.click('#combine');
+  await page.waitForFunction(() => document.getElementById('progress-bar').value > 0);
+  assert.deepEqual(await storedEntries(page), ['orvendel-*/', 'orvendel-*/result-1.bin']);
+  await page.reload();
+  await page.waitForSelector('body[data-ready="true"]');
+  // A worker still running would hold its folder's lock, and its folder.
+  await storageSettles(page, ['orvendel-*/'], 'after the reload');
+});
+
+test('served from a site, clearing the site\'s data while the page is open leaves later combinations working, and a storage refused is said in the visitor\'s language', async (t) => {
+  const german = catalogueWords('de');
+  const site = await servePage(pageFile);
+  t.after(() => site.close());
+  const {page, session, downloads} = await freshPage(site.url, {languages: ['de-DE']});
+  await upload(page, '#rom1-file', fixture('sk.bin'));
+  await upload(page, '#rom2-file', fixture('sonic3.bin'));
+  await waitForText(page, '#output .title', 'Sonic 3 & Knuckles');
+  await combineAndDownload(page, session, downloads);
+
+  await session.send('Storage.clearDataForOrigin', {origin: new URL(site.url).origin, storageTypes: 'all'});
+  const downloaded = nextDownload(session, downloads);
+  downloaded.catch(() => {});  // awaited below unless the alert tells why there is none
+  await page.click('#combine');
+  await page.waitForFunction(() => document.getElementById('finished').textContent || !document.getElementById('alert').hidden);
+  assert.equal(await page.$eval('#alert', (box) => (box.hidden ? '' : box.innerText)), '', 'the page\'s alert');
+  const path = await downloaded;
+  assert.ok(readFileSync(path).equals(readFileSync(fixture('expected/Sonic 3 & Knuckles.bin'))),
+      'the download is not the expected combination');
+  assert.deepEqual(await storedEntries(page), ['orvendel-*/', 'orvendel-*/result-2.bin']);
+
+  // Once, as a browser may refuse it (private browsing, say), in its own words.
+  const [worker] = page.workers();
+  await worker.evaluate(() => {
+    const getDirectory = StorageManager.prototype.getDirectory;
+    StorageManager.prototype.getDirectory = function () {
+      StorageManager.prototype.getDirectory = getDirectory;
+      return Promise.reject(new DOMException('The request is not allowed in the current context.', 'NotAllowedError'));
+    };
+  });
+  await page.click('#combine');
+  assert.equal(await alertText(page), german.ErrorTitle + '\n' +
+      fileProblem(german, 'CouldNotWrite', 'Sonic 3 & Knuckles.bin', german.PageStorageUnavailable));
+  await combineAndDownload(page, session, downloads);
+});
+
+test('a JavaScript error in the worker reaches the visitor in their language, never in the browser\'s words', async () => {
+  const german = catalogueWords('de');
+  const {page, session, downloads, errors} = await freshPage(null, {languages: ['de-DE']});
+  const [worker] = page.workers();
+  const raw = 'the engine\'s own words';
+  const unexpected = (action, file) => german.ErrorTitle + '\n' + fileProblem(german, action, file, german.PageUnexpectedError);
+  const cases = [
+    {what: 'outside any request', throwing: (text) => setTimeout(() => { throw new TypeError(text); }),
+      alert: german.ErrorTitle + '\n' + german.PageUnexpectedFailure},
+    {what: 'reading a file', throwing: (text) => {
+      const read = FileReaderSync.prototype.readAsArrayBuffer;
+      FileReaderSync.prototype.readAsArrayBuffer = function () {
+        FileReaderSync.prototype.readAsArrayBuffer = read;
+        throw new TypeError(text);
+      };
+    }, choose: true, alert: unexpected('CouldNotRead', 'sk.bin')},
+    // It comes out of the module half way through the combination, which is started afresh.
+    {what: 'a progress report', throwing: (text) => {
+      const post = self.postMessage;
+      self.postMessage = function (message, ...rest) {
+        if (!message.progress) return post.call(this, message, ...rest);
+        self.postMessage = post;
+        throw new TypeError(text);
+      };
+    }, combine: true, alert: unexpected('CouldNotWrite', 'Sonic 3 & Knuckles.bin')},
+  ];
+  for (const {what, throwing, choose, combine, alert} of cases) {
+    await page.$eval('#alert', (box) => { box.hidden = true; });
+    if (combine) {
+      await upload(page, '#rom1-file', fixture('sk.bin'));
+      await upload(page, '#rom2-file', fixture('sonic3.bin'));
+      await waitForText(page, '#output .title', 'Sonic 3 & Knuckles');
+    }
+    await worker.evaluate(`(${throwing})(${JSON.stringify(raw)})`);
+    if (choose) await upload(page, '#rom1-file', fixture('sk.bin'));
+    if (combine) await page.click('#combine');
+    assert.equal(await alertText(page), alert, what);
+  }
+  assert.equal(await text(page, '#rom1 .title'), german.NoneTitle, 'the session started afresh holds no file');
+  // The worker's failure outside any request is logged for whoever looks.
+  assert.ok(errors.length > 0 && errors.every((error) => /engine's own words/.test(error)), String(errors));
+  errors.length = 0;
+
+  await upload(page, '#rom1-file', fixture('sk.bin'));
+  await upload(page, '#rom2-file', fixture('sonic3.bin'));
+  await waitForText(page, '#output .title', 'Sonic 3 & Knuckles');
+  const path = await combineAndDownload(page, session, downloads);
+  assert.ok(readFileSync(path).equals(readFileSync(fixture('expected/Sonic 3 & Knuckles.bin'))),
+      'the download is not the expected combination');
 });
 
 // Opened from a file, the page has no private disk in Chromium.
