@@ -36,6 +36,13 @@ std::string Reflowed(std::string_view Text) {
     return flowing;
 }
 
+MessageId WordedAs(MessageId Id, const MessageStyle& Style) {
+    for (const auto& [shared, own] : Style.OwnWords) {
+        if (shared == Id) return own;
+    }
+    return Id;
+}
+
 void AppendMessage(std::string& Text, const Message& Said, const MessageStyle& Style);
 
 void AppendArg(std::string& Text, const Message::Arg& Given, const MessageStyle& Style) {
@@ -57,7 +64,7 @@ void AppendArg(std::string& Text, const Message::Arg& Given, const MessageStyle&
 // nesting. A place with no argument is left empty; a % not followed by a
 // digit or another % stays as it is.
 void AppendMessage(std::string& Text, const Message& Said, const MessageStyle& Style) {
-    std::string_view pattern = MessageTemplate(Said.Id(), Style.Lang);
+    std::string_view pattern = MessageTemplate(WordedAs(Said.Id(), Style), Style.Lang);
     std::string reflowed;
     if (Style.Reflow && WrappedForTheWindow(Said.Id())) pattern = reflowed = Reflowed(pattern);
     for (std::size_t i = 0; i < pattern.size(); ++i) {

@@ -167,8 +167,8 @@ TEST_F(ChangingFilesTest, AnImageReplacedAfterItWasIdentifiedFailsNamingIt) {
         const CliRun run = Combine(Path("out.bin"));
         EXPECT_TRUE(changed);
         EXPECT_EQ(run.Status, 3);
-        EXPECT_EQ(run.Err,
-                  "Could not use \"" + Path(c.Changed) + "\": it changed since it was chosen; select it again.\n");
+        EXPECT_EQ(run.Err, "Could not use \"" + Path(c.Changed) +
+                               "\": it changed while the command ran; run the command again.\n");
         EXPECT_EQ(run.Out, "");
         EXPECT_EQ(Names(), expectedNames) << "output or leftovers";
         System_.BeforeOpen = nullptr;
