@@ -24,11 +24,14 @@ namespace fs = std::filesystem;
 constexpr std::size_t kChunk = 64 * 1024;
 
 // A file of another size is some other file; installed, it would only put the
-// surprise off until a combination.
-void RequireSecondaryDataLength(const std::string& Path, std::uint64_t Length) {
-    if (std::optional<Message> problem = SecondaryDataLengthProblem(Length)) {
-        throw FileError(MessageId::CouldNotInstall, Path, std::move(*problem));
-    }
+// surprise off until a combination. One that announced no bytes yet holds
+// some, as /proc files do, has no size to tell: said as every reader says it.
+void RequireSecondaryDataLength(const InputFile& Source) {
+    std::optional<Message> problem = SecondaryDataLengthProblem(Source.Length());
+    if (!problem) return;
+    char first = 0;
+    if (Source.Length() == 0 && Source.ReadAt(0, &first, 1) != 0) throw ChangedWhileReadError(Source.Path(), 0);
+    throw FileError(MessageId::CouldNotInstall, Source.Path(), std::move(*problem));
 }
 
 // Copies the bytes Source announced when it opened, no more and no fewer.
@@ -64,7 +67,7 @@ std::optional<ImageDigest> DigestOfExisting(const std::string& Target) {
 
 SecondaryDataOffer InspectSecondaryData(const std::string& Path) {
     const InputFile file(Path);
-    RequireSecondaryDataLength(Path, file.Length());
+    RequireSecondaryDataLength(file);
     SecondaryDataOffer offer{Path, DigestOfFile(file), false};
     offer.Known = IsKnownSecondaryData(offer.Digest);
     return offer;
@@ -103,7 +106,7 @@ SecondaryDataInstallPlan PlanSecondaryDataInstall(const SecondaryDataOffer& Offe
 std::string InstallSecondaryData(const std::string& Source, const std::string& Folder, ReplacePolicy Replace) {
     if (Folder.empty()) throw NoDataFolderError(Source);
     const InputFile source(Source);
-    RequireSecondaryDataLength(Source, source.Length());
+    RequireSecondaryDataLength(source);
     std::error_code ec;
     fs::create_directories(PathFromUtf8(Folder), ec);
     if (ec) throw FileError::FromErrno(MessageId::CouldNotCreateFolder, Folder, ec.value());

@@ -1,6 +1,7 @@
 // Times CombineImages against a plain safe copy of the same bytes, images in
 // archives against plain ones, measures
-// its peak memory in a process of its own and, in a build with the desktop
+// its peak memory in a process of its own, times long lists of lines made
+// and rendered, and, in a build with the desktop
 // program, times the program's own windows.
 // Usage: orvendel_bench [--ui-only] [runs] [parent folder for the scratch files]
 
@@ -46,6 +47,8 @@ void RunCoreBenchmarks(int Runs, const std::string& Parent) {
     std::cout << "\n";
     corebench::PrintMemoryFigures(
         std::cout, corebench::MeasureMemory(ORVENDEL_MEMORY_PROBE, scratch.Path(), {64ull << 20, 1ull << 30}));
+    std::cout << "\n";
+    corebench::PrintListFigures(std::cout, corebench::MeasureLongLists({1000, 10000, 100000, 200000}, Runs));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 
 #include "core/cartridge.h"
 #include "core/combined_image_writer.h"
+#include "core/message_list.h"
 #include "core/message_text.h"
 #include "tests/support/cart_image_builder.h"
 #include "tests/support/expected_output.h"
@@ -254,6 +255,38 @@ void PrintFigures(std::ostream& Out, const std::vector<CaseFigures>& Figures) {
             << f.OutputBytes / (1024.0 * 1024.0) << " MiB" << std::setw(13) << f.CombineSeconds * 1000 << " ms"
             << std::setw(11) << f.CopySeconds * 1000 << " ms" << std::setw(9) << f.Ratio() << "  "
             << (f.Ratio() <= kTargetRatio ? "met" : "NOT MET") << " (<= " << kTargetRatio << ")\n";
+    }
+    Out.flags(oldFlags);
+    Out.precision(oldPrecision);
+}
+
+std::vector<ListFigures> MeasureLongLists(const std::vector<std::size_t>& Lengths, int Runs) {
+    std::vector<ListFigures> figures;
+    for (const std::size_t length : Lengths) {
+        std::vector<Message> lines;
+        for (std::size_t i = 0; i < length; ++i) lines.push_back(Message(MessageId::SameNamedMember).Number(i));
+        ListFigures measured{length, 0, 0};
+        std::vector<double> times;
+        for (int run = 0; run < Runs; ++run) {
+            times.push_back(SecondsOf([&] { measured.Characters = MessageText(MessageList(lines)).size(); }));
+        }
+        measured.Seconds = Median(times);
+        figures.push_back(measured);
+    }
+    return figures;
+}
+
+void PrintListFigures(std::ostream& Out, const std::vector<ListFigures>& Figures) {
+    const auto oldFlags = Out.flags();
+    const auto oldPrecision = Out.precision();
+    Out << "A list made with MessageList and rendered with MessageText (median)\n"
+        << std::right << std::setw(10) << "items" << std::setw(12) << "characters" << std::setw(12) << "time"
+        << std::setw(14) << "per item\n"
+        << std::fixed;
+    for (const ListFigures& f : Figures) {
+        const double perItem = f.Items > 0 ? f.Seconds / static_cast<double>(f.Items) * 1e9 : 0;
+        Out << std::setw(10) << f.Items << std::setw(12) << f.Characters << std::setprecision(2) << std::setw(9)
+            << f.Seconds * 1000 << " ms" << std::setprecision(0) << std::setw(10) << perItem << " ns\n";
     }
     Out.flags(oldFlags);
     Out.precision(oldPrecision);

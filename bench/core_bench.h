@@ -93,6 +93,18 @@ inline constexpr double kTargetPeakMiB = 16;
 
 void PrintMemoryFigures(std::ostream& Out, const std::vector<MemoryFigures>& Figures);
 
+struct ListFigures {
+    std::size_t Items = 0;
+    std::size_t Characters = 0;  // of the rendered text
+    double Seconds = 0;          // median
+};
+
+// Median time to make a list of each length with MessageList and render it
+// with MessageText, as an archive's same-named members are listed.
+std::vector<ListFigures> MeasureLongLists(const std::vector<std::size_t>& Lengths, int Runs);
+
+void PrintListFigures(std::ostream& Out, const std::vector<ListFigures>& Figures);
+
 }  // namespace corebench
 
 }  // namespace orvendel

@@ -14,8 +14,12 @@ Message& Message::File(std::string Path) {
     return *this;
 }
 
+// Moved, not copied through an initializer list: a long list's halves
+// would otherwise be copied once for every level they sit under.
 Message& Message::Part(Message Inner) {
-    Args_.push_back({ArgKind::Part, {}, {std::move(Inner)}});
+    Arg part{ArgKind::Part, {}, {}};
+    part.Inner.push_back(std::move(Inner));
+    Args_.push_back(std::move(part));
     return *this;
 }
 

@@ -1,10 +1,10 @@
 #include "core/message_catalogue.h"
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace orvendel {
 
@@ -26,8 +26,6 @@ constexpr MessageKey kKeys[] = {
 #include "core/message_table.inc"
 #undef ORVENDEL_MESSAGE
 };
-
-using LanguageTexts = std::array<std::string_view, kMessageCount>;
 
 // The strings of a .mo file: a header of 32-bit words (magic, revision,
 // count, then where the original and the translated tables start), each
@@ -71,31 +69,21 @@ private:
     bool Valid_ = false;
 };
 
-// A message's entry is keyed "<identifier>\x04<English>", as gettext keys a
-// text with its context; an entry for other English words is out of date.
-LanguageTexts TextsOf(const MoFile& Catalogue, const std::unordered_map<std::string_view, std::size_t>& IndexOfName) {
-    LanguageTexts texts{};
-    for (std::uint32_t i = 0; i < Catalogue.Count(); ++i) {
-        const std::optional<std::string_view> key = Catalogue.Original(i);
-        const std::optional<std::string_view> text = Catalogue.Translated(i);
-        if (!key || !text) continue;
-        const std::size_t split = key->find('\x04');
-        if (split == std::string_view::npos) continue;  // the desktop files' texts
-        const auto found = IndexOfName.find(key->substr(0, split));
-        if (found == IndexOfName.end() || kKeys[found->second].English != key->substr(split + 1)) continue;
-        texts[found->second] = *text;
-    }
-    return texts;
+const std::unordered_map<std::string_view, std::size_t>& IndexOfName() {
+    static const std::unordered_map<std::string_view, std::size_t> index = [] {
+        std::unordered_map<std::string_view, std::size_t> made;
+        for (std::size_t i = 0; i < kMessageCount; ++i) made.emplace(kKeys[i].Name, i);
+        return made;
+    }();
+    return index;
 }
 
-std::vector<LanguageTexts> AllTexts() {
-    std::unordered_map<std::string_view, std::size_t> indexOfName;
-    for (std::size_t i = 0; i < kMessageCount; ++i) indexOfName.emplace(kKeys[i].Name, i);
-    std::vector<LanguageTexts> all(Languages().size());
+std::vector<std::vector<std::string_view>> AllTexts() {
+    std::vector<std::vector<std::string_view>> all(Languages().size(), std::vector<std::string_view>(kMessageCount));
     for (const CompiledCatalogue& compiled : CompiledCatalogues()) {
         for (const LanguageFacts& facts : Languages()) {
             if (facts.Catalogue != compiled.Name) continue;
-            all[static_cast<std::size_t>(facts.Lang)] = TextsOf(MoFile(compiled.Bytes), indexOfName);
+            all[static_cast<std::size_t>(facts.Lang)] = CatalogueTemplates(compiled.Bytes);
         }
     }
     return all;
@@ -103,8 +91,27 @@ std::vector<LanguageTexts> AllTexts() {
 
 }  // namespace
 
+// A message's entry is keyed "<identifier>\x04<English>", as gettext keys a
+// text with its context; an entry for other English words is out of date.
+std::vector<std::string_view> CatalogueTemplates(std::span<const unsigned char> Bytes) {
+    const MoFile catalogue(Bytes);
+    const std::unordered_map<std::string_view, std::size_t>& indexOfName = IndexOfName();
+    std::vector<std::string_view> texts(kMessageCount);
+    for (std::uint32_t i = 0; i < catalogue.Count(); ++i) {
+        const std::optional<std::string_view> key = catalogue.Original(i);
+        const std::optional<std::string_view> text = catalogue.Translated(i);
+        if (!key || !text) continue;
+        const std::size_t split = key->find('\x04');
+        if (split == std::string_view::npos) continue;  // the desktop files' texts
+        const auto found = indexOfName.find(key->substr(0, split));
+        if (found == indexOfName.end() || kKeys[found->second].English != key->substr(split + 1)) continue;
+        texts[found->second] = *text;
+    }
+    return texts;
+}
+
 std::string_view TranslatedTemplate(MessageId Id, Language Lang) {
-    static const std::vector<LanguageTexts> all = AllTexts();
+    static const std::vector<std::vector<std::string_view>> all = AllTexts();
     return all.at(static_cast<std::size_t>(Lang)).at(static_cast<std::size_t>(Id));
 }
 

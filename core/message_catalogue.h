@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "core/language.h"
 #include "core/message.h"
@@ -17,6 +18,11 @@ struct CompiledCatalogue {
 
 // Every catalogue the build compiled from po/; made at build time.
 std::span<const CompiledCatalogue> CompiledCatalogues();
+
+// The texts a compiled catalogue holds, indexed by MessageId: empty where it
+// has none, or has one for English words the table no longer holds (a
+// catalogue not brought into step after an English text changed).
+std::vector<std::string_view> CatalogueTemplates(std::span<const unsigned char> Bytes);
 
 // Id's text in Lang with its places unfilled; empty where the catalogue has
 // none, or has one for English words the table no longer holds.

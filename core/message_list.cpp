@@ -9,7 +9,9 @@ namespace {
 Message Joined(const std::vector<Message>& Items, std::size_t First, std::size_t Last) {
     if (Last - First == 1) return Items[First];
     const std::size_t middle = First + (Last - First) / 2;
-    return Message(MessageId::Joined).Part(Joined(Items, First, middle)).Part(Joined(Items, middle, Last));
+    Message joined(MessageId::Joined);
+    joined.Part(Joined(Items, First, middle)).Part(Joined(Items, middle, Last));
+    return joined;  // returned as it is: a copy would copy the whole half again
 }
 
 }  // namespace

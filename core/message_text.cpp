@@ -36,16 +36,50 @@ std::string Reflowed(std::string_view Text) {
     return flowing;
 }
 
-std::string ArgText(const Message::Arg& Given, const MessageStyle& Style) {
+MessageId WordedAs(MessageId Id, const MessageStyle& Style) {
+    for (const auto& [shared, own] : Style.OwnWords) {
+        if (shared == Id) return own;
+    }
+    return Id;
+}
+
+void AppendMessage(std::string& Text, const Message& Said, const MessageStyle& Style);
+
+void AppendArg(std::string& Text, const Message::Arg& Given, const MessageStyle& Style) {
     switch (Given.Kind) {
         case Message::ArgKind::Text:
-            return Given.Text;
+            Text += Given.Text;
+            break;
         case Message::ArgKind::File:
-            return Style.ShowFile ? Style.ShowFile(Given.Text) : Given.Text;
+            Text += Style.ShowFile ? Style.ShowFile(Given.Text) : Given.Text;
+            break;
         case Message::ArgKind::Part:
-            return Given.Inner.empty() ? std::string() : MessageText(Given.Inner.front(), Style);
+            if (!Given.Inner.empty()) AppendMessage(Text, Given.Inner.front(), Style);
+            break;
     }
-    return {};
+}
+
+// Inner messages are written straight into the one text, so that each
+// character of a long list is copied once, not once for every level of its
+// nesting. A place with no argument is left empty; a % not followed by a
+// digit or another % stays as it is.
+void AppendMessage(std::string& Text, const Message& Said, const MessageStyle& Style) {
+    std::string_view pattern = MessageTemplate(WordedAs(Said.Id(), Style), Style.Lang);
+    std::string reflowed;
+    if (Style.Reflow && WrappedForTheWindow(Said.Id())) pattern = reflowed = Reflowed(pattern);
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char next = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
+        if (pattern[i] == '%' && next == '%') {
+            Text += '%';
+            ++i;
+        } else if (pattern[i] == '%' && next >= '1' && next <= '9') {
+            const auto index = static_cast<std::size_t>(next - '1');
+            if (index < Said.Args().size()) AppendArg(Text, Said.Args()[index], Style);
+            ++i;
+        } else {
+            Text += pattern[i];
+        }
+    }
 }
 
 }  // namespace
@@ -56,26 +90,9 @@ std::string_view MessageTemplate(MessageId Id, Language Lang) {
     return translated.empty() ? kEnglish.at(static_cast<std::size_t>(Id)) : translated;
 }
 
-// A place with no argument is left empty; a % not followed by a digit or
-// another % stays as it is.
 std::string MessageText(const Message& Said, const MessageStyle& Style) {
-    std::string_view pattern = MessageTemplate(Said.Id(), Style.Lang);
-    std::string reflowed;
-    if (Style.Reflow && WrappedForTheWindow(Said.Id())) pattern = reflowed = Reflowed(pattern);
     std::string text;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        const char next = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
-        if (pattern[i] == '%' && next == '%') {
-            text += '%';
-            ++i;
-        } else if (pattern[i] == '%' && next >= '1' && next <= '9') {
-            const auto index = static_cast<std::size_t>(next - '1');
-            if (index < Said.Args().size()) text += ArgText(Said.Args()[index], Style);
-            ++i;
-        } else {
-            text += pattern[i];
-        }
-    }
+    AppendMessage(text, Said, Style);
     return text;
 }
 

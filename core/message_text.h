@@ -1,8 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/language.h"
 #include "core/message.h"
@@ -18,6 +20,10 @@ struct MessageStyle {
     // For a front end whose boxes wrap text themselves: the line feeds that
     // only wrap a message to the window's fixed width become spaces.
     bool Reflow = false;
+    // A front end's own words where a text shared by all would not fit it
+    // (the command line has no file to select again): pairs of the shared
+    // text and the one said instead.
+    std::span<const std::pair<MessageId, MessageId>> OwnWords = {};
 };
 
 // The one place a message becomes words.

@@ -116,6 +116,13 @@ std::string TemporaryPath(const std::string& Folder, bool Pattern) {
     return (fs::path(Folder) / name).string();
 }
 
+// Still reachable by its path, as a removed working folder is by ".", but
+// holding no name anywhere.
+bool FolderRemoved(const std::string& Folder) {
+    struct stat info {};
+    return ::stat(Folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_nlink == 0;
+}
+
 void SyncFolder(const std::string& Folder) {
     SystemCalls& system = CurrentSystemCalls();
     const int fd = system.Open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
@@ -142,9 +149,13 @@ void AtomicOutputFile::OpenTemporary(unsigned Mode) {
     SystemCalls& system = CurrentSystemCalls();
     Fd_ = system.Open(Folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, Mode);
     if (Fd_ >= 0) return;
+    const int refusal = errno;
+    // ext4 refuses an unnamed file in a removed folder (the working folder,
+    // often) with EPERM; what happened is that the folder is gone.
+    if (refusal == EPERM && FolderRemoved(Folder_)) throw FileError::FromErrno(MessageId::CouldNotWrite, Path_, ENOENT);
     // File systems without unnamed files refuse in one of these ways.
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-        throw FileError::FromErrno(MessageId::CouldNotWrite, Path_, errno);
+    if (refusal != EOPNOTSUPP && refusal != EISDIR && refusal != EINVAL) {
+        throw FileError::FromErrno(MessageId::CouldNotWrite, Path_, refusal);
     }
     std::string pattern = TemporaryPath(Folder_, true);
     Fd_ = system.MakeTemporary(pattern.data(), O_CLOEXEC);

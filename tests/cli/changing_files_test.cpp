@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -167,11 +168,53 @@ TEST_F(ChangingFilesTest, AnImageReplacedAfterItWasIdentifiedFailsNamingIt) {
         const CliRun run = Combine(Path("out.bin"));
         EXPECT_TRUE(changed);
         EXPECT_EQ(run.Status, 3);
-        EXPECT_EQ(run.Err,
-                  "Could not use \"" + Path(c.Changed) + "\": it changed since it was chosen; select it again.\n");
+        EXPECT_EQ(run.Err, "Could not use \"" + Path(c.Changed) +
+                               "\": it changed while the command ran; run the command again.\n");
         EXPECT_EQ(run.Out, "");
         EXPECT_EQ(Names(), expectedNames) << "output or leftovers";
         System_.BeforeOpen = nullptr;
+    }
+}
+
+// The working folder removed while the command runs: the output it names
+// there cannot be written because the folder is gone, whenever it went.
+TEST_F(ChangingFilesTest, AWorkingFolderRemovedMeanwhileIsReportedAsGone) {
+    struct WorkingFolder {
+        explicit WorkingFolder(const fs::path& Folder) { fs::current_path(Folder); }
+        ~WorkingFolder() { fs::current_path(Before); }
+        fs::path Before = fs::current_path();
+    };
+    struct Case {
+        const char* Label;
+        std::function<void(HookedFileSystem&, const std::function<void()>& Remove)> At;
+    };
+    const Case cases[] = {
+        {"as ROM 2 is opened, before the output is begun",
+         [this](HookedFileSystem& System, const std::function<void()>& Remove) {
+             System.BeforeOpen = [this, Remove](const std::string& Opened) {
+                 if (Opened == Path("s3.bin")) Remove();
+             };
+         }},
+        {"before the output is put in place",
+         [](HookedFileSystem& System, const std::function<void()>& Remove) {
+             System.BeforeCommit = [Remove](const std::string&) { Remove(); };
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Label);
+        const fs::path work = Dir_.Path() / "work";
+        fs::create_directory(work);
+        const WorkingFolder inWork(work);
+        bool removed = false;
+        c.At(System_, [&] { removed = removed || fs::remove(work); });
+
+        const CliRun run = Combine("out.bin");
+        EXPECT_TRUE(removed);
+        EXPECT_EQ(run.Status, 3);
+        EXPECT_EQ(run.Err, "Could not write \"out.bin\": " + std::string(std::strerror(ENOENT)) + ".\n");
+        EXPECT_EQ(run.Out, "");
+        System_.BeforeOpen = nullptr;
+        System_.BeforeCommit = nullptr;
     }
 }
 

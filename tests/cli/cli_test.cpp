@@ -520,7 +520,7 @@ TEST(OrvendelCli, InstallData) {
     };
     const std::string lockOn = FillerBytes(262144, 6), earlier = "an earlier copy";
     const std::string copyPattern = kUserData + "Combine\\.DAT";
-    RunCases({
+    std::vector<Case> cases{
         {"any file of the size, with a warning",
          {"install-data", "{}/lock-on.bin"},
          0,
@@ -588,7 +588,19 @@ TEST(OrvendelCli, InstallData) {
              Space.Write("home", "a file where the folder should be");
          }},
         {"without a file", {"install-data"}, 2, "", Usage("FILE is required")},
-    });
+    };
+    if (!kWindows) {
+        // Said as identify and combine say it: the file announces no size, yet holds bytes.
+        cases.push_back({"a /proc file",
+                         {"install-data", "/proc/self/status"},
+                         3,
+                         "",
+                         "Could not read \"/proc/self/status\": its size cannot be known in advance\\.\n",
+                         makeHome,
+                         nullptr,
+                         nothingInstalled});
+    }
+    RunCases(cases);
 }
 
 // Archives and SMD dumps as users keep them; the output is always the plain

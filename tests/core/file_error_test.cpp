@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -63,18 +66,31 @@ TEST(FileError, FromErrnoGivesTheSystemsReason) {
     EXPECT_EQ(std::string(error.what()), "Could not open \"x\": " + MessageText(error.Reason()) + ".");
 }
 
-// A list as long as any archive may hold says every line in order, without
-// a chain of nested messages as deep as the list is long.
-TEST(MessageList, SaysEveryItemInOrderHoweverMany) {
-    constexpr int kCount = 200000;
-    std::vector<Message> lines;
-    std::string expected;
-    for (int i = 0; i < kCount; ++i) {
-        lines.push_back(Message(MessageId::SameNamedMember).Number(i));
-        expected += "\n  file " + std::to_string(i) + " of the archive";
+// How many messages deep the deepest part of Said lies.
+std::size_t NestingDepth(const Message& Said) {
+    std::size_t depth = 0;
+    for (const Message::Arg& arg : Said.Args()) {
+        for (const Message& inner : arg.Inner) depth = std::max(depth, 1 + NestingDepth(inner));
     }
-    EXPECT_EQ(MessageText(MessageList(lines)), expected);
-    EXPECT_EQ(MessageText(MessageList({})), "");
+    return depth;
+}
+
+// A list of any length says every line in order, nested no deeper than its
+// length has binary digits: a chain as deep as the list is long would
+// overflow the stack of whatever walks it once an archive holds enough lines.
+TEST(MessageList, SaysEveryItemInOrderHoweverMany) {
+    for (const std::size_t count : {0, 1, 2, 3, 1000, 4097}) {
+        SCOPED_TRACE(count);
+        std::vector<Message> lines;
+        std::string expected;
+        for (std::size_t i = 0; i < count; ++i) {
+            lines.push_back(Message(MessageId::SameNamedMember).Number(i));
+            expected += "\n  file " + std::to_string(i) + " of the archive";
+        }
+        const Message list = MessageList(lines);
+        EXPECT_EQ(MessageText(list), expected);
+        EXPECT_LE(NestingDepth(list), static_cast<std::size_t>(std::bit_width(count)));
+    }
 }
 
 }  // namespace
