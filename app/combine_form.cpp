@@ -170,7 +170,9 @@ std::optional<Notice> CombineForm::WhyNotCombine() const {
 
 std::optional<CombineRequest> CombineForm::Request(const std::string& OutputPath, ReplacePolicy Replace) const {
     if (!Image(RomSlot::Rom1) || !Image(RomSlot::Rom2)) return std::nullopt;
-    return CombineRequest{*Image(RomSlot::Rom1), *Image(RomSlot::Rom2), OutputPath, Replace};
+    // Without leave to replace, the file was not there when the user chose the name.
+    return CombineRequest{*Image(RomSlot::Rom1), *Image(RomSlot::Rom2), OutputPath, Replace,
+                          OutputExistsSituation::AppearedWhileCombining};
 }
 
 std::optional<Notice> CombineForm::OutcomeNotice(const CombineReport& Report) {
@@ -181,10 +183,8 @@ std::optional<Notice> CombineForm::OutcomeNotice(const CombineReport& Report) {
         case CombineOutcome::Abandoned:
             return std::nullopt;
         case CombineOutcome::Failed:
-            return ErrorNotice(Message(MessageId::ErrorTitle), Report.Message);
         case CombineOutcome::OutputExists:
-            return ErrorNotice(Message(MessageId::ErrorTitle),
-                               OutputExistsMessage(Report.OutputPath, OutputExistsSituation::AppearedWhileCombining));
+            return ErrorNotice(Message(MessageId::ErrorTitle), Report.Message);
     }
     return std::nullopt;
 }
