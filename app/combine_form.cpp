@@ -90,12 +90,12 @@ SlotAnswer CombineForm::Settle(RomSlot Which, const std::string& Path, ImageChoi
 
 const std::optional<AcceptedImage>& CombineForm::Image(RomSlot Slot) const { return SlotOf(Slot).Image; }
 
-// ROM 1 is shown as Sonic & Knuckles whatever its header's revision.
 FrameView CombineForm::Frame(RomSlot Slot) const {
     const std::optional<AcceptedImage>& image = SlotOf(Slot).Image;
     if (!image) return EmptyFrame();
     FrameView view;
-    const CartKind& kind = FactsOfKind(Slot == RomSlot::Rom1 ? kSonicAndKnucklesType : image->Identity.Cart.Type);
+    // ROM 1 was accepted only as Sonic & Knuckles, so its own kind is shown.
+    const CartKind& kind = FactsOfKind(image->Identity.Cart.Type);
     view.Filled = true;
     view.Title = CartNameWords(kind.Id);
     view.Serial = Latin1ToUtf8(image->Identity.Cart.SerialNumber);
