@@ -87,9 +87,9 @@ CombineReport Combine(const CombineRequest& Request, const SecondaryDataLookup& 
     // A file replaced since it was chosen is caught from the bytes copied.
     ChosenImageMatch rom1(Request.Rom1.Identity);
     ChosenImageMatch rom2(Request.Rom2.Identity);
-    const CombineSettings settings{Request.Replace, true,
-                                   [&written](const char* Bytes, std::size_t Count) { written.Add(Bytes, Count); },
-                                   &rom1, &rom2};
+    const CombineSettings settings{
+        Request.Replace, true,  [&written](const char* Bytes, std::size_t Count) { written.Add(Bytes, Count); },
+        &rom1,           &rom2, OutputExistsReason(Request.IfOutputExists)};
     // Archive members are unpacked again as they are copied; the output is plain.
     const CombineResult result = CombineImages(OpenerFor(Request.Rom1.Location), OpenerFor(Request.Rom2.Location),
                                                Request.OutputPath, sink, rom2Type, settings);

@@ -5,6 +5,7 @@
 
 #include "app/combine_ports.h"
 #include "app/image_choice.h"
+#include "app/output_exists.h"
 #include "core/combined_image_writer.h"
 #include "core/file_system.h"
 #include "core/message.h"
@@ -21,12 +22,14 @@ struct CombineRequest {
     std::string OutputPath;
     // ReplaceExisting only where the user allowed a file at OutputPath to go.
     ReplacePolicy Replace = ReplacePolicy::KeepExisting;
+    // How a refusal to replace a file there is worded for this front end.
+    OutputExistsSituation IfOutputExists = OutputExistsSituation::Found;
 };
 
 // What a combination came to, for the front end to present.
 struct CombineReport {
     CombineOutcome Outcome = CombineOutcome::Failed;
-    // Failed and OutputExists: why. Abandoned: why the secondary data file
+    // Failed and OutputExists: why, as the writer said it. Abandoned: why the secondary data file
     // could not be had.
     orvendel::Message Message = orvendel::Message();
     std::string OutputPath;

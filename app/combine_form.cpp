@@ -90,12 +90,12 @@ SlotAnswer CombineForm::Settle(RomSlot Which, const std::string& Path, ImageChoi
 
 const std::optional<AcceptedImage>& CombineForm::Image(RomSlot Slot) const { return SlotOf(Slot).Image; }
 
-// ROM 1 is shown as Sonic & Knuckles whatever its header's revision.
 FrameView CombineForm::Frame(RomSlot Slot) const {
     const std::optional<AcceptedImage>& image = SlotOf(Slot).Image;
     if (!image) return EmptyFrame();
     FrameView view;
-    const CartKind& kind = FactsOfKind(Slot == RomSlot::Rom1 ? kSonicAndKnucklesType : image->Identity.Cart.Type);
+    // ROM 1 was accepted only as Sonic & Knuckles, so its own kind is shown.
+    const CartKind& kind = FactsOfKind(image->Identity.Cart.Type);
     view.Filled = true;
     view.Title = CartNameWords(kind.Id);
     view.Serial = Latin1ToUtf8(image->Identity.Cart.SerialNumber);
@@ -170,7 +170,9 @@ std::optional<Notice> CombineForm::WhyNotCombine() const {
 
 std::optional<CombineRequest> CombineForm::Request(const std::string& OutputPath, ReplacePolicy Replace) const {
     if (!Image(RomSlot::Rom1) || !Image(RomSlot::Rom2)) return std::nullopt;
-    return CombineRequest{*Image(RomSlot::Rom1), *Image(RomSlot::Rom2), OutputPath, Replace};
+    // Without leave to replace, the file was not there when the user chose the name.
+    return CombineRequest{*Image(RomSlot::Rom1), *Image(RomSlot::Rom2), OutputPath, Replace,
+                          OutputExistsSituation::AppearedWhileCombining};
 }
 
 std::optional<Notice> CombineForm::OutcomeNotice(const CombineReport& Report) {
@@ -181,10 +183,8 @@ std::optional<Notice> CombineForm::OutcomeNotice(const CombineReport& Report) {
         case CombineOutcome::Abandoned:
             return std::nullopt;
         case CombineOutcome::Failed:
-            return ErrorNotice(Message(MessageId::ErrorTitle), Report.Message);
         case CombineOutcome::OutputExists:
-            return ErrorNotice(Message(MessageId::ErrorTitle),
-                               OutputExistsMessage(Report.OutputPath, OutputExistsSituation::AppearedWhileCombining));
+            return ErrorNotice(Message(MessageId::ErrorTitle), Report.Message);
     }
     return std::nullopt;
 }

@@ -4,9 +4,7 @@
 
 namespace orvendel {
 
-namespace {
-
-MessageId ReasonFor(OutputExistsSituation Situation) {
+MessageId OutputExistsReason(OutputExistsSituation Situation) {
     switch (Situation) {
         case OutputExistsSituation::OverwriteOffered:
             return MessageId::ItAlreadyExistsGiveOverwrite;
@@ -15,13 +13,11 @@ MessageId ReasonFor(OutputExistsSituation Situation) {
         case OutputExistsSituation::Found:
             break;
     }
-    return MessageId::ItAlreadyExists;  // as the writer's OutputExistsError says
+    return MessageId::ItAlreadyExists;
 }
 
-}  // namespace
-
 Message OutputExistsMessage(const std::string& Path, OutputExistsSituation Situation) {
-    return FileError(MessageId::WillNotReplace, Path, Message(ReasonFor(Situation))).Text();
+    return OutputExistsError(Path, OutputExistsReason(Situation)).Text();
 }
 
 }  // namespace orvendel

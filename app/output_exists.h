@@ -13,7 +13,11 @@ enum class OutputExistsSituation {
     AppearedWhileCombining,  // it was not there when the combination began
 };
 
-// The one refusal to replace the file at Path, worded for Situation.
+// The reason a refusal to replace a file gives in Situation.
+MessageId OutputExistsReason(OutputExistsSituation Situation);
+
+// The refusal to replace the file at Path, worded for Situation, before the
+// writer is asked; the writer words its own the same way (CombineRequest).
 Message OutputExistsMessage(const std::string& Path, OutputExistsSituation Situation);
 
 }  // namespace orvendel

@@ -31,10 +31,8 @@ struct Problem {
     std::string Text;
 };
 
-// The user may give --overwrite, whether the file was there before or appeared while this run wrote.
-std::string OutputExistsText(const std::string& Path) {
-    return TerminalMessage(OutputExistsMessage(Path, OutputExistsSituation::OverwriteOffered));
-}
+// The user may give --overwrite, whether the file was there before or appears while this run writes.
+constexpr OutputExistsSituation kOutputExists = OutputExistsSituation::OverwriteOffered;
 
 SecondaryDataLookup LookupFor(const CombineOptions& Options) {
     if (Options.SecondaryDataPath) return SecondaryDataLookup({*Options.SecondaryDataPath});
@@ -74,7 +72,7 @@ std::optional<Problem> ProblemOf(const SecondaryDataLookup& Lookup, const Combin
             return Problem{kExitFileError, TerminalMessage(Report.Message)};
         case CombineOutcome::OutputExists:
             // It appeared while this run wrote.
-            return Problem{kExitRefused, OutputExistsText(Report.OutputPath)};
+            return Problem{kExitRefused, TerminalMessage(Report.Message)};
     }
     return std::nullopt;
 }
@@ -93,7 +91,7 @@ std::optional<Problem> ExistingOutputProblem(const CombineOptions& Options, cons
         return Problem{kExitRefused, TerminalMessage(input->Text())};
     }
     if (Options.Overwrite || CurrentFileSystem().Probe(OutputPath) != PathKind::RegularFile) return std::nullopt;
-    return Problem{kExitRefused, OutputExistsText(OutputPath)};
+    return Problem{kExitRefused, TerminalMessage(OutputExistsMessage(OutputPath, kOutputExists))};
 }
 
 // The two images accepted and where their combination goes, or why not.
@@ -114,7 +112,8 @@ std::variant<CombineRequest, Problem> RequestFor(const CombineOptions& Options) 
         if (auto problem = ExistingOutputProblem(Options, outputPath)) return *problem;
     }
     return CombineRequest{rom1.Image, rom2.Image, outputPath,
-                          Options.Overwrite ? ReplacePolicy::ReplaceExisting : ReplacePolicy::KeepExisting};
+                          Options.Overwrite ? ReplacePolicy::ReplaceExisting : ReplacePolicy::KeepExisting,
+                          kOutputExists};
 }
 
 // Everything up to the finished combination; its summary, or why not.

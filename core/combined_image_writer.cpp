@@ -156,7 +156,7 @@ CombineResult CombineImages(const ImageOpener& OpenRom1, const ImageOpener& Open
         Combination combination(OpenRom1, OpenRom2, OutputPath, Sink, Rom2Kind, Settings);
         return {combination.Run()};
     } catch (const OutputExistsError& error) {
-        return {CombineOutcome::OutputExists, error.Text()};
+        return {CombineOutcome::OutputExists, OutputExistsError(error.Path(), Settings.ExistingOutputReason).Text()};
     } catch (const FileError& error) {
         return {CombineOutcome::Failed, error.Text()};
     }

@@ -57,6 +57,9 @@ struct CombineSettings {
     // the combination fails naming the file.
     ChosenImageCheck* Rom1Match = nullptr;
     ChosenImageCheck* Rom2Match = nullptr;
+    // The reason the refusal to replace a file at the output path gives: the
+    // front end knows what the user can do about it.
+    MessageId ExistingOutputReason = MessageId::ItAlreadyExists;
 };
 
 // Writes ROM 1 (patched), ROM 2 and, when the catalogue row of Rom2Kind (the

@@ -46,11 +46,11 @@ private:
 FileError ChangedWhileReadError(const std::string& Path, std::uint64_t AnnouncedLength);
 
 // A commit that would have replaced a file nobody allowed it to replace; the
-// file was left as it is.
+// file was left as it is. Reason may add what the user can do about it.
 class OutputExistsError : public FileError {
 public:
-    explicit OutputExistsError(const std::string& Path)
-        : FileError(MessageId::WillNotReplace, Path, Message(MessageId::ItAlreadyExists)) {}
+    explicit OutputExistsError(const std::string& Path, MessageId Reason = MessageId::ItAlreadyExists)
+        : FileError(MessageId::WillNotReplace, Path, Message(Reason)) {}
 };
 
 // A file that is no longer what it was when the user chose it.

@@ -308,15 +308,23 @@ TEST_F(CombineFormTest, FramesShowTheCatalogueAndTheHeader) {
     EXPECT_TRUE(form.NeedsSecondaryData());
 }
 
+// The form asks for a file at the output path only where the user allowed it
+// to go, so one the writer finds there came while the ROMs were combined.
 TEST_F(CombineFormTest, AnOutputThatAppearedMeanwhileIsNamed) {
-    CombineReport report;
-    report.Outcome = CombineOutcome::OutputExists;
-    report.OutputPath = "/tmp/out.bin";
-    EXPECT_EQ(MessageText(CombineForm::OutcomeNotice(report)->Text),
-              "Will not replace \"/tmp/out.bin\": it appeared while the ROMs were being combined, so it was left as it "
-              "is.");
-    report.Outcome = CombineOutcome::Abandoned;
-    EXPECT_FALSE(CombineForm::OutcomeNotice(report));
+    FakeFrontEnd front;
+    front.Open(RomSlot::Rom1, Write("sk.bin", BuildCartImageOfType(CartKindId::SonicAndKnuckles, 8192, 1)));
+    front.Open(RomSlot::Rom2, Write("s3.bin", BuildCartImageOfType(CartKindId::Sonic3, 6000, 2)));
+    front.PressCheck();
+    const std::string output = Write("out.bin", "theirs");
+    const std::optional<CombineReport> report = front.PressCombine(output);
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->Outcome, CombineOutcome::OutputExists);
+    EXPECT_EQ(front.Last(), "Error | Will not replace \"" + output +
+                                "\": it appeared while the ROMs were being combined, so it was left as it is.");
+    EXPECT_EQ(ReadFile(output), "theirs");
+    CombineReport abandoned;
+    abandoned.Outcome = CombineOutcome::Abandoned;
+    EXPECT_FALSE(CombineForm::OutcomeNotice(abandoned));
 }
 
 }  // namespace
