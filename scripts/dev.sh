@@ -133,18 +133,20 @@ build_web() {
   if [ "$(cat "$root/build-web/web-deps" 2>/dev/null)" != "$deps" ]; then rm -f "$root/build-web/CMakeCache.txt"; fi
   (cd "$root" && cmake --preset web -DCMAKE_FIND_ROOT_PATH="$deps" >/dev/null)
   echo "$deps" >"$root/build-web/web-deps"
+  # esbuild packs the page's modules; the page's tests drive puppeteer-core.
+  # Debian's npm comes with its nodejs; a nodejs of another origin brings its own.
+  command -v npm >/dev/null || install_missing npm
+  (cd "$root/web" && npm ci --no-audit --no-fund --ignore-scripts --silent)
   cmake --build "$root/build-web" --parallel "$(nproc)"
   echo "The page: $root/build-web/orvendel.html"
 }
 
-# What the page's tests and benchmark need besides the page: the test images,
-# the command line to compare with, and puppeteer-core as locked.
+# What the page's tests and benchmark need besides the page and the npm
+# packages build_web installs: the test images and the command line to
+# compare with.
 prepare_web_checks() {
-  # Debian's npm comes with its nodejs; a nodejs of another origin brings its own.
-  command -v npm >/dev/null || install_missing npm
   build --target orvendel_web_fixtures orvendel-cli
   "$build/web/fixtures/orvendel_web_fixtures" "$root/build-web/fixtures"
-  (cd "$root/web" && npm ci --no-audit --no-fund --ignore-scripts --silent)
 }
 
 # wine's own state is kept with the dependencies and set up once, while

@@ -1,6 +1,9 @@
 // Packs the page into one HTML file: the compiled module (its script runs in
 // the worker, its WebAssembly is carried as base64), the page's script and
-// styles, the cartridge pictures and the licence. Its words come from the
+// styles, the cartridge pictures and the licence. The page's modules
+// (page/main.js and what it imports) and the worker's are bundled by esbuild
+// into one classic script each, as a page of one file can hold no module
+// that imports another. Its words come from the
 // message table in every language, printed by the program given as --words:
 // each element marked data-words="MessageId" is filled with that message in
 // English, and the script is given, in every language, those and the
@@ -13,7 +16,9 @@
 import {execFileSync} from 'node:child_process';
 import {createHash} from 'node:crypto';
 import {readFileSync, readdirSync, writeFileSync, renameSync} from 'node:fs';
-import {join, basename} from 'node:path';
+import {join, basename, resolve} from 'node:path';
+import {pathToFileURL} from 'node:url';
+import {buildSync} from 'esbuild';
 
 function options(args) {
   const found = {};
@@ -61,21 +66,64 @@ function wordsFilled(html, table) {
   return result;
 }
 
+// The names that cross between the page, its worker and the module: each
+// operation asked for is in the table, each in the table is answered by the
+// worker, and each call the worker makes on the module is one bindings.cpp
+// exports. An unknown name would otherwise surface only as a request no one
+// answers, or a call to undefined.
+function checkOperations(table, pageSources, workerSources, workerText, bindings) {
+  for (const [path, text] of [...pageSources, ...workerSources]) {
+    for (const [, name] of text.matchAll(/\bOp\.(\w+)/g)) {
+      if (!Object.hasOwn(table, name)) throw new Error(`${path} names operation ${name}, which operations.js lacks`);
+    }
+  }
+  const answered = new Set([...workerText.matchAll(/^\s*(?:async\s+)?\[Op\.(\w+)\]\(/gm)].map(([, name]) => name));
+  for (const name of Object.keys(table)) {
+    if (!answered.has(name)) throw new Error(`worker.js answers no operation ${name}`);
+  }
+  const exported = new Set([...bindings.matchAll(/\b(?:function|class_<\w+>)\("(\w+)"/g)].map(([, name]) => name));
+  for (const [, name] of workerText.matchAll(/\b(?:session|runtime)\.(\w+)\(/g)) {
+    if (!exported.has(name)) throw new Error(`worker.js calls ${name}, which bindings.cpp does not export`);
+  }
+}
+
 const given = options(process.argv.slice(2));
 const read = (name) => readFileSync(join(given.source, name), 'utf8');
 const modulePath = given.module;
 const wasmPath = modulePath.replace(/\.js$/, '.wasm');
 
-const script = scriptText(read('page.js'), 'page.js');
+// One classic script of Entry and what it imports. The page's is strict, as
+// its modules were written; the worker's follows the compiled module's text,
+// where no directive could stand first.
+function bundled(entry, banner = '') {
+  const {outputFiles, metafile} = buildSync({
+    // Paths in the bundle's comments are the source's own, wherever it is built.
+    absWorkingDir: resolve(given.source),
+    entryPoints: [entry],
+    bundle: true,
+    format: 'iife',
+    banner: {js: banner},
+    charset: 'utf8',
+    metafile: true,
+    write: false,
+  });
+  return {text: outputFiles[0].text, sources: Object.keys(metafile.inputs)};
+}
+
+const page = bundled('page/main.js', "'use strict';");
+const workerBundle = bundled('worker.js');
+const script = scriptText(page.text, 'the page script');
 const style = read('page.css');
-const worker = scriptText(readFileSync(modulePath, 'utf8') + '\n' + read('worker.js'), 'the worker');
+const worker = scriptText(readFileSync(modulePath, 'utf8') + '\n' + workerBundle.text, 'the worker');
+const moduleSources = (bundle) => bundle.sources.map((path) => [path, read(path)]);
+const pageSources = moduleSources(page);
+const workerSources = moduleSources(workerBundle);
 const wasm = readFileSync(wasmPath).toString('base64');
 const catalogue = JSON.parse(execFileSync(process.execPath, [given.words], {encoding: 'utf8'}));
 const table = catalogue.words.en;
 const named = new Set();
 const sources = [
-  ['page.js', script, /\bwords\.(\w+)/g],
-  ['worker.js', read('worker.js'), /\bwords\.(\w+)/g],
+  ...[...pageSources, ...workerSources].map(([path, text]) => [path, text, /\bwords\.(\w+)/g]),
   ['page.html', slotsWritten(read('page.html')), /\sdata-words="(\w+)"/g],
 ];
 for (const [source, text, pattern] of sources) {
@@ -84,6 +132,10 @@ for (const [source, text, pattern] of sources) {
     named.add(name);
   }
 }
+checkOperations(
+    (await import(pathToFileURL(join(given.source, 'operations.js')))).Op,
+    pageSources, workerSources, read('worker.js'), read('bindings.cpp'));
+
 const scriptWords = {languages: catalogue.languages, words: {}};
 for (const {tag} of catalogue.languages) {
   scriptWords.words[tag] = Object.fromEntries([...named].sort().map((name) => [name, catalogue.words[tag][name]]));
@@ -121,6 +173,6 @@ const template = wordsFilled(slotsWritten(read('page.html')), table);
 for (const mark of Object.keys(replacements)) {
   if (!template.includes(mark)) throw new Error(`page.html has no ${mark}`);
 }
-const page = template.replace(/@[A-Z]+@/g, (mark) => replacements[mark] ?? mark);
-writeFileSync(given.output + '.part', page);
+const html = template.replace(/@[A-Z]+@/g, (mark) => replacements[mark] ?? mark);
+writeFileSync(given.output + '.part', html);
 renameSync(given.output + '.part', given.output);

@@ -1,13 +1,14 @@
 // The page's worker: it owns the WebAssembly session, so that identifying,
 // hashing and combining never hold up the page. It follows
-// createOrvendel, the compiled module's factory, in one script.
+// createOrvendel, the compiled module's factory, in one script, bundled
+// with the operation table by pack_page.mjs.
 //
 // Requests: {id, op, ...}; answers: {id, result} or {id, failure}, and
 // {progress: {stage, done, total}} while a combination runs. Files travel as
 // the browser's File objects, read where they lie. The combined image goes
 // back as a File: on the origin's private disk where the browser offers it,
 // else a Blob made of blocks kept in the worker, never in the module's memory.
-'use strict';
+import {Op} from './operations.js';
 
 let runtime = null;
 let session = null;
@@ -194,7 +195,7 @@ async function startSession() {
 }
 
 const operations = {
-  async start(request) {
+  async [Op.start](request) {
     words = request.words;
     language = request.language;
     wasm = request.wasm;
@@ -203,38 +204,38 @@ const operations = {
     return {...session.blank(), outputOnDisk: disk !== null};
   },
 
-  speak(request) {
+  [Op.speak](request) {
     words = request.words;
     language = request.language;
     runtime.setLanguage(language);
     return session.blank();
   },
 
-  choose(request) {
+  [Op.choose](request) {
     return session.chooseImage(request.slot, request.file, request.file.name);
   },
 
-  reading(request) {
+  [Op.reading](request) {
     return session.readingText(request.name);
   },
 
-  chooseMember(request) {
+  [Op.chooseMember](request) {
     return session.chooseMember(request.slot, request.index);
   },
 
-  assign(request) {
+  [Op.assign](request) {
     return session.assignDroppedFiles(request.files.map((file) => ({file, name: file.name})), request.frame);
   },
 
-  prediction() {
+  [Op.prediction]() {
     return session.prediction();
   },
 
-  combineDat(request) {
+  [Op.combineDat](request) {
     return session.chooseCombineDat(request.file, request.file.name);
   },
 
-  async combine() {
+  async [Op.combine]() {
     const output = disk ? await diskOutput() : memoryOutput();
     try {
       const report = (stage, done, total) => postMessage({progress: {stage, done, total}});
@@ -254,7 +255,7 @@ const operations = {
 function failureText(request, error) {
   const file = request.file ? request.file.name : request.fileName;
   const reason = reasonOf(error);
-  if (session) return session.failureText(file || '', reason, request.op === 'combine');
+  if (session) return session.failureText(file || '', reason, request.op === Op.combine);
   return reason.charAt(0).toUpperCase() + reason.slice(1) + '.';
 }
 
@@ -273,7 +274,7 @@ async function answer(request) {
     }
   } catch (error) {
     let restarted = false;
-    if (!(error instanceof Worded) && request.op !== 'start') {
+    if (!(error instanceof Worded) && request.op !== Op.start) {
       restarted = await startSession().then(() => true, () => false);
     }
     postMessage({id: request.id, failure: failureText(request, error), restarted});
