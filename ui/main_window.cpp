@@ -233,14 +233,15 @@ MessageAnswer MainWindow::Show(const Notice& Said, MessageButtons Buttons) {
 QString MainWindow::DialogPath(RomSlot Slot) const { return FromLocalPath(Form_.KnownPath(Slot)); }
 
 // What both frames share: the image in the chosen file (the member the user
-// picks, for an archive holding several), as the form takes or refuses it.
-bool MainWindow::ChooseFor(RomSlot Slot, const QString& Path) {
+// picks, for an archive holding several), as the form takes or refuses it;
+// the frame to show when it was taken.
+std::optional<FrameView> MainWindow::ChooseFor(RomSlot Slot, const QString& Path) {
     SlotAnswer answer = Form_.Choose(Slot, LocalPath(Path));
     if (answer.Status == SlotAnswer::Kind::NeedsMember) answer = ChooseMember(Slot, Path);
     if (answer.Refusal) Show(*answer.Refusal);
-    if (answer.Status != SlotAnswer::Kind::Accepted) return false;
+    if (answer.Status != SlotAnswer::Kind::Accepted) return std::nullopt;
     Dialogs_.RememberImage(Slot, Path);
-    return true;
+    return std::move(answer.Frame);
 }
 
 // Which of an archive's images the user picks; a cancelled list, or a pick
@@ -248,13 +249,12 @@ bool MainWindow::ChooseFor(RomSlot Slot, const QString& Path) {
 SlotAnswer MainWindow::ChooseMember(RomSlot Slot, const QString& Path) {
     QStringList members;
     for (const std::string& member : Form_.PendingMembers(Slot)) members << CoreText(member);
-    const std::optional<QString> member = Dialogs_.ChooseArchiveMember(this, Path, members);
-    const qsizetype index = member ? members.indexOf(*member) : -1;
-    if (index < 0) {
+    const std::optional<std::size_t> index = Dialogs_.ChooseArchiveMember(this, Path, members);
+    if (!index) {
         Form_.CancelMember(Slot);
         return {};
     }
-    return Form_.ChooseMember(Slot, static_cast<std::size_t>(index));
+    return Form_.ChooseMember(Slot, *index);
 }
 
 void MainWindow::onRom1SelectClicked() {
@@ -268,12 +268,13 @@ void MainWindow::onRom2SelectClicked() {
 }
 
 void MainWindow::OpenRom1(const QString& Path) {
-    if (ChooseFor(RomSlot::Rom1, Path)) ShowFrame(Rom1_, Form_.Frame(RomSlot::Rom1));
+    if (const std::optional<FrameView> frame = ChooseFor(RomSlot::Rom1, Path)) ShowFrame(Rom1_, *frame);
 }
 
 void MainWindow::OpenRom2(const QString& Path) {
-    if (!ChooseFor(RomSlot::Rom2, Path)) return;
-    ShowFrame(Rom2_, Form_.Frame(RomSlot::Rom2));
+    const std::optional<FrameView> frame = ChooseFor(RomSlot::Rom2, Path);
+    if (!frame) return;
+    ShowFrame(Rom2_, *frame);
     ShowPrediction();
 }
 
@@ -339,7 +340,7 @@ void MainWindow::onCombineClicked() {
         return;
     }
     // Abandoned: only the writer's temporary file was written, and it is gone.
-    if (const std::optional<Notice> outcome = CombineForm::OutcomeNotice(report)) Show(*outcome);
+    if (const std::optional<Notice> outcome = CombineForm::OutcomeNotice(report, outputPath)) Show(*outcome);
     Form_.SetBusy(false);
     Output_.Combine->setEnabled(Form_.CombineEnabled());
 }

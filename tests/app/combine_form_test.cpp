@@ -53,7 +53,7 @@ public:
         Form.SetBusy(true);
         CombineReport report = Combine(*request, SecondaryDataLookup({}), ports);
         Form.SetBusy(false);
-        if (const std::optional<Notice> notice = CombineForm::OutcomeNotice(report)) Show(*notice);
+        if (const std::optional<Notice> notice = CombineForm::OutcomeNotice(report, Path)) Show(*notice);
         return report;
     }
 
@@ -105,7 +105,7 @@ TEST_F(CombineFormTest, AFrontEndCombinesThroughTheFormAlone) {
     EXPECT_EQ(report->Outcome, CombineOutcome::Completed) << MessageText(report->Message);
     EXPECT_EQ(ReadFile(output), ExpectedCombinedImage(sk, s3));
     EXPECT_EQ(front.Last(), "Finished! | Combination complete!");
-    EXPECT_NE(MessageText(CombineForm::OutcomeNotice(*report)->Details).find(output), std::string::npos);
+    EXPECT_NE(MessageText(CombineForm::OutcomeNotice(*report, output)->Details).find(output), std::string::npos);
     EXPECT_TRUE(front.Form.CombineEnabled());
 }
 
@@ -324,7 +324,7 @@ TEST_F(CombineFormTest, AnOutputThatAppearedMeanwhileIsNamed) {
     EXPECT_EQ(ReadFile(output), "theirs");
     CombineReport abandoned;
     abandoned.Outcome = CombineOutcome::Abandoned;
-    EXPECT_FALSE(CombineForm::OutcomeNotice(abandoned));
+    EXPECT_FALSE(CombineForm::OutcomeNotice(abandoned, output));
 }
 
 }  // namespace
