@@ -15,7 +15,6 @@
 #include "cli/image_argument.h"
 #include "cli/terminal_message.h"
 #include "cli/terminal_progress_sink.h"
-#include "core/file_system.h"
 #include "core/lock_on_rules.h"
 #include "core/message_list.h"
 #include "core/program_folders.h"
@@ -92,7 +91,7 @@ std::optional<Problem> ExistingOutputProblem(const CombineOptions& Options, cons
                                           ParseImageLocation(Options.Rom2Path))) {
         return Problem{kExitRefused, TerminalMessage(input->Text())};
     }
-    if (Options.Overwrite || CurrentFileSystem().Probe(OutputPath) != PathKind::RegularFile) return std::nullopt;
+    if (Options.Overwrite || !OutputFileFound(OutputPath)) return std::nullopt;
     return Problem{kExitRefused, TerminalMessage(OutputExistsMessage(OutputPath, kOutputExists))};
 }
 

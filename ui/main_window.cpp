@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include "app/form_words.h"
+#include "app/output_exists.h"
 #include "app/secondary_data_install.h"
 #include "core/file_error.h"
 #include "core/program_folders.h"
@@ -316,7 +317,7 @@ void MainWindow::onCombineClicked() {
     const std::string outputPath = LocalPath(OutputPath_);
     // The save dialog asks before it returns a file that exists, so only a
     // file there now may be replaced; one that appears later is kept.
-    const bool replaceConfirmed = CurrentFileSystem().Probe(outputPath) != PathKind::Missing;
+    const bool replaceConfirmed = OutputFileFound(outputPath);
     // Choosing another ROM 2 while this runs must not change what is combined.
     const std::optional<CombineRequest> request =
         Form_.Request(outputPath, replaceConfirmed ? ReplacePolicy::ReplaceExisting : ReplacePolicy::KeepExisting);
