@@ -253,6 +253,11 @@ TEST_F(CombineFormTest, ALimitedFormRefusesALargerRom2HoweverItIsChosen) {
             EXPECT_NE(front.Last().find("ROM 2 can be at most 1 MiB here"), std::string::npos) << front.Last();
         }
     }
+    // An image the rules refuse is refused in their words, whatever its size.
+    FakeFrontEnd front{CombineForm(4096), {}};
+    const std::string lockedOn = Write("s3k.bin", BuildCartImageOfType(CartKindId::SonicAndKnuckles, 4 * 1024 * 1024));
+    EXPECT_EQ(front.Open(RomSlot::Rom2, lockedOn).Status, SlotAnswer::Kind::Refused);
+    EXPECT_NE(front.Last().find("already locked on"), std::string::npos) << front.Last();
 }
 
 TEST_F(CombineFormTest, AnArchiveChoiceCancelledChangesNothing) {
