@@ -57,13 +57,13 @@ public:
         if (Size_ <= kDigestSizeLimit) Digester_.Update(Bytes, Count);
     }
 
-    ImageIdentity Finish() {
-        ImageIdentity identity;
-        identity.Cart.Length = Size_;
-        if (Size_ > kDigestSizeLimit) return identity;
-        identity.Digest = Digester_.Finish();
-        identity.Known = FindKnownDump(identity.Digest->Sha1, identity.Digest->Size);
-        return identity;
+    WrittenImage Finish() {
+        WrittenImage written;
+        written.Size = Size_;
+        if (Size_ > kDigestSizeLimit) return written;
+        written.Digest = Digester_.Finish();
+        written.Known = FindKnownDump(written.Digest->Sha1, written.Digest->Size);
+        return written;
     }
 
 private:
@@ -76,7 +76,6 @@ private:
 CombineReport Combine(const CombineRequest& Request, const SecondaryDataLookup& Lookup, CombinePorts& Ports) {
     const CartKindId rom2Type = Request.Rom2.Identity.Cart.Type;
     CombineReport report;
-    report.OutputPath = Request.OutputPath;
     report.ResultTitle = LockOnOutcomeTitle(PredictLockOnOutcome(rom2Type));
     if (auto problem = OutputIsInputProblem(Request.OutputPath, Request.Rom1.Location, Request.Rom2.Location)) {
         report.Message = problem->Text();

@@ -8,6 +8,7 @@
 #include "app/text_escapes.h"
 #include "app/written_output.h"
 #include "core/cart_catalogue.h"
+#include "core/file_error.h"
 #include "core/lock_on_rules.h"
 
 namespace orvendel {
@@ -18,19 +19,32 @@ Notice ErrorNotice(Message Title, Message Text) {
     return {Notice::Tone::Error, std::move(Title), std::move(Text), Message()};
 }
 
-SlotAnswer Refused(const ImageChoice& Choice) {
-    SlotAnswer answer;
-    answer.Status = SlotAnswer::Kind::Refused;
-    answer.Refusal = ErrorNotice(Choice.Title, Choice.Text);
-    return answer;
-}
-
 }  // namespace
 
-CombineForm::CombineForm(std::optional<std::uint64_t> Rom2LengthLimit) : Rom2LengthLimit_(Rom2LengthLimit) {}
+CombineForm::CombineForm(std::optional<std::uint64_t> Rom2LengthLimit) : Settings_{Rom2LengthLimit} {}
 
-SlotAnswer CombineForm::Choose(RomSlot Slot, const std::string& Path) {
-    return Settle(Slot, Path, ChooseImage(Slot, {Path, {}}));
+CombineForm::CombineForm(const FormSettings& Settings) : Settings_(Settings) {}
+
+SlotAnswer CombineForm::Choose(RomSlot Slot, const std::string& Path) { return ChooseAt(Slot, {Path, {}}); }
+
+// The file is read before anything changes, so a choice that throws leaves
+// the form as it was.
+SlotAnswer CombineForm::ChooseAt(RomSlot Slot, const ImageLocation& Location) {
+    std::vector<ImageCandidate> images;
+    try {
+        images = FindImages(Location, !Settings_.HeaderAlone);
+    } catch (const NoCartridgeImageError& error) {
+        return Refuse(Slot, ErrorNotice(Message(MessageId::ErrorTitle), error.Text()), false);
+    } catch (const FileError& error) {
+        return Refuse(Slot, ErrorNotice(Message(MessageId::ErrorTitle), error.Text()), true);
+    }
+    if (images.size() == 1) return Take(Slot, Location.Path, images.front());
+    SlotState& slot = SlotOf(Slot);
+    slot.Pending = std::move(images);
+    slot.PendingPath = Location.Path;
+    SlotAnswer answer;
+    answer.Status = SlotAnswer::Kind::NeedsMember;
+    return answer;
 }
 
 std::vector<std::string> CombineForm::PendingMembers(RomSlot Slot) const {
@@ -41,6 +55,7 @@ std::vector<std::string> CombineForm::PendingMembers(RomSlot Slot) const {
 
 std::string CombineForm::PendingPath(RomSlot Slot) const { return SlotOf(Slot).PendingPath; }
 
+// One of the pending images, as inspection identified it; nothing is read again.
 SlotAnswer CombineForm::ChooseMember(RomSlot Slot, std::size_t Index) {
     SlotState& slot = SlotOf(Slot);
     if (Index >= slot.Pending.size()) {
@@ -49,7 +64,7 @@ SlotAnswer CombineForm::ChooseMember(RomSlot Slot, std::size_t Index) {
     }
     const ImageCandidate candidate = slot.Pending[Index];
     const std::string path = slot.PendingPath;
-    return Settle(Slot, path, ChooseCandidate(Slot, candidate));
+    return Take(Slot, path, candidate);
 }
 
 void CombineForm::CancelMember(RomSlot Slot) {
@@ -57,41 +72,47 @@ void CombineForm::CancelMember(RomSlot Slot) {
     SlotOf(Slot).PendingPath.clear();
 }
 
-// The choice is made before anything changes, so a choice that throws leaves
-// the form as it was.
-SlotAnswer CombineForm::Settle(RomSlot Which, const std::string& Path, ImageChoice Choice) {
-    if (Which == RomSlot::Rom2 && Rom2LengthLimit_) Choice = LimitRom2Length(std::move(Choice), *Rom2LengthLimit_);
-    SlotState& slot = SlotOf(Which);
-    CancelMember(Which);
-    SlotAnswer answer;
-    switch (Choice.Status) {
-        case ChoiceStatus::NeedsMember:
-            slot.Pending = std::move(Choice.Candidates);
-            slot.PendingPath = Path;
-            answer.Status = SlotAnswer::Kind::NeedsMember;
-            return answer;
-        case ChoiceStatus::Accepted:
-            slot.Image = std::move(Choice.Image);
-            slot.KnownPath = Path;
-            if (Which == RomSlot::Rom2) {
-                Prediction_.reset();
-                CombineArmed_ = false;
-            }
-            answer.Status = SlotAnswer::Kind::Accepted;
-            return answer;
-        case ChoiceStatus::Refused:
-        case ChoiceStatus::NoImage:
-        case ChoiceStatus::Unreadable:
-            break;
+// The rules first; then, where the result is kept in memory, ROM 2's size.
+std::optional<Notice> CombineForm::RefusalOf(RomSlot Which, const ImageCandidate& Image) const {
+    if (Settings_.KindRules) {
+        if (std::optional<Notice> refusal = SlotRefusal(Which, Image)) return refusal;
     }
-    slot.KnownPath.clear();
-    return Refused(Choice);
+    if (Which == RomSlot::Rom2 && Settings_.Rom2LengthLimit)
+        return Rom2LengthRefusal(Image, *Settings_.Rom2LengthLimit);
+    return std::nullopt;
 }
 
-const std::optional<AcceptedImage>& CombineForm::Image(RomSlot Slot) const { return SlotOf(Slot).Image; }
+// Any choice ends one pending before.
+SlotAnswer CombineForm::Take(RomSlot Which, const std::string& Path, const ImageCandidate& Image) {
+    if (std::optional<Notice> refusal = RefusalOf(Which, Image)) return Refuse(Which, std::move(*refusal), false);
+    SlotState& slot = SlotOf(Which);
+    CancelMember(Which);
+    slot.Image = Image;
+    slot.KnownPath = Path;
+    if (Which == RomSlot::Rom2) {
+        Prediction_.reset();
+        CombineArmed_ = false;
+    }
+    SlotAnswer answer;
+    answer.Status = SlotAnswer::Kind::Accepted;
+    answer.Frame = Frame(Which);
+    return answer;
+}
+
+SlotAnswer CombineForm::Refuse(RomSlot Which, Notice Why, bool Unreadable) {
+    CancelMember(Which);
+    SlotOf(Which).KnownPath.clear();
+    SlotAnswer answer;
+    answer.Status = SlotAnswer::Kind::Refused;
+    answer.Refusal = std::move(Why);
+    answer.Unreadable = Unreadable;
+    return answer;
+}
+
+const std::optional<ImageCandidate>& CombineForm::Image(RomSlot Slot) const { return SlotOf(Slot).Image; }
 
 FrameView CombineForm::Frame(RomSlot Slot) const {
-    const std::optional<AcceptedImage>& image = SlotOf(Slot).Image;
+    const std::optional<ImageCandidate>& image = SlotOf(Slot).Image;
     if (!image) return EmptyFrame();
     FrameView view;
     // ROM 1 was accepted only as Sonic & Knuckles, so its own kind is shown.
@@ -145,10 +166,10 @@ std::optional<Notice> CombineForm::Check() {
 bool CombineForm::NeedsSecondaryData() const { return Prediction_ && Prediction_->NeedsSecondaryData; }
 
 std::string CombineForm::SuggestedOutputName(const std::string& Folder) const {
-    const std::optional<AcceptedImage>& rom2 = Image(RomSlot::Rom2);
+    const std::optional<ImageCandidate>& rom2 = Image(RomSlot::Rom2);
     if (!rom2) return std::string();
     std::vector<std::string> inputs{rom2->Location.Path};
-    if (const std::optional<AcceptedImage>& rom1 = Image(RomSlot::Rom1)) inputs.push_back(rom1->Location.Path);
+    if (const std::optional<ImageCandidate>& rom1 = Image(RomSlot::Rom1)) inputs.push_back(rom1->Location.Path);
     return ResultFileNameBeside(Folder, rom2->Identity.Cart.Type, inputs);
 }
 
@@ -168,18 +189,20 @@ std::optional<Notice> CombineForm::WhyNotCombine() const {
     return std::nullopt;
 }
 
-std::optional<CombineRequest> CombineForm::Request(const std::string& OutputPath, ReplacePolicy Replace) const {
+// The window's and the page's dialogs ask before they name a file that
+// exists, so there, without leave to replace, the file was not there when the
+// user chose the name.
+std::optional<CombineRequest> CombineForm::Request(const std::string& OutputPath, ReplacePolicy Replace,
+                                                   OutputExistsSituation IfOutputExists) const {
     if (!Image(RomSlot::Rom1) || !Image(RomSlot::Rom2)) return std::nullopt;
-    // Without leave to replace, the file was not there when the user chose the name.
-    return CombineRequest{*Image(RomSlot::Rom1), *Image(RomSlot::Rom2), OutputPath, Replace,
-                          OutputExistsSituation::AppearedWhileCombining};
+    return CombineRequest{*Image(RomSlot::Rom1), *Image(RomSlot::Rom2), OutputPath, Replace, IfOutputExists};
 }
 
-std::optional<Notice> CombineForm::OutcomeNotice(const CombineReport& Report) {
+std::optional<Notice> CombineForm::OutcomeNotice(const CombineReport& Report, const std::string& OutputPath) {
     switch (Report.Outcome) {
         case CombineOutcome::Completed:
             return Notice{Notice::Tone::Information, Message(MessageId::FinishedTitle),
-                          Message(MessageId::CombinationComplete), DescribeWrittenOutput(Report)};
+                          Message(MessageId::CombinationComplete), DescribeWrittenOutput(Report, OutputPath)};
         case CombineOutcome::Abandoned:
             return std::nullopt;
         case CombineOutcome::Failed:

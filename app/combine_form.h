@@ -12,8 +12,23 @@
 #include "app/image_choice.h"
 #include "app/notice.h"
 #include "app/rom_slot.h"
+#include "formats/image_inspection.h"
+#include "formats/image_location.h"
 
 namespace orvendel {
+
+// How a front end has the form take images.
+struct FormSettings {
+    // Where a front end can only keep the result in memory, ROM 2 is limited
+    // to this many bytes.
+    std::optional<std::uint64_t> Rom2LengthLimit;
+    // Identified from the header alone: the copy checks only the size, and
+    // the frame's summary says the image was not hashed.
+    bool HeaderAlone = false;
+    // Without them a slot takes any cartridge image, for a front end that
+    // only identifies images.
+    bool KindRules = true;
+};
 
 // The form every front end presents: the two slots, an archive's images
 // waiting for a choice, the predicted result, and what may be pressed now.
@@ -23,12 +38,16 @@ public:
     // Where a front end can only keep the result in memory, ROM 2 is limited
     // to Rom2LengthLimit bytes.
     explicit CombineForm(std::optional<std::uint64_t> Rom2LengthLimit = std::nullopt);
+    explicit CombineForm(const FormSettings& Settings);
 
     // Takes the image at Path for Slot, as if chosen in that slot's dialog. An
     // archive of several images leaves them pending for ChooseMember. Any
     // choice ends one pending before. A refusal leaves the frame as it was,
     // but its file is no longer known.
     SlotAnswer Choose(RomSlot Slot, const std::string& Path);
+    // The same for the image at Location; a member it names (ARCHIVE#MEMBER)
+    // is taken without a question, and must be a cartridge image itself.
+    SlotAnswer ChooseAt(RomSlot Slot, const ImageLocation& Location);
     // The pending images' names, as the archive has them; empty when none.
     std::vector<std::string> PendingMembers(RomSlot Slot) const;
     // The archive the pending images are in; empty when none.
@@ -38,7 +57,7 @@ public:
     SlotAnswer ChooseMember(RomSlot Slot, std::size_t Index);
     void CancelMember(RomSlot Slot);
 
-    const std::optional<AcceptedImage>& Image(RomSlot Slot) const;
+    const std::optional<ImageCandidate>& Image(RomSlot Slot) const;
     FrameView Frame(RomSlot Slot) const;
     // What an empty frame, and the result before a prediction, shows.
     static FrameView EmptyFrame();
@@ -64,28 +83,34 @@ public:
     bool CombineEnabled() const { return CombineArmed_ && !Busy_; }
     // Why a press of Combine cannot go on: a file no longer known.
     std::optional<Notice> WhyNotCombine() const;
-    // The combination of the images the slots hold, written to OutputPath.
-    std::optional<CombineRequest> Request(const std::string& OutputPath, ReplacePolicy Replace) const;
+    // The combination of the images the slots hold, written to OutputPath. A
+    // file there that may not be replaced is refused as IfOutputExists words
+    // it: by default, where the user allowed any file there to go.
+    std::optional<CombineRequest> Request(
+        const std::string& OutputPath, ReplacePolicy Replace,
+        OutputExistsSituation IfOutputExists = OutputExistsSituation::AppearedWhileCombining) const;
     void SetBusy(bool Busy);
     bool Busy() const { return Busy_; }
 
-    // What a front end that waits for the result says of it: nothing for an
-    // abandoned combination, whose file is gone.
-    static std::optional<Notice> OutcomeNotice(const CombineReport& Report);
+    // What a front end that waits for the result written to OutputPath says
+    // of it: nothing for an abandoned combination, whose file is gone.
+    static std::optional<Notice> OutcomeNotice(const CombineReport& Report, const std::string& OutputPath);
 
 private:
     struct SlotState {
-        std::optional<AcceptedImage> Image;
+        std::optional<ImageCandidate> Image;
         std::string KnownPath;
         std::string PendingPath;
         std::vector<ImageCandidate> Pending;
     };
 
-    SlotAnswer Settle(RomSlot Which, const std::string& Path, ImageChoice Choice);
+    SlotAnswer Take(RomSlot Which, const std::string& Path, const ImageCandidate& Image);
+    SlotAnswer Refuse(RomSlot Which, Notice Why, bool Unreadable);
+    std::optional<Notice> RefusalOf(RomSlot Which, const ImageCandidate& Image) const;
     SlotState& SlotOf(RomSlot Which) { return Slots_[Which == RomSlot::Rom1 ? 0 : 1]; }
     const SlotState& SlotOf(RomSlot Which) const { return Slots_[Which == RomSlot::Rom1 ? 0 : 1]; }
 
-    std::optional<std::uint64_t> Rom2LengthLimit_;
+    FormSettings Settings_;
     std::array<SlotState, 2> Slots_;
     std::optional<PredictionView> Prediction_;
     bool CombineArmed_ = false;

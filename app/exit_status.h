@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/image_choice.h"
+#include "app/form_views.h"
 #include "core/combined_image_writer.h"
 
 namespace orvendel {
@@ -13,24 +13,19 @@ enum ExitStatus : int {
     kExitFileError = 3,  // a file could not be opened, read or written
 };
 
-struct ChoiceExit {
-    ChoiceStatus Status;
-    ExitStatus Exit;
-};
-
-// An archive that offers no single image is refused; one that cannot be read
-// is a file error.
-inline constexpr ChoiceExit kChoiceExits[] = {
-    {ChoiceStatus::Accepted, kExitSuccess},     {ChoiceStatus::Refused, kExitRefused},
-    {ChoiceStatus::NeedsMember, kExitRefused},  {ChoiceStatus::NoImage, kExitRefused},
-    {ChoiceStatus::Unreadable, kExitFileError},
-};
-
-constexpr ExitStatus ExitStatusOf(ChoiceStatus Status) {
-    for (const ChoiceExit& row : kChoiceExits) {
-        if (row.Status == Status) return row.Exit;
+// What the shell is told of a slot's answer: an archive that offers no single
+// image is refused; a file that cannot be read is a file error.
+inline ExitStatus ExitStatusOf(const SlotAnswer& Answer) {
+    switch (Answer.Status) {
+        case SlotAnswer::Kind::Accepted:
+            return kExitSuccess;
+        case SlotAnswer::Kind::Refused:
+            return Answer.Unreadable ? kExitFileError : kExitRefused;
+        case SlotAnswer::Kind::NeedsMember:
+        case SlotAnswer::Kind::Unchanged:
+            break;
     }
-    return kExitFileError;
+    return kExitRefused;
 }
 
 }  // namespace orvendel

@@ -29,16 +29,19 @@ struct PredictionView {
     bool NeedsSecondaryData = false;
 };
 
-// What choosing an image for a slot came to.
+// What choosing an image for a slot came to, as the front end shows it.
 struct SlotAnswer {
     enum class Kind {
-        Accepted,     // the slot holds the image now
+        Accepted,     // the slot holds the image now: Frame shows it
         NeedsMember,  // an archive of several images: choose one, or cancel
         Refused,      // refused or unreadable: Refusal says why; the slot's file is no longer known
         Unchanged,    // a member list cancelled, or nothing was pending
     };
     Kind Status = Kind::Unchanged;
     std::optional<Notice> Refusal;
+    // Refused: the file could not be read, rather than refused for what it holds.
+    bool Unreadable = false;
+    FrameView Frame = FrameView();  // Accepted: what the slot's frame shows now
 };
 
 }  // namespace orvendel

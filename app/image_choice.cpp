@@ -12,21 +12,6 @@ namespace orvendel {
 
 namespace {
 
-ImageChoice Problem(ChoiceStatus Status, const FileError& Error) {
-    ImageChoice choice;
-    choice.Status = Status;
-    choice.Title = Message(MessageId::ErrorTitle);
-    choice.Text = Error.Text();
-    return choice;
-}
-
-ImageChoice Accept(const ImageCandidate& Candidate) {
-    ImageChoice choice;
-    choice.Status = ChoiceStatus::Accepted;
-    choice.Image = {Candidate.Location, Candidate.Format, Candidate.Identity};
-    return choice;
-}
-
 std::optional<Refusal> RefusalFor(RomSlot Slot, const Cartridge& Cart) {
     return Slot == RomSlot::Rom1 ? RefusalAsRom1(Cart) : RefusalAsRom2(Cart);
 }
@@ -39,7 +24,7 @@ std::string ShownName(const ImageLocation& Location) {
 
 // A known cartridge chosen as ROM 1 belongs in ROM 2: the refusal says so,
 // naming the file and the cartridge.
-Message RefusalText(const Refusal& Said, const AcceptedImage& Image) {
+Message RefusalText(const Refusal& Said, const ImageCandidate& Image) {
     const CartKindId type = Image.Identity.Cart.Type;
     if (Said.Text != MessageId::Rom1NotSonicAndKnuckles || type == CartKindId::Unknown) return Message(Said.Text);
     return Message(MessageId::WithNote)
@@ -47,44 +32,22 @@ Message RefusalText(const Refusal& Said, const AcceptedImage& Image) {
         .Part(Message(MessageId::GoesInRom2).File(ShownName(Image.Location)).Part(CartNameWords(type)));
 }
 
-ImageChoice Refuse(RomSlot Slot, ImageChoice Choice) {
-    if (Choice.Status != ChoiceStatus::Accepted) return Choice;
-    const std::optional<Refusal> refusal = RefusalFor(Slot, Choice.Image.Identity.Cart);
-    if (!refusal) return Choice;
-    ImageChoice refused;
-    refused.Status = ChoiceStatus::Refused;
-    refused.Title = Message(refusal->Title);
-    refused.Text = RefusalText(*refusal, Choice.Image);
-    return refused;
-}
-
 }  // namespace
 
-// One pass over the file identifies, and hashes, what it offers. A member
-// named is looked into alone, whatever its name, and must be an image itself.
-ImageChoice IdentifyAt(const ImageLocation& Location, bool WithDigest) {
-    try {
-        if (!Location.Member.empty()) return Accept(InspectMember(Location, WithDigest));
-        const ImageInspection inspection = InspectImage(Location.Path, WithDigest);
-        if (inspection.Candidates.size() == 1) return Accept(inspection.Candidates.front());
-        ImageChoice choice;
-        choice.Status = ChoiceStatus::NeedsMember;
-        choice.Candidates = inspection.Candidates;
-        return choice;
-    } catch (const NoCartridgeImageError& error) {
-        return Problem(ChoiceStatus::NoImage, error);
-    } catch (const FileError& error) {
-        return Problem(ChoiceStatus::Unreadable, error);
-    }
+// A member named is looked into alone, whatever its name, and must be an
+// image itself.
+std::vector<ImageCandidate> FindImages(const ImageLocation& Location, bool WithDigest) {
+    if (!Location.Member.empty()) return {InspectMember(Location, WithDigest)};
+    return InspectImage(Location.Path, WithDigest).Candidates;
 }
 
-ImageChoice ChooseImage(RomSlot Slot, const ImageLocation& Location, bool WithDigest) {
-    return Refuse(Slot, IdentifyAt(Location, WithDigest));
+std::optional<Notice> SlotRefusal(RomSlot Slot, const ImageCandidate& Image) {
+    const std::optional<Refusal> refusal = RefusalFor(Slot, Image.Identity.Cart);
+    if (!refusal) return std::nullopt;
+    return Notice{Notice::Tone::Error, Message(refusal->Title), RefusalText(*refusal, Image), Message()};
 }
 
-ImageChoice ChooseCandidate(RomSlot Slot, const ImageCandidate& Candidate) { return Refuse(Slot, Accept(Candidate)); }
-
-Message ImageSummary(const AcceptedImage& Image) {
+Message ImageSummary(const ImageCandidate& Image) {
     Message figures = DigestSummary(Image.Identity);
     const std::optional<Message> where = DescribePackedImage(Image.Location, Image.Format);
     if (!where) return figures;

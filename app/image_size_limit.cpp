@@ -15,19 +15,17 @@ std::uint64_t Mebibytes(std::uint64_t Bytes) { return (Bytes + kMiB - 1) / kMiB;
 
 }  // namespace
 
-ImageChoice LimitRom2Length(ImageChoice Choice, std::uint64_t Limit) {
-    const std::uint64_t length = Choice.Image.Identity.Cart.Length;
-    if (Choice.Status != ChoiceStatus::Accepted || length <= Limit) return Choice;
+std::optional<Notice> Rom2LengthRefusal(const ImageCandidate& Image, std::uint64_t Limit) {
+    const std::uint64_t length = Image.Identity.Cart.Length;
+    if (length <= Limit) return std::nullopt;
     const Message reason = Message(MessageId::Rom2LargerThanLimit).Number(Mebibytes(Limit)).Number(Mebibytes(length));
-    ImageChoice refused;
-    refused.Status = ChoiceStatus::Refused;
-    refused.Title = Message(MessageId::ErrorTitle);
     // The member's name stands where a file's path would.
-    refused.Text = Message(MessageId::FileProblem)
-                       .Part(Message(MessageId::CouldNotUse))
-                       .Part(DescribeImage(Choice.Image.Location, ImageFormat::Plain))
-                       .Part(reason);
-    return refused;
+    return Notice{Notice::Tone::Error, Message(MessageId::ErrorTitle),
+                  Message(MessageId::FileProblem)
+                      .Part(Message(MessageId::CouldNotUse))
+                      .Part(DescribeImage(Image.Location, ImageFormat::Plain))
+                      .Part(reason),
+                  Message()};
 }
 
 }  // namespace orvendel

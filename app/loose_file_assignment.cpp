@@ -1,14 +1,16 @@
 #include "app/loose_file_assignment.h"
 
-#include "app/image_choice.h"
+#include "app/combine_form.h"
 #include "app/secondary_data_install.h"
 
 namespace orvendel {
 
 namespace {
 
+// As ROM 1's frame would take it, from the header alone.
 bool FitsRom1(const std::string& Path) {
-    return ChooseImage(RomSlot::Rom1, {Path, {}}, false).Status == ChoiceStatus::Accepted;
+    CombineForm form(FormSettings{std::nullopt, true});
+    return form.Choose(RomSlot::Rom1, Path).Status == SlotAnswer::Kind::Accepted;
 }
 
 DropTarget TargetOf(RomSlot Slot) { return Slot == RomSlot::Rom1 ? DropTarget::Rom1 : DropTarget::Rom2; }

@@ -1,6 +1,7 @@
 #include "app/output_exists.h"
 
 #include "core/file_error.h"
+#include "core/file_system.h"
 
 namespace orvendel {
 
@@ -19,5 +20,7 @@ MessageId OutputExistsReason(OutputExistsSituation Situation) {
 Message OutputExistsMessage(const std::string& Path, OutputExistsSituation Situation) {
     return OutputExistsError(Path, OutputExistsReason(Situation)).Text();
 }
+
+bool OutputFileFound(const std::string& Path) { return CurrentFileSystem().Probe(Path) == PathKind::RegularFile; }
 
 }  // namespace orvendel

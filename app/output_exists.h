@@ -20,4 +20,11 @@ MessageId OutputExistsReason(OutputExistsSituation Situation);
 // writer is asked; the writer words its own the same way (CombineRequest).
 Message OutputExistsMessage(const std::string& Path, OutputExistsSituation Situation);
 
+// Whether a file stands at Path that the user may be asked to let go: the one
+// look a front end takes as it sets a combination up, whose answer the
+// request's ReplacePolicy carries. Anything else there is left to the
+// writer, which names the reason whatever the policy; the writer's commit
+// is what makes sure.
+bool OutputFileFound(const std::string& Path);
+
 }  // namespace orvendel

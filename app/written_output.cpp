@@ -2,10 +2,12 @@
 
 namespace orvendel {
 
-Message WrittenFigures(const ImageIdentity& Written) { return DigestSummary(Written, false); }
+Message WrittenFigures(const WrittenImage& Written) {
+    return DigestSummary(Written.Size, Written.Digest, Written.Known, false);
+}
 
-Message DescribeWrittenOutput(const CombineReport& Report) {
-    Message text = Message(MessageId::WrittenTo).File(Report.OutputPath).Part(WrittenFigures(Report.Written));
+Message DescribeWrittenOutput(const CombineReport& Report, const std::string& OutputPath) {
+    Message text = Message(MessageId::WrittenTo).File(OutputPath).Part(WrittenFigures(Report.Written));
     if (!Report.SecondaryDataWarning) return text;
     return Message(MessageId::WrittenWithWarning).Part(std::move(text)).Part(*Report.SecondaryDataWarning);
 }

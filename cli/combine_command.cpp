@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "app/combination.h"
+#include "app/combine_form.h"
 #include "app/exit_status.h"
 #include "app/output_exists.h"
-#include "app/output_file_name.h"
 #include "app/output_is_input.h"
 #include "app/secondary_data_check.h"
 #include "app/text_escapes.h"
@@ -15,7 +15,6 @@
 #include "cli/image_argument.h"
 #include "cli/terminal_message.h"
 #include "cli/terminal_progress_sink.h"
-#include "core/file_system.h"
 #include "core/lock_on_rules.h"
 #include "core/message_list.h"
 #include "core/program_folders.h"
@@ -77,9 +76,11 @@ std::optional<Problem> ProblemOf(const SecondaryDataLookup& Lookup, const Combin
     return std::nullopt;
 }
 
-std::optional<Problem> ProblemOf(const std::string& Argument, const ImageChoice& Choice) {
-    if (Choice.Status == ChoiceStatus::Accepted) return std::nullopt;
-    return Problem{ExitStatusOf(Choice.Status), ChoiceProblemText(Argument, Choice)};
+// Chooses the image Argument names for Slot; why not, if it was not taken.
+std::optional<Problem> Choose(CombineForm& Form, RomSlot Slot, const std::string& Argument) {
+    const SlotAnswer answer = ChooseArgument(Form, Slot, Argument);
+    if (answer.Status == SlotAnswer::Kind::Accepted) return std::nullopt;
+    return Problem{ExitStatusOf(answer), ChoiceProblemText(Form, Slot, answer)};
 }
 
 // A courtesy before the work: the writer's commit is what makes sure. Any
@@ -90,7 +91,7 @@ std::optional<Problem> ExistingOutputProblem(const CombineOptions& Options, cons
                                           ParseImageLocation(Options.Rom2Path))) {
         return Problem{kExitRefused, TerminalMessage(input->Text())};
     }
-    if (Options.Overwrite || CurrentFileSystem().Probe(OutputPath) != PathKind::RegularFile) return std::nullopt;
+    if (Options.Overwrite || !OutputFileFound(OutputPath)) return std::nullopt;
     return Problem{kExitRefused, TerminalMessage(OutputExistsMessage(OutputPath, kOutputExists))};
 }
 
@@ -100,50 +101,49 @@ std::variant<CombineRequest, Problem> RequestFor(const CombineOptions& Options) 
         if (auto problem = ExistingOutputProblem(Options, *Options.OutputPath)) return *problem;
     }
     // Identified from the header alone: hashing waits for the copy.
-    const ImageChoice rom1 = ChooseArgument(Options.Rom1Path, RomSlot::Rom1, false);
-    if (auto problem = ProblemOf(Options.Rom1Path, rom1)) return *problem;
-    const ImageChoice rom2 = ChooseArgument(Options.Rom2Path, RomSlot::Rom2, false);
-    if (auto problem = ProblemOf(Options.Rom2Path, rom2)) return *problem;
+    CombineForm form(FormSettings{std::nullopt, true});
+    if (auto problem = Choose(form, RomSlot::Rom1, Options.Rom1Path)) return *problem;
+    if (auto problem = Choose(form, RomSlot::Rom2, Options.Rom2Path)) return *problem;
     // Without OUTPUT, the result's own name in the working folder, as the window
     // proposes it: known only now that ROM 2 is.
-    const std::string outputPath = Options.OutputPath.value_or(
-        ResultFileNameBeside({}, rom2.Image.Identity.Cart.Type, {rom1.Image.Location.Path, rom2.Image.Location.Path}));
+    const std::string outputPath = Options.OutputPath.value_or(form.SuggestedOutputName({}));
     if (!Options.OutputPath) {
         if (auto problem = ExistingOutputProblem(Options, outputPath)) return *problem;
     }
-    return CombineRequest{rom1.Image, rom2.Image, outputPath,
-                          Options.Overwrite ? ReplacePolicy::ReplaceExisting : ReplacePolicy::KeepExisting,
-                          kOutputExists};
+    return *form.Request(outputPath, Options.Overwrite ? ReplacePolicy::ReplaceExisting : ReplacePolicy::KeepExisting,
+                         kOutputExists);
 }
 
-// Everything up to the finished combination; its summary, or why not.
-std::variant<CombineReport, Problem> Run(const CombineOptions& Options, std::ostream& Err) {
-    const auto requested = RequestFor(Options);
-    if (const auto* problem = std::get_if<Problem>(&requested)) return *problem;
-    const auto& request = std::get<CombineRequest>(requested);
-
+// The combination Request sets up, up to its end; its report, or why not.
+std::variant<CombineReport, Problem> Run(const CombineOptions& Options, const CombineRequest& Request,
+                                         std::ostream& Err) {
     const SecondaryDataLookup lookup = LookupFor(Options);
     const bool quiet = Options.Report == ReportStyle::Quiet;
-    if (NeedsSecondaryData(request.Rom2.Identity.Cart.Type)) {
+    if (NeedsSecondaryData(Request.Rom2.Identity.Cart.Type)) {
         if (auto problem = CheckSecondaryDataFirst(Err, lookup, quiet)) return *problem;
     }
     TerminalProgressSink progress(Err, Options.ProgressBar && !quiet);
-    CombineReport report = orvendel::Combine(request, lookup, progress);
+    CombineReport report = orvendel::Combine(Request, lookup, progress);
     progress.Finish();
     if (auto problem = ProblemOf(lookup, report)) return *problem;
     return report;
 }
 
+int Tell(std::ostream& Err, const Problem& Said) {
+    Err << Said.Text << "\n";
+    return Said.Status;
+}
+
 }  // namespace
 
 int RunCombine(const CombineOptions& Options, std::ostream& Out, std::ostream& Err) {
-    const auto outcome = Run(Options, Err);
-    if (const auto* problem = std::get_if<Problem>(&outcome)) {
-        Err << problem->Text << "\n";
-        return problem->Status;
-    }
+    const auto requested = RequestFor(Options);
+    if (const auto* problem = std::get_if<Problem>(&requested)) return Tell(Err, *problem);
+    const auto& request = std::get<CombineRequest>(requested);
+    const auto outcome = Run(Options, request, Err);
+    if (const auto* problem = std::get_if<Problem>(&outcome)) return Tell(Err, *problem);
     const auto& report = std::get<CombineReport>(outcome);
-    PrintCombineSummary(Out, {report.ResultTitle, report.OutputPath, report.Written}, Options.Report);
+    PrintCombineSummary(Out, {report.ResultTitle, request.OutputPath, report.Written}, Options.Report);
     return kExitSuccess;
 }
 

@@ -22,7 +22,7 @@ void PrintJson(std::ostream& Out, const CombineSummary& Report) {
     const std::optional<ImageDigest>& digest = Report.Written.Digest;
     const KnownDump* known = Report.Written.Known;
     Out << "{\"result\": " << JsonString(Report.Result) << ", \"output\": " << JsonString(Report.OutputPath)
-        << ", \"size\": " << Report.Written.Cart.Length
+        << ", \"size\": " << Report.Written.Size
         << ", \"crc32\": " << (digest ? JsonString(digest->Crc32Hex()) : "null")
         << ", \"sha1\": " << (digest ? JsonString(digest->Sha1) : "null")
         << ", \"known\": " << (known ? JsonString(known->Name) : "null") << "}\n";

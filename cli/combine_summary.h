@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/combination.h"
 #include "cli/report_style.h"
-#include "formats/image_identity.h"
 
 namespace orvendel {
 
@@ -15,7 +15,7 @@ namespace orvendel {
 struct CombineSummary {
     std::string_view Result;
     std::string OutputPath;
-    ImageIdentity Written;
+    WrittenImage Written;
 };
 
 // Text: the result, "Output: PATH", size, CRC32 and SHA-1, and the known dump

@@ -72,10 +72,13 @@ int RunIdentify(const std::vector<std::string>& Images, ReportStyle Style, std::
     int status = kExitSuccess;
     std::vector<std::string> objects;
     bool first = true;
+    // Each image in turn in one slot that takes any cartridge image, hashed.
+    constexpr RomSlot kSlot = RomSlot::Rom2;
+    CombineForm form(FormSettings{std::nullopt, false, false});
     for (const std::string& path : Images) {
-        const ImageChoice choice = ChooseArgument(path, std::nullopt, true);
-        if (choice.Status == ChoiceStatus::Accepted) {
-            const AcceptedImage& image = choice.Image;
+        const SlotAnswer answer = ChooseArgument(form, kSlot, path);
+        if (answer.Status == SlotAnswer::Kind::Accepted) {
+            const ImageCandidate& image = *form.Image(kSlot);
             if (json) {
                 objects.push_back(JsonObject(path, image.Location, image.Format, image.Identity));
             } else if (Style == ReportStyle::Text) {
@@ -86,9 +89,9 @@ int RunIdentify(const std::vector<std::string>& Images, ReportStyle Style, std::
             continue;
         }
         status = kExitRefused;
-        const std::string problem = ChoiceProblemText(path, choice);
+        const std::string problem = ChoiceProblemText(form, kSlot, answer);
         Err << problem << "\n";
-        const std::string text = MessageText(choice.Text);
+        const std::string text = answer.Refusal ? MessageText(answer.Refusal->Text) : std::string();
         const std::string& error = text.empty() ? problem : text;
         if (json) objects.push_back("{\"path\": " + JsonString(path) + ", \"error\": " + JsonString(error) + "}");
     }

@@ -8,20 +8,21 @@
 
 namespace orvendel {
 
-ImageChoice ChooseArgument(const std::string& Argument, std::optional<RomSlot> Slot, bool WithDigest) {
-    const ImageLocation location = ParseImageLocation(Argument);
-    return Slot ? ChooseImage(*Slot, location, WithDigest) : IdentifyAt(location, WithDigest);
+SlotAnswer ChooseArgument(CombineForm& Form, RomSlot Slot, const std::string& Argument) {
+    return Form.ChooseAt(Slot, ParseImageLocation(Argument));
 }
 
 // The names are escaped one by one, as the message's own line feeds must stay.
-std::string ChoiceProblemText(const std::string& Argument, const ImageChoice& Choice) {
-    if (Choice.Status != ChoiceStatus::NeedsMember) return TerminalMessage(Choice.Text);
-    std::vector<Message> lines;
-    for (const ImageCandidate& candidate : Choice.Candidates) {
-        lines.push_back(Message(MessageId::CliListLine).File(ImageLocationText(candidate.Location)));
+std::string ChoiceProblemText(const CombineForm& Form, RomSlot Slot, const SlotAnswer& Answer) {
+    if (Answer.Status != SlotAnswer::Kind::NeedsMember) {
+        return Answer.Refusal ? TerminalMessage(Answer.Refusal->Text) : std::string();
     }
-    return TerminalMessage(
-        Message(MessageId::CliSeveralImages).File(ParseImageLocation(Argument).Path).Part(MessageList(lines)));
+    const std::string archive = Form.PendingPath(Slot);
+    std::vector<Message> lines;
+    for (const std::string& member : Form.PendingMembers(Slot)) {
+        lines.push_back(Message(MessageId::CliListLine).File(ImageLocationText({archive, member})));
+    }
+    return TerminalMessage(Message(MessageId::CliSeveralImages).File(archive).Part(MessageList(lines)));
 }
 
 std::vector<std::string> ExpandImageArguments(const std::vector<std::string>& Arguments,

@@ -46,12 +46,16 @@ ImageIdentity IdentifyImage(ImageSource& Source, bool WithDigest) {
 }
 
 Message DigestSummary(const ImageIdentity& Identity, bool SayUnlisted) {
-    const Message size = Message(MessageId::ImageSize).Number(Identity.Cart.Length);
-    if (!Identity.Digest) return Message(MessageId::ImageNotHashed).Part(size);
-    const Message hashes =
-        Message(MessageId::ImageHashes).Part(size).Text(Identity.Digest->Crc32Hex()).Text(Identity.Digest->Sha1);
-    if (Identity.Known != nullptr) {
-        return Message(MessageId::ImageKnownDump).Part(hashes).Text(std::string(Identity.Known->Name));
+    return DigestSummary(Identity.Cart.Length, Identity.Digest, Identity.Known, SayUnlisted);
+}
+
+Message DigestSummary(std::uint64_t Length, const std::optional<ImageDigest>& Digest, const KnownDump* Known,
+                      bool SayUnlisted) {
+    const Message size = Message(MessageId::ImageSize).Number(Length);
+    if (!Digest) return Message(MessageId::ImageNotHashed).Part(size);
+    const Message hashes = Message(MessageId::ImageHashes).Part(size).Text(Digest->Crc32Hex()).Text(Digest->Sha1);
+    if (Known != nullptr) {
+        return Message(MessageId::ImageKnownDump).Part(hashes).Text(std::string(Known->Name));
     }
     return SayUnlisted ? Message(MessageId::ImageNotKnownDump).Part(hashes) : hashes;
 }

@@ -29,6 +29,9 @@ struct ImageIdentity {
 // "Known dump: NAME" or, when SayUnlisted, "Not in the list of known dumps"
 // (or why it was not hashed), separated by line feeds.
 Message DigestSummary(const ImageIdentity& Identity, bool SayUnlisted = true);
+// The same of Length bytes whose digest (when they were hashed) and known dump are given.
+Message DigestSummary(std::uint64_t Length, const std::optional<ImageDigest>& Digest, const KnownDump* Known,
+                      bool SayUnlisted = true);
 
 // The identity of an image of Length plain bytes that start with PlainHead
 // (up to kCartHeaderEnd of them), and, when it was hashed, its digest.

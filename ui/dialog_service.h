@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 
@@ -28,10 +29,10 @@ public:
     // The chosen existing file for Slot, or nothing when the user cancelled.
     // The dialog starts at CurrentPath, or where an image was last taken.
     virtual std::optional<QString> ChooseOpenFile(QWidget* Parent, RomSlot Slot, const QString& CurrentPath) = 0;
-    // The member of the archive at ArchivePath the user picks from Members,
-    // or nothing when cancelled.
-    virtual std::optional<QString> ChooseArchiveMember(QWidget* Parent, const QString& ArchivePath,
-                                                       const QStringList& Members) = 0;
+    // The place in Members of the member of the archive at ArchivePath the
+    // user picks, or nothing when cancelled.
+    virtual std::optional<std::size_t> ChooseArchiveMember(QWidget* Parent, const QString& ArchivePath,
+                                                           const QStringList& Members) = 0;
     // The chosen file to write (overwriting confirmed), or nothing when
     // cancelled. Without a CurrentPath the dialog proposes ProposeName's name.
     virtual std::optional<QString> ChooseSaveFile(QWidget* Parent, const QString& CurrentPath,

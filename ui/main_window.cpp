@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include "app/form_words.h"
+#include "app/output_exists.h"
 #include "app/secondary_data_install.h"
 #include "core/file_error.h"
 #include "core/program_folders.h"
@@ -233,14 +234,15 @@ MessageAnswer MainWindow::Show(const Notice& Said, MessageButtons Buttons) {
 QString MainWindow::DialogPath(RomSlot Slot) const { return FromLocalPath(Form_.KnownPath(Slot)); }
 
 // What both frames share: the image in the chosen file (the member the user
-// picks, for an archive holding several), as the form takes or refuses it.
-bool MainWindow::ChooseFor(RomSlot Slot, const QString& Path) {
+// picks, for an archive holding several), as the form takes or refuses it;
+// the frame to show when it was taken.
+std::optional<FrameView> MainWindow::ChooseFor(RomSlot Slot, const QString& Path) {
     SlotAnswer answer = Form_.Choose(Slot, LocalPath(Path));
     if (answer.Status == SlotAnswer::Kind::NeedsMember) answer = ChooseMember(Slot, Path);
     if (answer.Refusal) Show(*answer.Refusal);
-    if (answer.Status != SlotAnswer::Kind::Accepted) return false;
+    if (answer.Status != SlotAnswer::Kind::Accepted) return std::nullopt;
     Dialogs_.RememberImage(Slot, Path);
-    return true;
+    return std::move(answer.Frame);
 }
 
 // Which of an archive's images the user picks; a cancelled list, or a pick
@@ -248,13 +250,12 @@ bool MainWindow::ChooseFor(RomSlot Slot, const QString& Path) {
 SlotAnswer MainWindow::ChooseMember(RomSlot Slot, const QString& Path) {
     QStringList members;
     for (const std::string& member : Form_.PendingMembers(Slot)) members << CoreText(member);
-    const std::optional<QString> member = Dialogs_.ChooseArchiveMember(this, Path, members);
-    const qsizetype index = member ? members.indexOf(*member) : -1;
-    if (index < 0) {
+    const std::optional<std::size_t> index = Dialogs_.ChooseArchiveMember(this, Path, members);
+    if (!index) {
         Form_.CancelMember(Slot);
         return {};
     }
-    return Form_.ChooseMember(Slot, static_cast<std::size_t>(index));
+    return Form_.ChooseMember(Slot, *index);
 }
 
 void MainWindow::onRom1SelectClicked() {
@@ -268,12 +269,13 @@ void MainWindow::onRom2SelectClicked() {
 }
 
 void MainWindow::OpenRom1(const QString& Path) {
-    if (ChooseFor(RomSlot::Rom1, Path)) ShowFrame(Rom1_, Form_.Frame(RomSlot::Rom1));
+    if (const std::optional<FrameView> frame = ChooseFor(RomSlot::Rom1, Path)) ShowFrame(Rom1_, *frame);
 }
 
 void MainWindow::OpenRom2(const QString& Path) {
-    if (!ChooseFor(RomSlot::Rom2, Path)) return;
-    ShowFrame(Rom2_, Form_.Frame(RomSlot::Rom2));
+    const std::optional<FrameView> frame = ChooseFor(RomSlot::Rom2, Path);
+    if (!frame) return;
+    ShowFrame(Rom2_, *frame);
     ShowPrediction();
 }
 
@@ -315,7 +317,7 @@ void MainWindow::onCombineClicked() {
     const std::string outputPath = LocalPath(OutputPath_);
     // The save dialog asks before it returns a file that exists, so only a
     // file there now may be replaced; one that appears later is kept.
-    const bool replaceConfirmed = CurrentFileSystem().Probe(outputPath) != PathKind::Missing;
+    const bool replaceConfirmed = OutputFileFound(outputPath);
     // Choosing another ROM 2 while this runs must not change what is combined.
     const std::optional<CombineRequest> request =
         Form_.Request(outputPath, replaceConfirmed ? ReplacePolicy::ReplaceExisting : ReplacePolicy::KeepExisting);
@@ -339,7 +341,7 @@ void MainWindow::onCombineClicked() {
         return;
     }
     // Abandoned: only the writer's temporary file was written, and it is gone.
-    if (const std::optional<Notice> outcome = CombineForm::OutcomeNotice(report)) Show(*outcome);
+    if (const std::optional<Notice> outcome = CombineForm::OutcomeNotice(report, outputPath)) Show(*outcome);
     Form_.SetBusy(false);
     Output_.Combine->setEnabled(Form_.CombineEnabled());
 }

@@ -95,7 +95,7 @@ private:
     void ShowFrame(const CartFrame& Cart, const FrameView& View);
     void ShowPrediction();
 
-    bool ChooseFor(RomSlot Slot, const QString& Path);
+    std::optional<FrameView> ChooseFor(RomSlot Slot, const QString& Path);
     SlotAnswer ChooseMember(RomSlot Slot, const QString& Path);
     MessageAnswer Show(const Notice& Said, MessageButtons Buttons = MessageButtons::Ok);
     CombineReport RunCombination(const CombineRequest& Request);

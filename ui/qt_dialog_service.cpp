@@ -156,8 +156,8 @@ std::optional<QString> QtDialogService::ChooseOpenFile(QWidget* Parent, RomSlot 
 
 // A small list of the archive's images; the first is selected, a double
 // click or Enter takes the selected one.
-std::optional<QString> QtDialogService::ChooseArchiveMember(QWidget* Parent, const QString& ArchivePath,
-                                                            const QStringList& Members) {
+std::optional<std::size_t> QtDialogService::ChooseArchiveMember(QWidget* Parent, const QString& ArchivePath,
+                                                                const QStringList& Members) {
     QDialog dialog(Parent);
     dialog.setObjectName(QStringLiteral("dlgArchiveMember"));
     dialog.setWindowTitle(Words(Message(MessageId::ChooseImageTitle)));
@@ -177,8 +177,8 @@ std::optional<QString> QtDialogService::ChooseArchiveMember(QWidget* Parent, con
     layout->addWidget(caption);
     layout->addWidget(list);
     layout->addWidget(buttons);
-    if (dialog.exec() != QDialog::Accepted || list->currentItem() == nullptr) return std::nullopt;
-    return list->currentItem()->text();
+    if (dialog.exec() != QDialog::Accepted || list->currentRow() < 0) return std::nullopt;
+    return static_cast<std::size_t>(list->currentRow());
 }
 
 std::optional<QString> QtDialogService::ChooseSaveFile(QWidget* Parent, const QString& CurrentPath,

@@ -17,8 +17,8 @@ public:
     ~QtDialogService() override;
 
     std::optional<QString> ChooseOpenFile(QWidget* Parent, RomSlot Slot, const QString& CurrentPath) override;
-    std::optional<QString> ChooseArchiveMember(QWidget* Parent, const QString& ArchivePath,
-                                               const QStringList& Members) override;
+    std::optional<std::size_t> ChooseArchiveMember(QWidget* Parent, const QString& ArchivePath,
+                                                   const QStringList& Members) override;
     std::optional<QString> ChooseSaveFile(QWidget* Parent, const QString& CurrentPath,
                                           const NameProposal& ProposeName) override;
     void RememberImage(RomSlot Slot, const QString& Path) override;

@@ -173,7 +173,7 @@ val WebSession::Answer(RomSlot Slot, const SlotAnswer& Said) {
     val answer = val::object();
     switch (Said.Status) {
         case SlotAnswer::Kind::Accepted:
-            return Accepted(Form_.Frame(Slot));
+            return Accepted(Said.Frame);
         case SlotAnswer::Kind::NeedsMember: {
             val members = val::array();
             for (const std::string& member : Form_.PendingMembers(Slot))
@@ -308,7 +308,7 @@ val WebSession::Combined(const CombineRequest& Request, const val& Progress) {
     switch (report.Outcome) {
         case CombineOutcome::Completed:
             answer.set("outcome", "completed");
-            answer.set("details", Words(DescribeWrittenOutput(report)));
+            answer.set("details", Words(DescribeWrittenOutput(report, Request.OutputPath)));
             break;
         case CombineOutcome::Abandoned:
             answer.set("outcome", "abandoned");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/combine_form.h"
 #include "app/output_file_name.h"
 #include "core/message_text.h"
 #include "core/utf8_path.h"
@@ -28,13 +29,19 @@ class CombinationTest : public ::testing::Test {
 protected:
     std::string Path(const std::string& Name) const { return (Dir_ / Name).string(); }
 
-    AcceptedImage Choose(RomSlot Slot, const std::string& Name, bool WithDigest) const {
-        const ImageChoice choice = ChooseImage(Slot, {Path(Name), {}}, WithDigest);
-        EXPECT_EQ(choice.Status, ChoiceStatus::Accepted) << MessageText(choice.Text);
-        return choice.Image;
+    // The image at Location as a slot takes it, hashed WithDigest.
+    ImageCandidate ChooseAt(RomSlot Slot, const ImageLocation& Location, bool WithDigest) const {
+        CombineForm form(FormSettings{std::nullopt, !WithDigest});
+        const SlotAnswer answer = form.ChooseAt(Slot, Location);
+        EXPECT_EQ(answer.Status, SlotAnswer::Kind::Accepted)
+            << (answer.Refusal ? MessageText(answer.Refusal->Text) : std::string());
+        return form.Image(Slot).value_or(ImageCandidate());
+    }
+    ImageCandidate Choose(RomSlot Slot, const std::string& Name, bool WithDigest) const {
+        return ChooseAt(Slot, {Path(Name), {}}, WithDigest);
     }
 
-    CombineReport Run(const AcceptedImage& Rom1, const AcceptedImage& Rom2) const {
+    CombineReport Run(const ImageCandidate& Rom1, const ImageCandidate& Rom2) const {
         SilentPorts ports;
         return Combine({Rom1, Rom2, Path("out.bin"), ReplacePolicy::ReplaceExisting}, SecondaryDataLookup({}), ports);
     }
@@ -88,8 +95,8 @@ TEST_F(CombinationTest, AnImageReplacedSinceItWasChosenIsNotCombined) {
         WriteFile(Dir_ / "sk.bin", sk);
         WriteFile(Dir_ / "s3.bin", s3);
         WriteFile(Dir_ / "out.bin", "the user's own file");
-        const AcceptedImage rom1 = Choose(RomSlot::Rom1, "sk.bin", c.WithDigest);
-        const AcceptedImage rom2 = Choose(RomSlot::Rom2, "s3.bin", c.WithDigest);
+        const ImageCandidate rom1 = Choose(RomSlot::Rom1, "sk.bin", c.WithDigest);
+        const ImageCandidate rom2 = Choose(RomSlot::Rom2, "s3.bin", c.WithDigest);
         const std::string changed = c.Slot == RomSlot::Rom1 ? "sk.bin" : "s3.bin";
         if (!c.Replacement.empty()) WriteFile(Dir_ / changed, c.Replacement);
         const std::vector<std::string> before = Names();
@@ -112,14 +119,14 @@ TEST_F(CombinationTest, AnImageReplacedSinceItWasChosenIsNotCombined) {
 TEST_F(CombinationTest, AnOutputOfExactlyTheHashingLimitGetsItsDigestAndOneByteMoreDoesNot) {
     const std::string sk = BuildCartImageOfType(CartKindId::SonicAndKnuckles, 2 * kMiB, 5);
     WriteFile(Dir_ / "sk.bin", sk);
-    const AcceptedImage rom1 = Choose(RomSlot::Rom1, "sk.bin", false);
+    const ImageCandidate rom1 = Choose(RomSlot::Rom1, "sk.bin", false);
     for (const std::uint64_t rom2Length : {kDigestSizeLimit - sk.size(), kDigestSizeLimit - sk.size() + 1}) {
         SCOPED_TRACE("an output of " + std::to_string(sk.size() + rom2Length) + " bytes");
         const std::string s3 = BuildCartImageOfType(CartKindId::Sonic3, rom2Length, 6);
         WriteFile(Dir_ / "s3.bin", s3);
         const CombineReport report = Run(rom1, Choose(RomSlot::Rom2, "s3.bin", false));
         ASSERT_EQ(report.Outcome, CombineOutcome::Completed) << MessageText(report.Message);
-        EXPECT_EQ(report.Written.Cart.Length, sk.size() + rom2Length);
+        EXPECT_EQ(report.Written.Size, sk.size() + rom2Length);
         if (sk.size() + rom2Length > kDigestSizeLimit) {
             EXPECT_FALSE(report.Written.Digest.has_value());
             continue;
@@ -142,13 +149,12 @@ TEST_F(CombinationTest, AnOutputThatIsAnInputIsRefusedAndTheInputKept) {
     WriteArchive(Dir_ / "s3.zip", ArchiveKind::Zip, {{"s3.bin", s3}});
     fs::create_hard_link(Dir_ / "s3.bin", Dir_ / "hard link.bin");
     fs::create_directory(Dir_ / "sub");
-    const AcceptedImage rom1 = Choose(RomSlot::Rom1, "sk.bin", false);
-    const AcceptedImage rom2 = Choose(RomSlot::Rom2, "s3.bin", false);
-    const ImageChoice packed = ChooseImage(RomSlot::Rom2, {Path("s3.zip"), "s3.bin"}, false);
-    ASSERT_EQ(packed.Status, ChoiceStatus::Accepted) << MessageText(packed.Text);
+    const ImageCandidate rom1 = Choose(RomSlot::Rom1, "sk.bin", false);
+    const ImageCandidate rom2 = Choose(RomSlot::Rom2, "s3.bin", false);
+    const ImageCandidate packed = ChooseAt(RomSlot::Rom2, {Path("s3.zip"), "s3.bin"}, false);
     struct Case {
         std::string Output;
-        const AcceptedImage& Rom2;
+        const ImageCandidate& Rom2;
         std::string Reason;
     };
     const std::string rom1Reason = "it is the file ROM 1 is read from, \"" + Path("sk.bin") + "\"";
@@ -158,7 +164,7 @@ TEST_F(CombinationTest, AnOutputThatIsAnInputIsRefusedAndTheInputKept) {
         {Path("s3.bin"), rom2, rom2Reason},
         {(Dir_ / "sub" / ".." / "s3.bin").string(), rom2, rom2Reason},
         {Path("hard link.bin"), rom2, rom2Reason},
-        {Path("s3.zip"), packed.Image, "it is the file ROM 2 is read from, \"" + Path("s3.zip") + "\""},
+        {Path("s3.zip"), packed, "it is the file ROM 2 is read from, \"" + Path("s3.zip") + "\""},
     };
 #ifndef _WIN32
     fs::create_symlink(Dir_ / "sk.bin", Dir_ / "link.bin");

@@ -53,7 +53,7 @@ public:
         Form.SetBusy(true);
         CombineReport report = Combine(*request, SecondaryDataLookup({}), ports);
         Form.SetBusy(false);
-        if (const std::optional<Notice> notice = CombineForm::OutcomeNotice(report)) Show(*notice);
+        if (const std::optional<Notice> notice = CombineForm::OutcomeNotice(report, Path)) Show(*notice);
         return report;
     }
 
@@ -105,7 +105,7 @@ TEST_F(CombineFormTest, AFrontEndCombinesThroughTheFormAlone) {
     EXPECT_EQ(report->Outcome, CombineOutcome::Completed) << MessageText(report->Message);
     EXPECT_EQ(ReadFile(output), ExpectedCombinedImage(sk, s3));
     EXPECT_EQ(front.Last(), "Finished! | Combination complete!");
-    EXPECT_NE(MessageText(CombineForm::OutcomeNotice(*report)->Details).find(output), std::string::npos);
+    EXPECT_NE(MessageText(CombineForm::OutcomeNotice(*report, output)->Details).find(output), std::string::npos);
     EXPECT_TRUE(front.Form.CombineEnabled());
 }
 
@@ -253,6 +253,11 @@ TEST_F(CombineFormTest, ALimitedFormRefusesALargerRom2HoweverItIsChosen) {
             EXPECT_NE(front.Last().find("ROM 2 can be at most 1 MiB here"), std::string::npos) << front.Last();
         }
     }
+    // An image the rules refuse is refused in their words, whatever its size.
+    FakeFrontEnd front{CombineForm(4096), {}};
+    const std::string lockedOn = Write("s3k.bin", BuildCartImageOfType(CartKindId::SonicAndKnuckles, 4 * 1024 * 1024));
+    EXPECT_EQ(front.Open(RomSlot::Rom2, lockedOn).Status, SlotAnswer::Kind::Refused);
+    EXPECT_NE(front.Last().find("already locked on"), std::string::npos) << front.Last();
 }
 
 TEST_F(CombineFormTest, AnArchiveChoiceCancelledChangesNothing) {
@@ -324,7 +329,7 @@ TEST_F(CombineFormTest, AnOutputThatAppearedMeanwhileIsNamed) {
     EXPECT_EQ(ReadFile(output), "theirs");
     CombineReport abandoned;
     abandoned.Outcome = CombineOutcome::Abandoned;
-    EXPECT_FALSE(CombineForm::OutcomeNotice(abandoned));
+    EXPECT_FALSE(CombineForm::OutcomeNotice(abandoned, output));
 }
 
 }  // namespace

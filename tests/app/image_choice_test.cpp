@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/combine_form.h"
 #include "app/form_words.h"
 #include "app/loose_file_assignment.h"
 #include "core/message_text.h"
@@ -41,69 +42,74 @@ protected:
 };
 
 TEST_F(ImageChoiceTest, EachSlotAcceptsWhatItMayTakeAndRefusesTheRest) {
+    using Kind = SlotAnswer::Kind;
     struct Case {
         RomSlot Slot;
         std::string File;
         std::string Member;
-        ChoiceStatus Status;
+        Kind Status;
         std::string Type;  // of an accepted image
         std::string Text;  // of a refusal
     };
     const Case cases[] = {
-        {RomSlot::Rom1, "sk.bin", "", ChoiceStatus::Accepted, "SK", ""},
-        {RomSlot::Rom1, "one.zip", "", ChoiceStatus::Accepted, "SK", ""},
-        {RomSlot::Rom1, "s3.bin", "", ChoiceStatus::Refused, "",
+        {RomSlot::Rom1, "sk.bin", "", Kind::Accepted, "SK", ""},
+        {RomSlot::Rom1, "one.zip", "", Kind::Accepted, "SK", ""},
+        {RomSlot::Rom1, "s3.bin", "", Kind::Refused, "",
          "You must have ROM 1 as Sonic & Knuckles.\ns3.bin is Sonic the Hedgehog 3, which goes in ROM 2."},
-        {RomSlot::Rom1, "s3k.bin", "", ChoiceStatus::Refused, "",
-         "You can not combine a ROM that is already locked on."},
-        {RomSlot::Rom2, "s3.bin", "", ChoiceStatus::Accepted, "S3", ""},
-        {RomSlot::Rom2, "sk.bin", "", ChoiceStatus::Accepted, "SK", ""},
-        {RomSlot::Rom2, "s3k.bin", "", ChoiceStatus::Refused, "",
-         "You can not combine a ROM that is already locked on."},
-        {RomSlot::Rom2, "two.7z", "b_s3.bin", ChoiceStatus::Accepted, "S3", ""},
-        {RomSlot::Rom1, "two.7z", "a_s1.bin", ChoiceStatus::Refused, "",
+        {RomSlot::Rom1, "s3k.bin", "", Kind::Refused, "", "You can not combine a ROM that is already locked on."},
+        {RomSlot::Rom2, "s3.bin", "", Kind::Accepted, "S3", ""},
+        {RomSlot::Rom2, "sk.bin", "", Kind::Accepted, "SK", ""},
+        {RomSlot::Rom2, "s3k.bin", "", Kind::Refused, "", "You can not combine a ROM that is already locked on."},
+        {RomSlot::Rom2, "two.7z", "b_s3.bin", Kind::Accepted, "S3", ""},
+        {RomSlot::Rom1, "two.7z", "a_s1.bin", Kind::Refused, "",
          "You must have ROM 1 as Sonic & Knuckles.\na_s1.bin is Sonic the Hedgehog 1, which goes in ROM 2."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.File + "#" + c.Member);
-        const ImageChoice choice = ChooseImage(c.Slot, At(c.File, c.Member));
-        ASSERT_EQ(choice.Status, c.Status) << MessageText(choice.Text);
-        if (c.Status == ChoiceStatus::Accepted) {
-            EXPECT_EQ(FactsOfKind(choice.Image.Identity.Cart.Type).Code, c.Type);
-            EXPECT_TRUE(choice.Image.Identity.Digest.has_value());
+        CombineForm form;
+        const SlotAnswer answer = form.ChooseAt(c.Slot, At(c.File, c.Member));
+        ASSERT_EQ(answer.Status, c.Status) << (answer.Refusal ? MessageText(answer.Refusal->Text) : std::string());
+        if (c.Status == Kind::Accepted) {
+            EXPECT_EQ(FactsOfKind(form.Image(c.Slot)->Identity.Cart.Type).Code, c.Type);
+            EXPECT_TRUE(form.Image(c.Slot)->Identity.Digest.has_value());
         } else {
-            EXPECT_EQ(MessageText(choice.Text), c.Text);
+            EXPECT_EQ(MessageText(answer.Refusal->Text), c.Text);
+            EXPECT_FALSE(answer.Unreadable);
         }
     }
 }
 
 TEST_F(ImageChoiceTest, AnArchiveOfSeveralImagesAsksWhichAndNamesTheMemberChosen) {
-    const ImageChoice question = ChooseImage(RomSlot::Rom2, At("two.7z"));
-    ASSERT_EQ(question.Status, ChoiceStatus::NeedsMember);
-    ASSERT_EQ(question.Candidates.size(), 2u);
-    EXPECT_EQ(question.Candidates[1].Location.Member, "b_s3.bin");
+    CombineForm form;
+    ASSERT_EQ(form.ChooseAt(RomSlot::Rom2, At("two.7z")).Status, SlotAnswer::Kind::NeedsMember);
+    ASSERT_EQ(form.PendingMembers(RomSlot::Rom2), (std::vector<std::string>{"a_s1.bin", "b_s3.bin"}));
 
-    const ImageChoice chosen = ChooseImage(RomSlot::Rom2, question.Candidates[1].Location);
-    ASSERT_EQ(chosen.Status, ChoiceStatus::Accepted);
-    EXPECT_EQ(chosen.Image.Location.Member, "b_s3.bin");
-    const std::string summary = MessageText(ImageSummary(chosen.Image));
+    const SlotAnswer chosen = form.ChooseAt(RomSlot::Rom2, At("two.7z", "b_s3.bin"));
+    ASSERT_EQ(chosen.Status, SlotAnswer::Kind::Accepted);
+    EXPECT_TRUE(form.PendingMembers(RomSlot::Rom2).empty());
+    EXPECT_EQ(form.Image(RomSlot::Rom2)->Location.Member, "b_s3.bin");
+    const std::string summary = MessageText(chosen.Frame.Summary);
     EXPECT_EQ(summary.substr(0, summary.find('\n')), "b_s3.bin in two.7z") << summary;
 }
 
 TEST_F(ImageChoiceTest, FilesThatHoldNoImageAreNamedInAnErrorMessage) {
-    const ImageChoice none = ChooseImage(RomSlot::Rom2, At("none.zip"));
-    EXPECT_EQ(none.Status, ChoiceStatus::NoImage);
-    EXPECT_EQ(MessageText(none.Title), "Error");
-    EXPECT_NE(MessageText(none.Text).find("none.zip"), std::string::npos) << MessageText(none.Text);
+    CombineForm form;
+    const SlotAnswer none = form.ChooseAt(RomSlot::Rom2, At("none.zip"));
+    EXPECT_EQ(none.Status, SlotAnswer::Kind::Refused);
+    EXPECT_FALSE(none.Unreadable);
+    EXPECT_EQ(MessageText(none.Refusal->Title), "Error");
+    EXPECT_NE(MessageText(none.Refusal->Text).find("none.zip"), std::string::npos) << MessageText(none.Refusal->Text);
 
-    const ImageChoice missing = ChooseImage(RomSlot::Rom1, At("gone.bin"));
-    EXPECT_EQ(missing.Status, ChoiceStatus::Unreadable);
-    EXPECT_NE(MessageText(missing.Text).find("gone.bin"), std::string::npos) << MessageText(missing.Text);
+    const SlotAnswer missing = form.ChooseAt(RomSlot::Rom1, At("gone.bin"));
+    EXPECT_EQ(missing.Status, SlotAnswer::Kind::Refused);
+    EXPECT_TRUE(missing.Unreadable);
+    EXPECT_NE(MessageText(missing.Refusal->Text).find("gone.bin"), std::string::npos)
+        << MessageText(missing.Refusal->Text);
 }
 
 // A member's line feed stays on the summary's first line, shown escaped.
 TEST(ImageSummary, ControlCharactersInTheWhereaboutsForgeNoLine) {
-    AcceptedImage image;
+    ImageCandidate image;
     image.Location = {"/roms/roms.zip", "evil\nSize: 1 bytes.bin"};
     image.Identity.Cart.Length = 4;
     const std::string summary = MessageText(ImageSummary(image));

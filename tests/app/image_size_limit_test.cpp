@@ -10,15 +10,14 @@ namespace {
 
 constexpr std::uint64_t kMiB = 1024 * 1024;
 
-ImageChoice AcceptedOf(ImageLocation Location, std::uint64_t Length) {
-    ImageChoice choice;
-    choice.Status = ChoiceStatus::Accepted;
-    choice.Image.Location = std::move(Location);
-    choice.Image.Identity.Cart.Length = Length;
-    return choice;
+ImageCandidate ImageOf(ImageLocation Location, std::uint64_t Length) {
+    ImageCandidate image;
+    image.Location = std::move(Location);
+    image.Identity.Cart.Length = Length;
+    return image;
 }
 
-TEST(ImageSizeLimit, RefusesOnlyAnAcceptedImageOverTheLimitNamingItTheLimitAndItsSize) {
+TEST(ImageSizeLimit, RefusesOnlyAnImageOverTheLimitNamingItTheLimitAndItsSize) {
     const struct {
         ImageLocation Location;
         std::uint64_t Length;
@@ -35,22 +34,16 @@ TEST(ImageSizeLimit, RefusesOnlyAnAcceptedImageOverTheLimitNamingItTheLimitAndIt
          "memory (this one is 600 MiB)."},
     };
     for (const auto& c : cases) {
-        const ImageChoice choice = LimitRom2Length(AcceptedOf(c.Location, c.Length), 256 * kMiB);
+        const std::optional<Notice> refusal = Rom2LengthRefusal(ImageOf(c.Location, c.Length), 256 * kMiB);
         if (c.Text.empty()) {
-            EXPECT_EQ(choice.Status, ChoiceStatus::Accepted) << c.Length;
-            EXPECT_EQ(choice.Image.Identity.Cart.Length, c.Length);
+            EXPECT_FALSE(refusal) << c.Length;
         } else {
-            EXPECT_EQ(choice.Status, ChoiceStatus::Refused) << c.Length;
-            EXPECT_EQ(MessageText(choice.Title), "Error");
-            EXPECT_EQ(MessageText(choice.Text), c.Text);
+            ASSERT_TRUE(refusal) << c.Length;
+            EXPECT_EQ(refusal->Kind, Notice::Tone::Error);
+            EXPECT_EQ(MessageText(refusal->Title), "Error");
+            EXPECT_EQ(MessageText(refusal->Text), c.Text);
         }
     }
-    // A refusal for another reason keeps its own words.
-    ImageChoice refused;
-    refused.Status = ChoiceStatus::Refused;
-    refused.Text = Message::Plain("You must have ROM 1 as Sonic & Knuckles.");
-    refused.Image.Identity.Cart.Length = 600 * kMiB;
-    EXPECT_EQ(LimitRom2Length(refused, 256 * kMiB).Text, refused.Text);
 }
 
 }  // namespace

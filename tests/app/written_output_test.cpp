@@ -31,23 +31,23 @@ TEST(WrittenOutput, OneFactToALineWithTheKnownDumpAndWarningOnlyWhenThere) {
     const KnownDump& dump = KnownDumps().front();
     CombineReport report;
     report.Outcome = CombineOutcome::Completed;
-    report.OutputPath = "/out/Sonic 3 & Knuckles.bin";
-    report.Written.Cart.Length = 4194304;
+    const std::string output = "/out/Sonic 3 & Knuckles.bin";
+    report.Written.Size = 4194304;
     report.Written.Digest = ImageDigest{4194304, 0x0123abcd, std::string(40, 'e')};
     const std::string figures =
         "Written to: /out/Sonic 3 & Knuckles.bin\nSize: 4194304 bytes\nCRC32: 0123abcd\nSHA-1: " + std::string(40, 'e');
-    EXPECT_EQ(MessageText(DescribeWrittenOutput(report)), figures);
+    EXPECT_EQ(MessageText(DescribeWrittenOutput(report, output)), figures);
 
     report.Written.Known = &dump;
     report.SecondaryDataWarning = Message::Plain("\"x\" is not it");
-    EXPECT_EQ(MessageText(DescribeWrittenOutput(report)),
+    EXPECT_EQ(MessageText(DescribeWrittenOutput(report, output)),
               figures + "\nKnown dump: " + std::string(dump.Name) + "\nWarning: \"x\" is not it");
 
     // Too large to hash: said so, in place of the figures.
     report.Written.Digest.reset();
     report.Written.Known = nullptr;
     report.SecondaryDataWarning.reset();
-    EXPECT_EQ(MessageText(DescribeWrittenOutput(report)),
+    EXPECT_EQ(MessageText(DescribeWrittenOutput(report, output)),
               "Written to: /out/Sonic 3 & Knuckles.bin\nSize: 4194304 bytes\n"
               "Not hashed: images larger than 64 MiB are not checked");
 }

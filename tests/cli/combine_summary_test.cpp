@@ -11,8 +11,8 @@ const KnownDump kDump{"Sonic & Knuckles + Sonic the Hedgehog 3 (World).bin", 419
                       "0123456789abcdef0123456789abcdef01234567"};
 
 CombineSummary Report(const KnownDump* Known) {
-    ImageIdentity written;
-    written.Cart.Length = 4194304;
+    WrittenImage written;
+    written.Size = 4194304;
     written.Digest = ImageDigest{4194304, 0x0000ABCD, "0123456789abcdef0123456789abcdef01234567"};
     written.Known = Known;
     return {"Sonic 3 & Knuckles", "/out/s3k\x1B[2J\n.bin", written};

@@ -33,9 +33,12 @@ std::optional<QString> ScriptedDialogs::ChooseOpenFile(QWidget*, RomSlot Slot, c
     return Take(OpenAnswers, "open");
 }
 
-std::optional<QString> ScriptedDialogs::ChooseArchiveMember(QWidget*, const QString&, const QStringList& Members) {
+std::optional<std::size_t> ScriptedDialogs::ChooseArchiveMember(QWidget*, const QString&, const QStringList& Members) {
     MemberLists.push_back(Members);
-    return Take(MemberAnswers, "archive member");
+    const std::optional<QString> name = Take(MemberAnswers, "archive member");
+    if (!name) return std::nullopt;
+    const qsizetype index = Members.indexOf(*name);
+    return static_cast<std::size_t>(index < 0 ? Members.size() : index);
 }
 
 std::optional<QString> ScriptedDialogs::ChooseSaveFile(QWidget*, const QString& CurrentPath,

@@ -25,8 +25,10 @@ public:
     // Runs when a message is shown and gives the user's answer.
     using MessageReply = std::function<MessageAnswer(const Message&)>;
 
-    std::deque<std::optional<QString>> OpenAnswers;    // nullopt: the user cancels
-    std::deque<std::optional<QString>> MemberAnswers;  // for the list of an archive's images
+    std::deque<std::optional<QString>> OpenAnswers;  // nullopt: the user cancels
+    // For the list of an archive's images, by name: one that is not listed is
+    // answered as a pick past the list's end.
+    std::deque<std::optional<QString>> MemberAnswers;
     std::deque<std::optional<QString>> SaveAnswers;
     std::deque<MessageReply> MessageReplies;  // empty: the user presses the first button
 
@@ -41,8 +43,8 @@ public:
     std::vector<std::pair<RomSlot, QString>> RememberedImages;
 
     std::optional<QString> ChooseOpenFile(QWidget* Parent, RomSlot Slot, const QString& CurrentPath) override;
-    std::optional<QString> ChooseArchiveMember(QWidget* Parent, const QString& ArchivePath,
-                                               const QStringList& Members) override;
+    std::optional<std::size_t> ChooseArchiveMember(QWidget* Parent, const QString& ArchivePath,
+                                                   const QStringList& Members) override;
     std::optional<QString> ChooseSaveFile(QWidget* Parent, const QString& CurrentPath,
                                           const NameProposal& ProposeName) override;
     void RememberImage(RomSlot Slot, const QString& Path) override;

@@ -40,7 +40,7 @@ void WindowDriver::ChooseRom2OfType(CartKindId Type, std::uint64_t Length) {
 }
 
 std::optional<CartKindId> WindowDriver::Rom2Type() const {
-    const std::optional<AcceptedImage>& rom2 = Main.Form().Image(RomSlot::Rom2);
+    const std::optional<ImageCandidate>& rom2 = Main.Form().Image(RomSlot::Rom2);
     if (!rom2) return std::nullopt;
     return rom2->Identity.Cart.Type;
 }

@@ -249,7 +249,7 @@ void RealDialogsTest::memberListTakesThePickedImage() {
         modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
     QCOMPARE(dialogs.ChooseArchiveMember(nullptr, "/some/where/Sonic 3.zip", {"s3.bin", "s3 & more.md", "s3.smd"}),
-             std::optional<QString>("s3.smd"));
+             std::optional<std::size_t>(2));
     QVERIFY2(caption.contains("\"Sonic 3.zip\""), qPrintable(caption));
 }
 
