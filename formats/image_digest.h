@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "core/digest_key.h"
 #include "core/input_file.h"
 
 struct mbedtls_sha1_context;
@@ -18,6 +19,7 @@ struct ImageDigest {
     std::string Sha1;  // 40 lower-case hex digits
 
     std::string Crc32Hex() const;  // 8 lower-case hex digits
+    DigestKey Key() const { return {Size, Sha1}; }
 };
 
 // Hashes bytes fed in order, in as many pieces as the caller likes, so that
