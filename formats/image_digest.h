@@ -12,7 +12,7 @@ struct mbedtls_sha1_context;
 
 namespace orvendel {
 
-// The figures a known-dump list compares: size, CRC32 and SHA-1.
+// The figures a known-dump list holds: size, CRC32 and SHA-1 (compared by Key()).
 struct ImageDigest {
     std::uint64_t Size = 0;
     std::uint32_t Crc32 = 0;
