@@ -5,27 +5,27 @@
 namespace orvendel {
 
 void JsonWriter::BeforeMember() {
-    if (afterKey_) {
-        afterKey_ = false;
+    if (AfterKey_) {
+        AfterKey_ = false;
         return;
     }
-    if (open_.empty()) return;
-    Open& open = open_.back();
-    text_ += open.Empty ? open.Layout.First : open.Layout.Between;
+    if (Open_.empty()) return;
+    Container& open = Open_.back();
+    Text_ += open.Empty ? open.Layout.First : open.Layout.Between;
     open.Empty = false;
 }
 
 JsonWriter& JsonWriter::Begin(const JsonLayout& Layout, char Bracket, char Close) {
     BeforeMember();
-    text_ += Bracket;
-    open_.push_back({Layout, Close});
+    Text_ += Bracket;
+    Open_.push_back({Layout, Close});
     return *this;
 }
 
 JsonWriter& JsonWriter::End() {
-    text_ += open_.back().Layout.Last;
-    text_ += open_.back().Close;
-    open_.pop_back();
+    Text_ += Open_.back().Layout.Last;
+    Text_ += Open_.back().Close;
+    Open_.pop_back();
     return *this;
 }
 
@@ -36,14 +36,14 @@ JsonWriter& JsonWriter::EndArray() { return End(); }
 
 JsonWriter& JsonWriter::Key(std::string_view Name) {
     BeforeMember();
-    text_ += JsonString(Name) + ": ";
-    afterKey_ = true;
+    Text_ += JsonString(Name) + ": ";
+    AfterKey_ = true;
     return *this;
 }
 
 JsonWriter& JsonWriter::Put(std::string_view Json) {
     BeforeMember();
-    text_ += Json;
+    Text_ += Json;
     return *this;
 }
 

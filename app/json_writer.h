@@ -43,10 +43,10 @@ public:
     JsonWriter& Number(std::uint64_t Value);
     JsonWriter& Null();
 
-    const std::string& Text() const { return text_; }
+    const std::string& Text() const { return Text_; }
 
 private:
-    struct Open {
+    struct Container {
         JsonLayout Layout;
         char Close;
         bool Empty = true;
@@ -57,9 +57,9 @@ private:
     JsonWriter& Put(std::string_view Json);
     void BeforeMember();
 
-    std::string text_;
-    std::vector<Open> open_;
-    bool afterKey_ = false;
+    std::string Text_;
+    std::vector<Container> Open_;  // innermost last
+    bool AfterKey_ = false;
 };
 
 }  // namespace orvendel
