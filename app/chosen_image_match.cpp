@@ -11,9 +11,7 @@ void ChosenImageMatch::Add(const char* Bytes, std::size_t Count) {
 bool ChosenImageMatch::Matches() {
     if (Size_ != Chosen_.Cart.Length) return false;
     if (!Chosen_.Digest) return true;
-    const ImageDigest copied = Digester_.Finish();
-    return copied.Size == Chosen_.Digest->Size && copied.Crc32 == Chosen_.Digest->Crc32 &&
-           copied.Sha1 == Chosen_.Digest->Sha1;
+    return Digester_.Finish().Key() == Chosen_.Digest->Key();
 }
 
 }  // namespace orvendel

@@ -26,10 +26,7 @@ DataFingerprint KnownSecondaryData() {
     return {};
 }
 
-bool IsKnownSecondaryData(const ImageDigest& Digest) {
-    const DataFingerprint known = KnownSecondaryData();
-    return Digest.Size == known.Size && Digest.Sha1 == known.Sha1;
-}
+bool IsKnownSecondaryData(const ImageDigest& Digest) { return Digest.Key() == KnownSecondaryData().Key(); }
 
 std::optional<Message> SecondaryDataLengthProblem(std::uint64_t Length) {
     const std::uint64_t needed = KnownSecondaryData().Size;

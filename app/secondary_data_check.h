@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/digest_key.h"
 #include "core/message.h"
 #include "core/secondary_data_lookup.h"
 #include "formats/image_digest.h"
@@ -35,6 +36,8 @@ std::optional<Message> SecondaryDataWarning(const std::string& Path, const Image
 struct DataFingerprint {
     std::uint64_t Size = 0;
     std::string Sha1;
+
+    DigestKey Key() const { return {Size, Sha1}; }
 };
 DataFingerprint KnownSecondaryData();
 bool IsKnownSecondaryData(const ImageDigest& Digest);

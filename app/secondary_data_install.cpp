@@ -95,7 +95,7 @@ SecondaryDataInstallPlan PlanSecondaryDataInstall(const SecondaryDataOffer& Offe
     SecondaryDataInstallPlan plan{SecondaryDataInstallStep::Install, TargetIn(Folder), std::nullopt};
     plan.Existing = DigestOfExisting(plan.Target);
     if (!plan.Existing) return plan;
-    if (plan.Existing->Size == Offer.Digest.Size && plan.Existing->Sha1 == Offer.Digest.Sha1) {
+    if (plan.Existing->Key() == Offer.Digest.Key()) {
         plan.Step = SecondaryDataInstallStep::AlreadyThere;
     } else if (Replace == ReplacePolicy::KeepExisting) {
         plan.Step = SecondaryDataInstallStep::OtherDataThere;

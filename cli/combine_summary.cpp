@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/json_writer.h"
 #include "app/text_escapes.h"
 #include "app/written_output.h"
 #include "cli/terminal_message.h"
@@ -21,11 +22,13 @@ void PrintText(std::ostream& Out, const CombineSummary& Report) {
 void PrintJson(std::ostream& Out, const CombineSummary& Report) {
     const std::optional<ImageDigest>& digest = Report.Written.Digest;
     const KnownDump* known = Report.Written.Known;
-    Out << "{\"result\": " << JsonString(Report.Result) << ", \"output\": " << JsonString(Report.OutputPath)
-        << ", \"size\": " << Report.Written.Size
-        << ", \"crc32\": " << (digest ? JsonString(digest->Crc32Hex()) : "null")
-        << ", \"sha1\": " << (digest ? JsonString(digest->Sha1) : "null")
-        << ", \"known\": " << (known ? JsonString(known->Name) : "null") << "}\n";
+    JsonWriter json;
+    json.BeginObject().Key("result").String(Report.Result).Key("output").String(Report.OutputPath);
+    json.Key("size").Number(Report.Written.Size);
+    json.Key("crc32").StringOrNull(digest ? std::optional(digest->Crc32Hex()) : std::nullopt);
+    json.Key("sha1").StringOrNull(digest ? std::optional(digest->Sha1) : std::nullopt);
+    json.Key("known").StringOrNull(known ? std::optional(std::string(known->Name)) : std::nullopt);
+    Out << json.EndObject().Text() << "\n";
 }
 
 }  // namespace

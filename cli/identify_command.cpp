@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/exit_status.h"
+#include "app/json_writer.h"
 #include "app/text_escapes.h"
 #include "cli/image_argument.h"
 #include "cli/terminal_message.h"
@@ -17,8 +18,6 @@
 namespace orvendel {
 
 namespace {
-
-std::string JsonOrNull(const std::optional<std::string>& Value) { return Value ? JsonString(*Value) : "null"; }
 
 // Where the image lies, for one that is not simply the file named.
 Message ImageLine(const ImageLocation& Location, ImageFormat Format) {
@@ -47,8 +46,8 @@ std::string_view JsonFormat(const ImageLocation& Location, ImageFormat Format) {
     return ArchiveReader::ArchiveFormat(std::string_view(head, got));
 }
 
-std::string JsonObject(const std::string& Path, const ImageLocation& Location, ImageFormat Format,
-                       const ImageIdentity& Identity) {
+void WriteJsonObject(JsonWriter& Json, const std::string& Path, const ImageLocation& Location, ImageFormat Format,
+                     const ImageIdentity& Identity) {
     const Cartridge& cart = Identity.Cart;
     std::optional<std::string> crc32, sha1, known, member;
     if (Identity.Digest) {
@@ -57,12 +56,12 @@ std::string JsonObject(const std::string& Path, const ImageLocation& Location, I
     }
     if (Identity.Known != nullptr) known = std::string(Identity.Known->Name);
     if (!Location.Member.empty()) member = Location.Member;
-    return "{\"path\": " + JsonString(Path) + ", \"type\": " + JsonString(FactsOfKind(cart.Type).Code) +
-           ", \"name\": " + JsonString(CartDisplayName(cart.Type)) +
-           ", \"serial\": " + JsonLatin1String(cart.SerialNumber) + ", \"title\": " + JsonLatin1String(cart.Title) +
-           ", \"size\": " + std::to_string(cart.Length) + ", \"crc32\": " + JsonOrNull(crc32) +
-           ", \"sha1\": " + JsonOrNull(sha1) + ", \"known\": " + JsonOrNull(known) +
-           ", \"format\": " + JsonString(JsonFormat(Location, Format)) + ", \"member\": " + JsonOrNull(member) + "}";
+    Json.BeginObject().Key("path").String(Path).Key("type").String(FactsOfKind(cart.Type).Code);
+    Json.Key("name").String(CartDisplayName(cart.Type));
+    Json.Key("serial").Latin1String(cart.SerialNumber).Key("title").Latin1String(cart.Title);
+    Json.Key("size").Number(cart.Length).Key("crc32").StringOrNull(crc32).Key("sha1").StringOrNull(sha1);
+    Json.Key("known").StringOrNull(known).Key("format").String(JsonFormat(Location, Format));
+    Json.Key("member").StringOrNull(member).EndObject();
 }
 
 }  // namespace
@@ -70,7 +69,8 @@ std::string JsonObject(const std::string& Path, const ImageLocation& Location, I
 int RunIdentify(const std::vector<std::string>& Images, ReportStyle Style, std::ostream& Out, std::ostream& Err) {
     const bool json = Style == ReportStyle::Json;
     int status = kExitSuccess;
-    std::vector<std::string> objects;
+    JsonWriter objects;
+    objects.BeginArray(kJsonIndentedLines);
     bool first = true;
     // Each image in turn in one slot that takes any cartridge image, hashed.
     constexpr RomSlot kSlot = RomSlot::Rom2;
@@ -80,7 +80,7 @@ int RunIdentify(const std::vector<std::string>& Images, ReportStyle Style, std::
         if (answer.Status == SlotAnswer::Kind::Accepted) {
             const ImageCandidate& image = *form.Image(kSlot);
             if (json) {
-                objects.push_back(JsonObject(path, image.Location, image.Format, image.Identity));
+                WriteJsonObject(objects, path, image.Location, image.Format, image.Identity);
             } else if (Style == ReportStyle::Text) {
                 if (!first) Out << "\n";
                 PrintBlock(Out, path, ImageLine(image.Location, image.Format), image.Identity);
@@ -93,13 +93,9 @@ int RunIdentify(const std::vector<std::string>& Images, ReportStyle Style, std::
         Err << problem << "\n";
         const std::string text = answer.Refusal ? MessageText(answer.Refusal->Text) : std::string();
         const std::string& error = text.empty() ? problem : text;
-        if (json) objects.push_back("{\"path\": " + JsonString(path) + ", \"error\": " + JsonString(error) + "}");
+        if (json) objects.BeginObject().Key("path").String(path).Key("error").String(error).EndObject();
     }
-    if (json) {
-        Out << "[";
-        for (std::size_t i = 0; i < objects.size(); ++i) Out << (i == 0 ? "\n  " : ",\n  ") << objects[i];
-        Out << "\n]\n";
-    }
+    if (json) Out << objects.EndArray().Text() << "\n";
     return status;
 }
 

@@ -6,9 +6,9 @@ namespace orvendel {
 
 namespace {
 
-constexpr std::streamoff kTitleOffset = 0x120;
+constexpr std::size_t kTitleOffset = 0x120;
 constexpr std::size_t kTitleLength = 96;
-constexpr std::streamoff kSerialOffset = 0x180;
+constexpr std::size_t kSerialOffset = 0x180;
 constexpr std::size_t kSerialLength = 14;
 
 // The header holds the name twice: domestic (48 bytes) then overseas.
@@ -37,32 +37,20 @@ bool IsExpectedTitle(std::string_view Title, std::string_view Name) {
            Title.substr(kDomesticNameLength) == Name;
 }
 
-std::string ReadField(std::istream& FileNum, std::streamoff offset, std::size_t length) {
-    if (!FileNum) return {};
-    std::string field(length, '\0');
-    // Some streams cannot seek past their end; an image that ends before the
-    // field reads as zeros, like one that ends inside it.
-    if (!FileNum.seekg(0, std::ios::end)) return {};
-    const std::streampos size = FileNum.tellg();
-    if (size < 0) return {};
-    if (offset >= size) return field;
-    if (!FileNum.seekg(offset)) return {};
-    FileNum.read(field.data(), static_cast<std::streamsize>(length));
-    if (FileNum.bad()) return {};
-    // A short read is the end of the image, not a failure; leave the stream
-    // usable so that the other field can still be read.
-    FileNum.clear();
+std::string ReadField(std::string_view Head, std::size_t Offset, std::size_t Length) {
+    std::string field(Length, '\0');
+    if (Offset < Head.size()) Head.substr(Offset, Length).copy(field.data(), Length);
     return field;
 }
 
 }  // namespace
 
-std::string GetSerialNumber(std::istream& FileNum) {
-    return ToUpperAscii(ReadField(FileNum, kSerialOffset, kSerialLength));
+std::string GetSerialNumber(std::string_view Head) {
+    return ToUpperAscii(ReadField(Head, kSerialOffset, kSerialLength));
 }
 
-std::string GetTitle(std::istream& FileNum) {
-    return ToUpperAscii(TrimSpaces(ReadField(FileNum, kTitleOffset, kTitleLength)));
+std::string GetTitle(std::string_view Head) {
+    return ToUpperAscii(TrimSpaces(ReadField(Head, kTitleOffset, kTitleLength)));
 }
 
 CartKindId TypeOfCart(std::string_view SN, std::string_view Title) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <istream>
 #include <string>
 #include <string_view>
 
@@ -14,11 +13,11 @@ struct CartHeader {
     std::string Title;         // spaces trimmed at both ends, upper case
 };
 
-// Both readers seek to an absolute position, so their order does not matter.
-// A read that fails returns "". An image that ends inside or before the field
-// gives the field at full length, code-0 characters where the image ended.
-std::string GetSerialNumber(std::istream& FileNum);
-std::string GetTitle(std::istream& FileNum);
+// Both readers take an image's first bytes, as many as it has (the whole
+// image will do). An image that ends inside or before the field gives the
+// field at full length, code-0 characters where the image ended.
+std::string GetSerialNumber(std::string_view Head);
+std::string GetTitle(std::string_view Head);
 
 // Classifies a header by the catalogue's signatures: Unknown for anything
 // else, a serial number shorter than its two revision characters included.

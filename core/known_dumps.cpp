@@ -4,7 +4,7 @@ namespace orvendel {
 
 const KnownDump* FindKnownDump(std::string_view Sha1, std::uint64_t Size) {
     for (const KnownDump& dump : KnownDumps()) {
-        if (dump.Size == Size && dump.Sha1 == Sha1) return &dump;
+        if (dump.Key() == DigestKey{Size, Sha1}) return &dump;
     }
     return nullptr;
 }

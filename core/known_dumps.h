@@ -4,6 +4,8 @@
 #include <span>
 #include <string_view>
 
+#include "core/digest_key.h"
+
 namespace orvendel {
 
 // A published dump of a cartridge or of a lock-on combination.
@@ -12,6 +14,8 @@ struct KnownDump {
     std::uint64_t Size;
     std::uint32_t Crc32;
     std::string_view Sha1;  // 40 lower-case hex digits
+
+    DigestKey Key() const { return {Size, Sha1}; }
 };
 
 // Built from data/known_dumps.tsv.

@@ -5,19 +5,21 @@
 #include <memory>
 #include <string>
 
+#include "core/digest_key.h"
 #include "core/input_file.h"
 
 struct mbedtls_sha1_context;
 
 namespace orvendel {
 
-// The figures a known-dump list compares: size, CRC32 and SHA-1.
+// The figures a known-dump list holds: size, CRC32 and SHA-1 (compared by Key()).
 struct ImageDigest {
     std::uint64_t Size = 0;
     std::uint32_t Crc32 = 0;
     std::string Sha1;  // 40 lower-case hex digits
 
     std::string Crc32Hex() const;  // 8 lower-case hex digits
+    DigestKey Key() const { return {Size, Sha1}; }
 };
 
 // Hashes bytes fed in order, in as many pieces as the caller likes, so that

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/json_writer.h"
 #include "core/language.h"
 #include "core/message.h"
 #include "core/message_text.h"
@@ -33,39 +34,15 @@ bool TakesArguments(std::string_view Template) {
     return false;
 }
 
-std::string Json(std::string_view Text) {
-    std::string quoted = "\"";
-    for (const char c : Text) {
-        if (c == '"' || c == '\\') {
-            quoted += '\\';
-            quoted += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-            quoted += escaped;
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + '"';
-}
-
-}  // namespace
-}  // namespace orvendel
-
-namespace orvendel {
-namespace {
-
-std::string WordsIn(Language Lang) {
+void WriteWordsIn(JsonWriter& Json, Language Lang) {
     MessageStyle style;
     style.Lang = Lang;
-    std::string json = "{";
+    Json.BeginObject(kJsonLines);
     for (const NamedId& named : kIds) {
         if (TakesArguments(MessageTemplate(named.Id))) continue;
-        if (json.size() > 1) json += ",\n";
-        json += Json(named.Name) + ": " + Json(MessageText(Message(named.Id), style));
+        Json.Key(named.Name).String(MessageText(Message(named.Id), style));
     }
-    return json + "}";
+    Json.EndObject();
 }
 
 }  // namespace
@@ -73,13 +50,14 @@ std::string WordsIn(Language Lang) {
 
 int main() {
     using namespace orvendel;
-    std::string languages, words;
+    JsonWriter json;
+    json.BeginObject(kJsonLines).Key("languages").BeginArray(kJsonLines);
     for (const LanguageFacts& facts : Languages()) {
-        const std::string separator = languages.empty() ? "" : ",\n";
-        languages += separator + "{\"tag\": " + Json(facts.Tag) + ", \"name\": " + Json(facts.Autonym) + "}";
-        words += separator + Json(facts.Tag) + ": " + WordsIn(facts.Lang);
+        json.BeginObject().Key("tag").String(facts.Tag).Key("name").String(facts.Autonym).EndObject();
     }
-    const std::string json = "{\"languages\": [" + languages + "],\n\"words\": {" + words + "}}\n";
-    std::fputs(json.c_str(), stdout);
+    json.EndArray().Key("words").BeginObject(kJsonLines);
+    for (const LanguageFacts& facts : Languages()) WriteWordsIn(json.Key(facts.Tag), facts.Lang);
+    const std::string text = json.EndObject().EndObject().Text() + "\n";
+    std::fputs(text.c_str(), stdout);
     return 0;
 }

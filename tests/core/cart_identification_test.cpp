@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <sstream>
-#include <streambuf>
 #include <string>
 #include <string_view>
 
@@ -50,13 +48,7 @@ std::string Image(const std::string& Serial, const std::string& Title, std::size
     return image;
 }
 
-CartHeader ReadHeader(const std::string& Bytes) {
-    std::istringstream stream(Bytes);
-    CartHeader header;
-    header.SerialNumber = GetSerialNumber(stream);
-    header.Title = GetTitle(stream);
-    return header;
-}
+CartHeader ReadHeader(const std::string& Bytes) { return {GetSerialNumber(Bytes), GetTitle(Bytes)}; }
 
 CartKindId Identify(const std::string& Bytes) {
     const CartHeader header = ReadHeader(Bytes);
@@ -167,7 +159,7 @@ TEST(CartIdentification, TitleTrimsOnlySpaces) {
 }
 
 // An image that ends early gives each field at full length, zero where the
-// image ended, whichever field is read first.
+// image ended.
 TEST(CartIdentification, ShortImagesKeepFieldsAtFullLength) {
     const std::string full = Image("GM MK-1563 -00", TitleField(kNameSK));
     const std::string title = Pad(kNameSK, 48) + kNameSK;
@@ -189,62 +181,11 @@ TEST(CartIdentification, ShortImagesKeepFieldsAtFullLength) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("image of " + std::to_string(c.Length) + " bytes");
-        const std::string bytes = full.substr(0, c.Length);
-
-        std::istringstream serialFirst(bytes);
-        const std::string serial = GetSerialNumber(serialFirst);
-        EXPECT_EQ(serial, c.Serial);
-        EXPECT_EQ(GetTitle(serialFirst), c.Title);
-
-        std::istringstream titleFirst(bytes);
-        EXPECT_EQ(GetTitle(titleFirst), c.Title);
-        EXPECT_EQ(GetSerialNumber(titleFirst), c.Serial);
-
-        EXPECT_EQ(TypeOfCart(serial, c.Title), c.Expected);
+        const CartHeader header = ReadHeader(full.substr(0, c.Length));
+        EXPECT_EQ(header.SerialNumber, c.Serial);
+        EXPECT_EQ(header.Title, c.Title);
+        EXPECT_EQ(TypeOfCart(header.SerialNumber, header.Title), c.Expected);
     }
-}
-
-TEST(CartIdentification, ReadersWorkFromAnyStreamPosition) {
-    std::istringstream stream(Image("GM MK-1079 -00", TitleField(kNameS3)));
-    stream.ignore(1 << 20);  // leaves the stream at its end with eofbit set
-    ASSERT_TRUE(stream.eof());
-    EXPECT_EQ(GetTitle(stream), Pad(kNameS3, 48) + kNameS3);
-    EXPECT_EQ(GetSerialNumber(stream), "GM MK-1079 -00");
-    EXPECT_EQ(GetTitle(stream), Pad(kNameS3, 48) + kNameS3);
-}
-
-// A stream of kImageLength bytes that seeks like a file but fails every read,
-// as a device error would.
-class FailingBuffer : public std::streambuf {
-protected:
-    int_type underflow() override { throw std::ios_base::failure("device error"); }
-    pos_type seekpos(pos_type Pos, std::ios_base::openmode) override {
-        if (Pos < 0) return pos_type(off_type(-1));
-        Pos_ = Pos;
-        return Pos_;
-    }
-    pos_type seekoff(off_type Off, std::ios_base::seekdir Dir, std::ios_base::openmode Mode) override {
-        const off_type base = Dir == std::ios_base::beg   ? 0
-                              : Dir == std::ios_base::cur ? off_type(Pos_)
-                                                          : off_type(kImageLength);
-        return seekpos(pos_type(base + Off), Mode);
-    }
-
-private:
-    pos_type Pos_ = 0;
-};
-
-TEST(CartIdentification, FailedReadsGiveEmptyFields) {
-    std::istringstream failed(Image("GM MK-1563 -00", TitleField(kNameSK)));
-    failed.setstate(std::ios::failbit);
-    EXPECT_EQ(GetSerialNumber(failed), "");
-    EXPECT_EQ(GetTitle(failed), "");
-
-    FailingBuffer buffer;
-    std::istream broken(&buffer);
-    EXPECT_EQ(GetSerialNumber(broken), "");
-    broken.clear();
-    EXPECT_EQ(GetTitle(broken), "");
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 
 #include "core/message_text.h"
@@ -75,9 +74,8 @@ TEST(LockOnRules, NamesAndOutcomesPerKind) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Code);
-        std::istringstream image(BuildCartImage({c.Serial, c.HeaderName}, 0x200));
-        const std::string serial = GetSerialNumber(image);
-        EXPECT_EQ(TypeOfCart(serial, GetTitle(image)), c.Kind);
+        const std::string image = BuildCartImage({c.Serial, c.HeaderName}, 0x200);
+        EXPECT_EQ(TypeOfCart(GetSerialNumber(image), GetTitle(image)), c.Kind);
         EXPECT_EQ(KindOfCode(c.Code), c.Kind);
         EXPECT_EQ(FactsOfKind(c.Kind).Code, c.Code);
         EXPECT_EQ(FactsOfKind(c.Kind).Id, c.Kind);

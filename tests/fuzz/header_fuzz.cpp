@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the header readers and to IdentifyCartridgeFile.
-// Stops on a serial number that is not 14 characters, on readers that give
-// different fields depending on their order, and on an identification from
-// disk that differs from the one made in memory.
+// Stops on a serial number that is not 14 characters, on a title longer than
+// its field, and on an identification from disk that differs from the one
+// made in memory.
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <sstream>
 #include <string>
 
 #include "core/cart_identification.h"
@@ -21,19 +20,6 @@
 using namespace orvendel;
 
 namespace {
-
-CartHeader ReadInOrder(const std::string& Bytes, bool SerialFirst) {
-    std::istringstream stream(Bytes);
-    CartHeader header;
-    if (SerialFirst) {
-        header.SerialNumber = GetSerialNumber(stream);
-        header.Title = GetTitle(stream);
-    } else {
-        header.Title = GetTitle(stream);
-        header.SerialNumber = GetSerialNumber(stream);
-    }
-    return header;
-}
 
 // One in-memory file reused for every input; its /proc path opens it afresh.
 int ImageFile() {
@@ -64,16 +50,14 @@ Cartridge IdentifyFromDisk(const std::string& Bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
     const std::string bytes(reinterpret_cast<const char*>(Data), Size);
-    const CartHeader serialFirst = ReadInOrder(bytes, true);
-    const CartHeader titleFirst = ReadInOrder(bytes, false);
-    Require(serialFirst.SerialNumber.size() == 14, "the serial number is not 14 characters");
-    Require(serialFirst.SerialNumber == titleFirst.SerialNumber, "the serial number depends on the reading order");
-    Require(serialFirst.Title == titleFirst.Title, "the title depends on the reading order");
-    const CartKindId type = TypeOfCart(serialFirst.SerialNumber, serialFirst.Title);
+    const CartHeader header{GetSerialNumber(bytes), GetTitle(bytes)};
+    Require(header.SerialNumber.size() == 14, "the serial number is not 14 characters");
+    Require(header.Title.size() <= 96, "the title is longer than its field");
+    const CartKindId type = TypeOfCart(header.SerialNumber, header.Title);
 
     const Cartridge file = IdentifyFromDisk(bytes);
-    Require(file.SerialNumber == serialFirst.SerialNumber, "the file's serial number differs");
-    Require(file.Title == serialFirst.Title, "the file's title differs");
+    Require(file.SerialNumber == header.SerialNumber, "the file's serial number differs");
+    Require(file.Title == header.Title, "the file's title differs");
     Require(file.Type == type, "the file's type differs");
     Require(file.Length == Size, "the file's length differs");
     return 0;
