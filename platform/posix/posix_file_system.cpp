@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "platform/posix/atomic_output_file.h"
+#include "platform/posix/posix_staged_file.h"
 #include "platform/posix/posix_input_file.h"
 
 namespace orvendel {
@@ -14,7 +14,7 @@ std::unique_ptr<ReadableFile> PosixFileSystem::OpenForReading(const std::string&
 }
 
 std::unique_ptr<StagedFile> PosixFileSystem::CreateStaged(const std::string& Path) {
-    return std::make_unique<AtomicOutputFile>(Path);
+    return std::make_unique<PosixStagedFile>(Path);
 }
 
 // Only a name that leads nowhere counts as missing; everything else that

@@ -1,4 +1,4 @@
-#include "platform/posix/atomic_output_file.h"
+#include "platform/posix/posix_staged_file.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -134,7 +134,7 @@ void SyncFolder(const std::string& Folder) {
 
 }  // namespace
 
-AtomicOutputFile::AtomicOutputFile(const std::string& Path)
+PosixStagedFile::PosixStagedFile(const std::string& Path)
     : Path_(Path), Target_(ResolveTarget(Path)), Folder_(FolderOf(Target_)) {
     CheckLinkTargetFolder(Path_, Target_, Folder_);
     const mode_t mode = CheckDestination(Path_, Target_);
@@ -143,9 +143,9 @@ AtomicOutputFile::AtomicOutputFile(const std::string& Path)
     SetMode(mode);
 }
 
-AtomicOutputFile::~AtomicOutputFile() { Discard(); }
+PosixStagedFile::~PosixStagedFile() { Discard(); }
 
-void AtomicOutputFile::OpenTemporary(unsigned Mode) {
+void PosixStagedFile::OpenTemporary(unsigned Mode) {
     SystemCalls& system = CurrentSystemCalls();
     Fd_ = system.Open(Folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, Mode);
     if (Fd_ >= 0) return;
@@ -166,12 +166,12 @@ void AtomicOutputFile::OpenTemporary(unsigned Mode) {
 // Volumes without modes (FAT, exFAT) refuse the change to all but the user
 // they are mounted for, or refuse it outright. As cp does for a file it
 // creates, the file is kept as made: it lets others do no more than Mode.
-void AtomicOutputFile::SetMode(unsigned Mode) {
+void PosixStagedFile::SetMode(unsigned Mode) {
     if (CurrentSystemCalls().Fchmod(Fd_, Mode) == 0) return;
     if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP) DiscardAndThrow(errno);
 }
 
-void AtomicOutputFile::WriteAt(std::uint64_t Offset, const char* Buffer, std::size_t Count) {
+void PosixStagedFile::WriteAt(std::uint64_t Offset, const char* Buffer, std::size_t Count) {
     Flushed_ = false;
     std::size_t done = 0;
     while (done < Count) {
@@ -187,7 +187,7 @@ void AtomicOutputFile::WriteAt(std::uint64_t Offset, const char* Buffer, std::si
     }
 }
 
-void AtomicOutputFile::NameTemporary() {
+void PosixStagedFile::NameTemporary() {
     for (int attempt = 0; TempPath_.empty(); ++attempt) {
         const std::string name = TemporaryPath(Folder_, false);
         if (CurrentSystemCalls().Link(Fd_, name.c_str()) == 0) {
@@ -198,12 +198,12 @@ void AtomicOutputFile::NameTemporary() {
     }
 }
 
-void AtomicOutputFile::Flush() {
+void PosixStagedFile::Flush() {
     if (CurrentSystemCalls().Fsync(Fd_) != 0) DiscardAndThrow(errno);
     Flushed_ = true;
 }
 
-void AtomicOutputFile::Commit(ReplacePolicy Policy) {
+void PosixStagedFile::Commit(ReplacePolicy Policy) {
     if (!Flushed_) Flush();
     if (TempPath_.empty() && Policy == ReplacePolicy::KeepExisting) {
         LinkUnnamedIntoPlace();
@@ -216,7 +216,7 @@ void AtomicOutputFile::Commit(ReplacePolicy Policy) {
 }
 
 // Naming the unnamed file is itself the check: the link fails when the name is taken.
-void AtomicOutputFile::LinkUnnamedIntoPlace() {
+void PosixStagedFile::LinkUnnamedIntoPlace() {
     if (CurrentSystemCalls().Link(Fd_, Target_.c_str()) != 0) {
         if (errno == EEXIST) DiscardAndRefuse();
         DiscardAndThrow(errno);
@@ -227,7 +227,7 @@ void AtomicOutputFile::LinkUnnamedIntoPlace() {
     TempPath_.clear();
 }
 
-void AtomicOutputFile::RenameIntoPlace(ReplacePolicy Policy) {
+void PosixStagedFile::RenameIntoPlace(ReplacePolicy Policy) {
     if (Policy == ReplacePolicy::ReplaceExisting) {
         if (CurrentSystemCalls().Rename(TempPath_.c_str(), Target_.c_str()) != 0) DiscardAndThrow(errno);
     } else {
@@ -239,7 +239,7 @@ void AtomicOutputFile::RenameIntoPlace(ReplacePolicy Policy) {
 // Each way fails when the name is taken, down to the last, which only looks
 // just before it renames: file systems that can neither rename without
 // replacing nor give a file a second name leave no better way.
-void AtomicOutputFile::RenameWithoutReplacing() {
+void PosixStagedFile::RenameWithoutReplacing() {
     SystemCalls& system = CurrentSystemCalls();
     if (system.RenameNoReplace(TempPath_.c_str(), Target_.c_str()) == 0) return;
     if (errno == EEXIST) DiscardAndRefuse();
@@ -259,21 +259,21 @@ void AtomicOutputFile::RenameWithoutReplacing() {
     if (system.Rename(TempPath_.c_str(), Target_.c_str()) != 0) DiscardAndThrow(errno);
 }
 
-void AtomicOutputFile::CloseFile() {
+void PosixStagedFile::CloseFile() {
     if (CurrentSystemCalls().Close(std::exchange(Fd_, -1)) != 0) DiscardAndThrow(errno);
 }
 
-void AtomicOutputFile::DiscardAndThrow(int Errno) {
+void PosixStagedFile::DiscardAndThrow(int Errno) {
     Discard();
     throw FileError::FromErrno(MessageId::CouldNotWrite, Path_, Errno);
 }
 
-void AtomicOutputFile::DiscardAndRefuse() {
+void PosixStagedFile::DiscardAndRefuse() {
     Discard();
     throw OutputExistsError(Path_);
 }
 
-void AtomicOutputFile::Discard() noexcept {
+void PosixStagedFile::Discard() noexcept {
     SystemCalls& system = CurrentSystemCalls();
     if (Fd_ >= 0) {
         system.Close(Fd_);
