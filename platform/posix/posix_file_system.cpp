@@ -4,8 +4,8 @@
 
 #include <cerrno>
 
-#include "platform/posix/posix_staged_file.h"
 #include "platform/posix/posix_input_file.h"
+#include "platform/posix/posix_staged_file.h"
 
 namespace orvendel {
 

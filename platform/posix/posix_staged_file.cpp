@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/file_error.h"
+#include "core/partial_transfer.h"
 #include "platform/posix/leftover_staged_files.h"
 #include "platform/posix/staged_file_owner.h"
 #include "platform/posix/system_calls.h"
@@ -173,18 +174,16 @@ void PosixStagedFile::SetMode(unsigned Mode) {
 
 void PosixStagedFile::WriteAt(std::uint64_t Offset, const char* Buffer, std::size_t Count) {
     Flushed_ = false;
-    std::size_t done = 0;
-    while (done < Count) {
-        const ssize_t put =
-            CurrentSystemCalls().Pwrite(Fd_, Buffer + done, Count - done, static_cast<off_t>(Offset + done));
-        if (put < 0) {
-            if (errno == EINTR) continue;
+    const std::size_t done =
+        TransferWhole(Count, [&](std::size_t Done, std::size_t Left) -> std::optional<std::size_t> {
+            const ssize_t put =
+                CurrentSystemCalls().Pwrite(Fd_, Buffer + Done, Left, static_cast<off_t>(Offset + Done));
+            if (put >= 0) return static_cast<std::size_t>(put);
+            if (errno == EINTR) return std::nullopt;
             throw FileError::FromErrno(MessageId::CouldNotWrite, Path_, errno);
-        }
-        // Nothing written and no reason given: asking again would never end.
-        if (put == 0) throw FileError::FromErrno(MessageId::CouldNotWrite, Path_, EIO);
-        done += static_cast<std::size_t>(put);
-    }
+        });
+    // Nothing written and no reason given: asking again would never end.
+    if (done < Count) throw FileError::FromErrno(MessageId::CouldNotWrite, Path_, EIO);
 }
 
 void PosixStagedFile::NameTemporary() {
