@@ -1,10 +1,12 @@
 #include "platform/posix/posix_staged_file.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <optional>
@@ -35,7 +37,9 @@ std::string UserName(uid_t User) {
     std::vector<char> space(16384);
     struct passwd entry {};
     struct passwd* found = nullptr;
-    if (::getpwuid_r(User, &entry, space.data(), space.size(), &found) == 0 && found != nullptr) return entry.pw_name;
+    if (CurrentSystemCalls().UserEntry(User, &entry, space.data(), space.size(), &found) == 0 && found != nullptr) {
+        return entry.pw_name;
+    }
     return std::to_string(User);
 }
 
@@ -45,15 +49,30 @@ std::string UserName(uid_t User) {
 // user may write.
 void CheckLinkMayBeFollowed(const std::string& Path, const fs::path& Link, const struct stat& LinkInfo) {
     const fs::path folderPath = Link.has_parent_path() ? Link.parent_path() : fs::path(".");
+    SystemCalls& system = CurrentSystemCalls();
     struct stat folder {};
-    if (::stat(folderPath.c_str(), &folder) != 0) return;  // nothing can be written there anyway
+    if (system.Stat(folderPath.c_str(), &folder) != 0) return;  // nothing can be written there anyway
     const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
-    if (!shared || LinkInfo.st_uid == ::geteuid() || LinkInfo.st_uid == folder.st_uid) return;
+    if (!shared || LinkInfo.st_uid == system.EffectiveUser() || LinkInfo.st_uid == folder.st_uid) return;
     const std::string owner = UserName(LinkInfo.st_uid);
     Message reason = Link == fs::path(Path)
                          ? Message(MessageId::LinkOfAnotherUser).Text(owner)
                          : Message(MessageId::LinkOfAnotherUserOnTheWay).File(Link.string()).Text(owner);
     throw FileError(MessageId::CouldNotWrite, Path, std::move(reason));
+}
+
+// What the link at Link holds; Size is its length as lstat gave it, which
+// may be 0 where the file system does not tell.
+fs::path LinkContent(const std::string& Path, const fs::path& Link, std::size_t Size) {
+    std::vector<char> space(std::max<std::size_t>(Size, PATH_MAX) + 1);
+    for (;;) {
+        const ssize_t length = CurrentSystemCalls().ReadLink(Link.c_str(), space.data(), space.size());
+        if (length < 0) throw FileError::FromErrno(MessageId::CouldNotWrite, Path, errno);
+        // A link that filled the space may have been cut short.
+        if (static_cast<std::size_t>(length) < space.size())
+            return std::string(space.data(), static_cast<std::size_t>(length));
+        space.resize(space.size() * 2);
+    }
 }
 
 // Writing through a link replaces the file it points at and keeps the link,
@@ -62,11 +81,9 @@ std::string ResolveTarget(const std::string& Path) {
     fs::path current = Path;
     for (int hops = 0; hops <= kMaxLinks; ++hops) {
         struct stat info {};
-        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current.string();
+        if (CurrentSystemCalls().Lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current.string();
         CheckLinkMayBeFollowed(Path, current, info);
-        std::error_code ec;
-        const fs::path next = fs::read_symlink(current, ec);
-        if (ec) throw FileError::FromErrno(MessageId::CouldNotWrite, Path, ec.value());
+        const fs::path next = LinkContent(Path, current, static_cast<std::size_t>(info.st_size));
         current = next.is_absolute() ? next : current.parent_path() / next;
     }
     throw FileError::FromErrno(MessageId::CouldNotWrite, Path, ELOOP);
@@ -78,29 +95,31 @@ std::string FolderOf(const std::string& Target) {
 }
 
 mode_t DefaultFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
+    SystemCalls& system = CurrentSystemCalls();
+    const mode_t mask = system.Umask(0);
+    system.Umask(mask);
     return 0666 & ~mask;
 }
 
 // The mode the finished file gets: that of the file it replaces, else the
 // mode a newly created file would get.
 mode_t CheckDestination(const std::string& Path, const std::string& Target) {
+    SystemCalls& system = CurrentSystemCalls();
     struct stat info {};
-    if (::stat(Target.c_str(), &info) != 0) {
+    if (system.Stat(Target.c_str(), &info) != 0) {
         if (errno == ENOENT) return DefaultFileMode();
         throw FileError::FromErrno(MessageId::CouldNotWrite, Path, errno);
     }
     if (!S_ISREG(info.st_mode)) {
         throw FileError(MessageId::CouldNotWrite, Path, Message(MessageId::NotRegularFileLeftAsItIs));
     }
-    if (::access(Target.c_str(), W_OK) != 0) throw FileError::FromErrno(MessageId::CouldNotWrite, Path, errno);
+    if (system.Access(Target.c_str(), W_OK) != 0) throw FileError::FromErrno(MessageId::CouldNotWrite, Path, errno);
     return info.st_mode & 07777;
 }
 
 void CheckLinkTargetFolder(const std::string& Path, const std::string& Target, const std::string& Folder) {
     struct stat info {};
-    if (Target != Path && ::stat(Folder.c_str(), &info) != 0 && errno == ENOENT) {
+    if (Target != Path && CurrentSystemCalls().Stat(Folder.c_str(), &info) != 0 && errno == ENOENT) {
         throw FileError(MessageId::CouldNotWrite, Path, Message(MessageId::LinkTargetFolderMissing).File(Folder));
     }
 }
@@ -121,7 +140,7 @@ std::string TemporaryPath(const std::string& Folder, bool Pattern) {
 // holding no name anywhere.
 bool FolderRemoved(const std::string& Folder) {
     struct stat info {};
-    return ::stat(Folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_nlink == 0;
+    return CurrentSystemCalls().Stat(Folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_nlink == 0;
 }
 
 void SyncFolder(const std::string& Folder) {
@@ -253,7 +272,7 @@ void PosixStagedFile::RenameWithoutReplacing() {
     if (errno != EPERM) DiscardAndThrow(errno);
 
     struct stat info {};
-    if (::lstat(Target_.c_str(), &info) == 0) DiscardAndRefuse();
+    if (system.Lstat(Target_.c_str(), &info) == 0) DiscardAndRefuse();
     if (errno != ENOENT) DiscardAndThrow(errno);
     if (system.Rename(TempPath_.c_str(), Target_.c_str()) != 0) DiscardAndThrow(errno);
 }
