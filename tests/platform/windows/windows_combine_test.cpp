@@ -10,8 +10,8 @@
 
 #include "core/combined_image_writer.h"
 #include "core/message_text.h"
+#include "core/wide_text.h"
 #include "formats/image_opener.h"
-#include "platform/windows/wide_path.h"
 #include "tests/platform/windows/faulty_win32_calls.h"
 #include "tests/support/cart_image_builder.h"
 #include "tests/support/image_fixtures.h"

@@ -16,6 +16,7 @@
 
 #include "core/file_error.h"
 #include "core/file_system.h"
+#include "core/wide_text.h"
 #include "platform/windows/wide_path.h"
 #include "platform/windows/windows_file_system.h"
 #include "tests/platform/windows/faulty_win32_calls.h"
