@@ -14,12 +14,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
+#include <optional>
 #include <stdexcept>
 
 #include "core/cartridge.h"
 #include "core/combined_image_writer.h"
 #include "core/message_list.h"
 #include "core/message_text.h"
+#include "core/partial_transfer.h"
 #include "tests/support/cart_image_builder.h"
 #include "tests/support/expected_output.h"
 #include "tests/support/median_timing.h"
@@ -37,16 +39,18 @@ namespace {
     throw std::runtime_error(What + " " + Path + ": " + std::strerror(errno));
 }
 
+// A transfer step that asks again when interrupted and stops at an error.
+std::optional<std::size_t> Moved(ssize_t Count, const char* What, const std::string& Path) {
+    if (Count >= 0) return static_cast<std::size_t>(Count);
+    if (errno == EINTR) return std::nullopt;
+    Fail(What, Path);
+}
+
 void WriteAll(int Fd, const char* Data, std::size_t Count, const std::string& Path) {
-    std::size_t done = 0;
-    while (done < Count) {
-        const ssize_t put = ::write(Fd, Data + done, Count - done);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            Fail("write", Path);
-        }
-        done += static_cast<std::size_t>(put);
-    }
+    const std::size_t done = TransferWhole(Count, [&](std::size_t Done, std::size_t Left) {
+        return Moved(::write(Fd, Data + Done, Left), "write", Path);
+    });
+    if (done < Count) Fail("write", Path);
 }
 
 void WriteFile(const std::string& Path, const std::string& Bytes) {
@@ -62,13 +66,10 @@ std::vector<char> ReadWhole(const std::string& Path) {
     const off_t length = ::lseek(fd, 0, SEEK_END);
     if (length < 0) Fail("seek", Path);
     std::vector<char> bytes(static_cast<std::size_t>(length));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) Fail("read", Path);
-        done += static_cast<std::size_t>(got);
-    }
+    const std::size_t done = TransferWhole(bytes.size(), [&](std::size_t Done, std::size_t Left) {
+        return Moved(::pread(fd, bytes.data() + Done, Left, static_cast<off_t>(Done)), "read", Path);
+    });
+    if (done < bytes.size()) Fail("read", Path);
     ::close(fd);
     return bytes;
 }

@@ -8,8 +8,8 @@
 
 #include "cli/command_line.h"
 #include "cli/terminal_message.h"
+#include "core/wide_text.h"
 #include "platform/windows/own_console.h"
-#include "platform/windows/wide_path.h"
 #include "platform/windows/wildcard_argument.h"
 
 int wmain(int argc, wchar_t** argv) {

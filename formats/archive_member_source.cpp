@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "core/file_error.h"
+#include "core/partial_transfer.h"
 #include "formats/image_format.h"
 
 namespace orvendel {
@@ -25,12 +27,9 @@ ArchiveMemberSource::ArchiveMemberSource(const std::string& Path, const std::str
     if (!current || current->Name != Member) Refuse(Message(MessageId::ArchiveChangedWhileRead));
 
     Head_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(Length_, kImageHeadLength)));
-    std::size_t filled = 0;
-    while (filled < Head_.size()) {
-        const std::size_t got = ReadMember(Head_.data() + filled, Head_.size() - filled);
-        if (got == 0) break;
-        filled += got;
-    }
+    TransferWhole(Head_.size(), [&](std::size_t Done, std::size_t Left) -> std::optional<std::size_t> {
+        return ReadMember(Head_.data() + Done, Left);
+    });
 }
 
 std::size_t ArchiveMemberSource::Read(char* Buffer, std::size_t Count) {

@@ -10,6 +10,7 @@
 
 #include "core/file_error.h"
 #include "core/message_list.h"
+#include "core/wide_text.h"
 #include "formats/utf8_name_locale.h"
 
 namespace orvendel {
@@ -47,22 +48,6 @@ Message LibraryReason(const char* Reason) {
     if (text.empty()) return Message(MessageId::ArchiveDamaged);
     if (text.find('\n') != std::string::npos) text += '.';
     return Message::Plain(std::move(text));
-}
-
-// UTF-8 from UTF-16 (Windows' wchar_t) or UTF-32 (everyone else's).
-std::string Utf8FromWide(const wchar_t* Name) {
-    std::string text;
-    for (const wchar_t* c = Name; *c != 0; ++c) {
-        auto point = static_cast<char32_t>(*c);
-        if (sizeof(wchar_t) == 2 && point >= 0xD800 && point < 0xDC00 && c[1] >= 0xDC00 && c[1] < 0xE000) {
-            point = 0x10000 + ((point - 0xD800) << 10) + (static_cast<char32_t>(*++c) - 0xDC00);
-        }
-        const int tail = point < 0x80 ? 0 : point < 0x800 ? 1 : point < 0x10000 ? 2 : 3;
-        constexpr unsigned char kLead[] = {0x00, 0xC0, 0xE0, 0xF0};
-        text += static_cast<char>(kLead[tail] | (point >> (6 * tail)));
-        for (int i = tail - 1; i >= 0; --i) text += static_cast<char>(0x80 | ((point >> (6 * i)) & 0x3F));
-    }
-    return text;
 }
 
 // libarchive has no UTF-8 name to give where the C library's locale cannot

@@ -1,8 +1,10 @@
 #include "formats/image_format.h"
 
 #include <array>
+#include <optional>
 
 #include "core/cartridge.h"
+#include "core/partial_transfer.h"
 
 namespace orvendel {
 
@@ -80,13 +82,9 @@ Message FormatName(ImageFormat Format) { return Message(NamesOf(Format).Name); }
 std::string_view FormatKey(ImageFormat Format) { return NamesOf(Format).Key; }
 
 std::size_t ReadFully(ImageSource& Source, char* Buffer, std::size_t Count) {
-    std::size_t filled = 0;
-    while (filled < Count) {
-        const std::size_t got = Source.Read(Buffer + filled, Count - filled);
-        if (got == 0) break;
-        filled += got;
-    }
-    return filled;
+    return TransferWhole(Count, [&](std::size_t Done, std::size_t Left) -> std::optional<std::size_t> {
+        return Source.Read(Buffer + Done, Left);
+    });
 }
 
 }  // namespace orvendel

@@ -3,38 +3,40 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <memory>
 #include <optional>
 
 #include "platform/posix/staged_file_owner.h"
+#include "platform/posix/system_calls.h"
 
 namespace orvendel {
 
 namespace {
 
 struct FolderCloser {
-    void operator()(DIR* Folder) const { ::closedir(Folder); }
+    void operator()(DIR* Folder) const { CurrentSystemCalls().CloseFolder(Folder); }
 };
 
 bool IsOwnRegularFile(int FolderFd, const char* Name) {
+    SystemCalls& system = CurrentSystemCalls();
     struct stat info {};
-    if (::fstatat(FolderFd, Name, &info, AT_SYMLINK_NOFOLLOW) != 0) return false;
-    return S_ISREG(info.st_mode) && info.st_uid == ::geteuid();
+    if (system.StatAt(FolderFd, Name, &info, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    return S_ISREG(info.st_mode) && info.st_uid == system.EffectiveUser();
 }
 
 }  // namespace
 
 void RemoveLeftoverStagedFiles(const std::string& Folder) {
     if (!StagedFileOwner::Current()) return;
-    const std::unique_ptr<DIR, FolderCloser> folder(::opendir(Folder.c_str()));
+    SystemCalls& system = CurrentSystemCalls();
+    const std::unique_ptr<DIR, FolderCloser> folder(system.OpenFolder(Folder.c_str()));
     if (!folder) return;
-    const int folderFd = ::dirfd(folder.get());
-    while (const dirent* entry = ::readdir(folder.get())) {
+    const int folderFd = system.FolderFd(folder.get());
+    while (const dirent* entry = system.ReadFolder(folder.get())) {
         const std::optional<StagedFileOwner> owner = StagedFileOwner::FromName(entry->d_name);
         if (!owner || !owner->IsGone() || !IsOwnRegularFile(folderFd, entry->d_name)) continue;
-        ::unlinkat(folderFd, entry->d_name, 0);
+        system.UnlinkAt(folderFd, entry->d_name, 0);
     }
 }
 

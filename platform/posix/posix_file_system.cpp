@@ -4,8 +4,9 @@
 
 #include <cerrno>
 
-#include "platform/posix/atomic_output_file.h"
 #include "platform/posix/posix_input_file.h"
+#include "platform/posix/posix_staged_file.h"
+#include "platform/posix/system_calls.h"
 
 namespace orvendel {
 
@@ -14,20 +15,21 @@ std::unique_ptr<ReadableFile> PosixFileSystem::OpenForReading(const std::string&
 }
 
 std::unique_ptr<StagedFile> PosixFileSystem::CreateStaged(const std::string& Path) {
-    return std::make_unique<AtomicOutputFile>(Path);
+    return std::make_unique<PosixStagedFile>(Path);
 }
 
 // Only a name that leads nowhere counts as missing; everything else that
 // stops the file from opening is a reason its user must see.
 PathKind PosixFileSystem::Probe(const std::string& Path) {
     struct stat info {};
-    if (::stat(Path.c_str(), &info) == 0) return S_ISREG(info.st_mode) ? PathKind::RegularFile : PathKind::Other;
+    if (CurrentSystemCalls().Stat(Path.c_str(), &info) == 0)
+        return S_ISREG(info.st_mode) ? PathKind::RegularFile : PathKind::Other;
     return errno == ENOENT || errno == ENOTDIR ? PathKind::Missing : PathKind::Other;
 }
 
 std::optional<FileIdentity> PosixFileSystem::Identify(const std::string& Path) {
     struct stat info {};
-    if (::stat(Path.c_str(), &info) != 0) return std::nullopt;
+    if (CurrentSystemCalls().Stat(Path.c_str(), &info) != 0) return std::nullopt;
     return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 

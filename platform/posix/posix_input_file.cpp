@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <optional>
 
 #include "core/file_error.h"
+#include "core/partial_transfer.h"
 #include "platform/posix/system_calls.h"
 
 namespace orvendel {
@@ -34,18 +36,12 @@ PosixInputFile::~PosixInputFile() {
 }
 
 std::size_t PosixInputFile::ReadAt(std::uint64_t Offset, char* Buffer, std::size_t Count) {
-    std::size_t done = 0;
-    while (done < Count) {
-        const ssize_t got =
-            CurrentSystemCalls().Pread(Fd_, Buffer + done, Count - done, static_cast<off_t>(Offset + done));
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            throw FileError::FromErrno(MessageId::CouldNotRead, Path_, errno);
-        }
-        if (got == 0) break;
-        done += static_cast<std::size_t>(got);
-    }
-    return done;
+    return TransferWhole(Count, [&](std::size_t Done, std::size_t Left) -> std::optional<std::size_t> {
+        const ssize_t got = CurrentSystemCalls().Pread(Fd_, Buffer + Done, Left, static_cast<off_t>(Offset + Done));
+        if (got >= 0) return static_cast<std::size_t>(got);
+        if (errno == EINTR) return std::nullopt;
+        throw FileError::FromErrno(MessageId::CouldNotRead, Path_, errno);
+    });
 }
 
 }  // namespace orvendel

@@ -1,17 +1,17 @@
 #include "platform/posix/staged_file_owner.h"
 
-#include <signal.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string_view>
 
 #include "core/fnv1a.h"
+#include "core/partial_transfer.h"
+#include "platform/posix/system_calls.h"
 
 namespace orvendel {
 
@@ -23,12 +23,29 @@ constexpr std::size_t kSystemDigits = 8;
 // Field 22 of /proc/PID/stat, counted from the state, field 3, which follows the name.
 constexpr int kStartTimeAfterState = 19;
 constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
+constexpr std::size_t kTextBlock = 4096;
 
+// The files under /proc tell no length: read in blocks until one comes short.
 std::optional<std::string> ReadText(const std::string& Path) {
-    std::ifstream file(Path);
-    if (!file) return std::nullopt;
-    std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad()) return std::nullopt;
+    SystemCalls& system = CurrentSystemCalls();
+    const int fd = system.Open(Path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+    if (fd < 0) return std::nullopt;
+    std::string text;
+    bool failed = false;
+    for (std::size_t got = kTextBlock; got == kTextBlock && !failed;) {
+        const std::size_t start = text.size();
+        text.resize(start + kTextBlock);
+        got = TransferWhole(kTextBlock, [&](std::size_t Done, std::size_t Left) -> std::optional<std::size_t> {
+            const ssize_t read = system.Pread(fd, text.data() + start + Done, Left, static_cast<off_t>(start + Done));
+            if (read >= 0) return static_cast<std::size_t>(read);
+            if (errno == EINTR) return std::nullopt;
+            failed = true;
+            return 0;
+        });
+        text.resize(start + got);
+    }
+    system.Close(fd);
+    if (failed) return std::nullopt;
     return text;
 }
 
@@ -36,20 +53,21 @@ std::optional<std::string> ReadText(const std::string& Path) {
 // namespace's boot-time offset (containers, sandboxes); without that offset,
 // the start time reads the same wherever it is read from.
 std::optional<std::int64_t> BootTimeOffsetTicks() {
+    SystemCalls& system = CurrentSystemCalls();
     char active[64];
     char forChildren[64];
-    const ssize_t length = ::readlink("/proc/self/ns/time", active, sizeof active);
+    const ssize_t length = system.ReadLink("/proc/self/ns/time", active, sizeof active);
     // A kernel without time namespaces shifts nothing.
     if (length < 0) return errno == ENOENT ? std::optional<std::int64_t>(0) : std::nullopt;
     // The offsets shown are those of the children's namespace, which is this
     // process's own unless it left it for them.
-    const ssize_t childLength = ::readlink("/proc/self/ns/time_for_children", forChildren, sizeof forChildren);
+    const ssize_t childLength = system.ReadLink("/proc/self/ns/time_for_children", forChildren, sizeof forChildren);
     if (childLength != length || std::string_view(active, static_cast<std::size_t>(length)) !=
                                      std::string_view(forChildren, static_cast<std::size_t>(length))) {
         return std::nullopt;
     }
     const std::optional<std::string> offsets = ReadText("/proc/self/timens_offsets");
-    const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
+    const long ticksPerSecond = system.Configuration(_SC_CLK_TCK);
     if (!offsets || ticksPerSecond <= 0 || kNanosecondsPerSecond % ticksPerSecond != 0) return std::nullopt;
     const std::int64_t nanosecondsPerTick = kNanosecondsPerSecond / ticksPerSecond;
     std::istringstream lines(*offsets);
@@ -90,7 +108,7 @@ std::optional<std::uint64_t> StartTimeOf(pid_t Pid) {
 std::optional<std::uint32_t> ThisSystem() {
     const std::optional<std::string> boot = ReadText("/proc/sys/kernel/random/boot_id");
     char space[64];
-    const ssize_t length = ::readlink("/proc/self/ns/pid", space, sizeof space);
+    const ssize_t length = CurrentSystemCalls().ReadLink("/proc/self/ns/pid", space, sizeof space);
     if (!boot || boot->empty() || length <= 0) return std::nullopt;
     // Eight hex digits in the name are enough to tell systems apart.
     return static_cast<std::uint32_t>(Fnv1a(*boot + std::string(space, static_cast<std::size_t>(length))));
@@ -112,18 +130,19 @@ bool IsLetterOrDigit(char C) { return (C >= 'a' && C <= 'z') || (C >= 'A' && C <
 }  // namespace
 
 std::optional<StagedFileOwner> StagedFileOwner::Current() {
-    static const std::optional<StagedFileOwner> current = []() -> std::optional<StagedFileOwner> {
-        const pid_t pid = ::getpid();
+    SystemCalls& system = CurrentSystemCalls();
+    static const std::optional<StagedFileOwner> current = [&system]() -> std::optional<StagedFileOwner> {
+        const pid_t pid = system.ProcessId();
         const std::optional<std::uint64_t> start = StartTimeOf(pid);
         const std::optional<std::uint32_t> system = ThisSystem();
         if (!start || !system) return std::nullopt;
         return StagedFileOwner{pid, *start, *system};
     }();
     // A forked child is another process.
-    if (current && current->Pid != ::getpid()) {
-        const std::optional<std::uint64_t> start = StartTimeOf(::getpid());
+    if (const pid_t pid = system.ProcessId(); current && current->Pid != pid) {
+        const std::optional<std::uint64_t> start = StartTimeOf(pid);
         if (!start) return std::nullopt;
-        return StagedFileOwner{::getpid(), *start, current->System};
+        return StagedFileOwner{pid, *start, current->System};
     }
     return current;
 }
@@ -156,7 +175,7 @@ std::string StagedFileOwner::NamePrefix() const {
 bool StagedFileOwner::IsGone() const {
     const std::optional<StagedFileOwner> current = Current();
     if (!current || current->System != System) return false;
-    if (::kill(Pid, 0) != 0 && errno == ESRCH) return true;
+    if (CurrentSystemCalls().Kill(Pid, 0) != 0 && errno == ESRCH) return true;
     // A process now holding the id started after the owner.
     const std::optional<std::uint64_t> start = StartTimeOf(Pid);
     return start && *start != StartTime;

@@ -2,8 +2,7 @@
 
 #include <windows.h>
 
-#include <climits>
-#include <stdexcept>
+#include "core/wide_text.h"
 
 namespace orvendel {
 
@@ -11,11 +10,6 @@ namespace {
 
 // CreateFileW's classic limit, less room for the name a staged file is given beside it.
 constexpr std::size_t kClassicLimit = MAX_PATH - 20;
-
-int Length(std::size_t Size) {
-    if (Size > INT_MAX) throw std::length_error("path too long");
-    return static_cast<int>(Size);
-}
 
 std::wstring FullPath(const std::wstring& Path) {
     const DWORD needed = ::GetFullPathNameW(Path.c_str(), 0, nullptr, nullptr);
@@ -28,22 +22,6 @@ std::wstring FullPath(const std::wstring& Path) {
 }
 
 }  // namespace
-
-std::wstring WideFromUtf8(std::string_view Text) {
-    if (Text.empty()) return {};
-    const int size = ::MultiByteToWideChar(CP_UTF8, 0, Text.data(), Length(Text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, Text.data(), Length(Text.size()), wide.data(), size);
-    return wide;
-}
-
-std::string Utf8FromWide(std::wstring_view Text) {
-    if (Text.empty()) return {};
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, Text.data(), Length(Text.size()), nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<std::size_t>(size), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, Text.data(), Length(Text.size()), text.data(), size, nullptr, nullptr);
-    return text;
-}
 
 std::wstring SystemPath(const std::string& Path) {
     std::wstring wide = WideFromUtf8(Path);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/wide_text.h"
 #include "platform/windows/wide_path.h"
 
 namespace orvendel {

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <utility>
 
-#include "platform/windows/wide_path.h"
+#include "core/wide_text.h"
 
 namespace orvendel {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/program_folders.h"
-#include "platform/windows/wide_path.h"
+#include "core/wide_text.h"
 
 namespace orvendel {
 

@@ -1,9 +1,11 @@
 #include "platform/windows/windows_readable_file.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "core/file_error.h"
+#include "core/partial_transfer.h"
 #include "platform/windows/wide_path.h"
 #include "platform/windows/win32_calls.h"
 #include "platform/windows/win32_error.h"
@@ -47,19 +49,14 @@ WindowsReadableFile::~WindowsReadableFile() {
 }
 
 std::size_t WindowsReadableFile::ReadAt(std::uint64_t Offset, char* Buffer, std::size_t Count) {
-    std::size_t done = 0;
-    while (done < Count) {
-        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(Count - done, kLargestRead));
+    return TransferWhole(Count, [&](std::size_t Done, std::size_t Left) -> std::optional<std::size_t> {
+        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(Left, kLargestRead));
         DWORD got = 0;
-        if (!CurrentWin32Calls().ReadAt(Handle_, Offset + done, Buffer + done, want, &got)) {
-            const DWORD error = ::GetLastError();
-            if (error == ERROR_HANDLE_EOF) break;
-            throw Win32FileError(MessageId::CouldNotRead, Path_, error);
-        }
-        if (got == 0) break;
-        done += got;
-    }
-    return done;
+        if (CurrentWin32Calls().ReadAt(Handle_, Offset + Done, Buffer + Done, want, &got)) return got;
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_HANDLE_EOF) return 0;
+        throw Win32FileError(MessageId::CouldNotRead, Path_, error);
+    });
 }
 
 }  // namespace orvendel

@@ -1,11 +1,14 @@
 #include "platform/windows/windows_staged_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <utility>
 
 #include "core/file_error.h"
+#include "core/partial_transfer.h"
 #include "platform/windows/wide_path.h"
 #include "platform/windows/win32_calls.h"
 #include "platform/windows/win32_error.h"
@@ -91,15 +94,15 @@ WindowsStagedFile::~WindowsStagedFile() { Discard(); }
 
 void WindowsStagedFile::WriteAt(std::uint64_t Offset, const char* Buffer, std::size_t Count) {
     Flushed_ = false;
-    std::size_t done = 0;
-    while (done < Count) {
-        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(Count - done, kLargestWrite));
-        DWORD put = 0;
-        if (!CurrentWin32Calls().WriteAt(Handle_, Offset + done, Buffer + done, want, &put)) {
+    const std::size_t done =
+        TransferWhole(Count, [&](std::size_t Done, std::size_t Left) -> std::optional<std::size_t> {
+            const DWORD want = static_cast<DWORD>(std::min<std::size_t>(Left, kLargestWrite));
+            DWORD put = 0;
+            if (CurrentWin32Calls().WriteAt(Handle_, Offset + Done, Buffer + Done, want, &put)) return put;
             throw Win32FileError(MessageId::CouldNotWrite, Path_, ::GetLastError());
-        }
-        done += put;
-    }
+        });
+    // Nothing written and no reason given: asking again would never end.
+    if (done < Count) throw FileError::FromErrno(MessageId::CouldNotWrite, Path_, EIO);
 }
 
 void WindowsStagedFile::Flush() {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/platform_language.h"
-#include "platform/windows/wide_path.h"
+#include "core/wide_text.h"
 
 namespace orvendel {
 

@@ -13,6 +13,7 @@
 #include "core/input_file.h"
 #include "core/message_text.h"
 #include "tests/support/child_process.h"
+#include "tests/support/seam_in_place.h"
 #include "tests/support/temp_folder.h"
 
 namespace orvendel {
@@ -74,9 +75,7 @@ TEST_F(SecondaryDataInstallTest, CandidatesByContentOrByName) {
 // leads to the known data, which only the file system knows.
 class NamesOnlyFileSystem : public FileSystem {
 public:
-    NamesOnlyFileSystem(std::string Name, std::string Target)
-        : Name_(std::move(Name)), Target_(std::move(Target)), Replaced_(ReplaceFileSystem(this)) {}
-    ~NamesOnlyFileSystem() override { ReplaceFileSystem(Replaced_); }
+    NamesOnlyFileSystem(std::string Name, std::string Target) : Name_(std::move(Name)), Target_(std::move(Target)) {}
 
     std::unique_ptr<ReadableFile> OpenForReading(const std::string& Path) override {
         return PlatformFileSystem().OpenForReading(Path == Name_ ? Target_ : Path);
@@ -94,7 +93,7 @@ public:
 private:
     std::string Name_;
     std::string Target_;
-    FileSystem* Replaced_;
+    SeamInPlace<FileSystem, ReplaceFileSystem> InPlace_{this};
 };
 
 TEST_F(SecondaryDataInstallTest, CandidateByContentThroughThePlatformsFiles) {

@@ -13,7 +13,7 @@
 #include "formats/image_digest.h"
 #include "tests/support/cart_image_builder.h"
 #include "tests/support/expected_output.h"
-#include "tests/support/hooked_file_system.h"
+#include "tests/support/scripted_file_system.h"
 #include "tests/support/temp_folder.h"
 
 // orvendel-cli combine run in this process, so that the files it uses can be
@@ -72,7 +72,7 @@ protected:
     }
 
     TempFolder Dir_{"orvendel-cli-test"};
-    HookedFileSystem System_;
+    ScriptedFileSystem System_;
 };
 
 // Only a file at OUTPUT is something --overwrite could replace; anything else
@@ -105,7 +105,7 @@ TEST_F(ChangingFilesTest, AnOutputPathThatCannotBeWrittenNamesTheRealReason) {
 // written is replaced only with --overwrite.
 TEST_F(ChangingFilesTest, AFileThatTakesTheOutputNameMeanwhileIsReplacedOnlyWithOverwrite) {
     const std::string output = Path("out.bin");
-    System_.BeforeCommit = [](const std::string& Destination) { WriteFile(Destination, "theirs"); };
+    System_.Script.Before("commit", [](const std::string& Destination) { WriteFile(Destination, "theirs"); });
     const std::vector<std::string> sources = Names();
 
     const CliRun kept = Combine(output);
@@ -123,7 +123,7 @@ TEST_F(ChangingFilesTest, AFileThatTakesTheOutputNameMeanwhileIsReplacedOnlyWith
 
 // Whatever stands at OUTPUT afterwards, the figures are those of this run's bytes.
 TEST_F(ChangingFilesTest, TheFiguresReportedAreThoseOfTheBytesWritten) {
-    System_.AfterCommit = [](const std::string& Destination) { WriteFile(Destination, "replaced at once"); };
+    System_.Script.After("commit", [](const std::string& Destination) { WriteFile(Destination, "replaced at once"); });
     ImageDigester digester;
     const std::string combined = Combined();
     digester.Update(combined.data(), combined.size());
@@ -155,13 +155,13 @@ TEST_F(ChangingFilesTest, AnImageReplacedAfterItWasIdentifiedFailsNamingIt) {
         SCOPED_TRACE(c.Label);
         PutImages();
         bool seen = c.OpenedAfter.empty(), changed = false;
-        System_.BeforeOpen = [&](const std::string& Opened) {
+        System_.Script.Before("open", [&](const std::string& Opened) {
             if (Opened == Path(c.OpenedAfter)) seen = true;
             if (seen && !changed && Opened == Path(c.Moment)) {
                 changed = true;
                 fs::rename(Path(c.Replacement), Path(c.Changed));
             }
-        };
+        });
         std::vector<std::string> expectedNames = Names();
         std::erase(expectedNames, c.Replacement);
 
@@ -172,7 +172,7 @@ TEST_F(ChangingFilesTest, AnImageReplacedAfterItWasIdentifiedFailsNamingIt) {
                                "\": it changed while the command ran; run the command again.\n");
         EXPECT_EQ(run.Out, "");
         EXPECT_EQ(Names(), expectedNames) << "output or leftovers";
-        System_.BeforeOpen = nullptr;
+        System_.Script.Before("open", nullptr);
     }
 }
 
@@ -186,18 +186,18 @@ TEST_F(ChangingFilesTest, AWorkingFolderRemovedMeanwhileIsReportedAsGone) {
     };
     struct Case {
         const char* Label;
-        std::function<void(HookedFileSystem&, const std::function<void()>& Remove)> At;
+        std::function<void(ScriptedFileSystem&, const std::function<void()>& Remove)> At;
     };
     const Case cases[] = {
         {"as ROM 2 is opened, before the output is begun",
-         [this](HookedFileSystem& System, const std::function<void()>& Remove) {
-             System.BeforeOpen = [this, Remove](const std::string& Opened) {
+         [this](ScriptedFileSystem& System, const std::function<void()>& Remove) {
+             System.Script.Before("open", [this, Remove](const std::string& Opened) {
                  if (Opened == Path("s3.bin")) Remove();
-             };
+             });
          }},
         {"before the output is put in place",
-         [](HookedFileSystem& System, const std::function<void()>& Remove) {
-             System.BeforeCommit = [Remove](const std::string&) { Remove(); };
+         [](ScriptedFileSystem& System, const std::function<void()>& Remove) {
+             System.Script.Before("commit", [Remove](const std::string&) { Remove(); });
          }},
     };
     for (const Case& c : cases) {
@@ -213,8 +213,8 @@ TEST_F(ChangingFilesTest, AWorkingFolderRemovedMeanwhileIsReportedAsGone) {
         EXPECT_EQ(run.Status, 3);
         EXPECT_EQ(run.Err, "Could not write \"out.bin\": " + std::string(std::strerror(ENOENT)) + ".\n");
         EXPECT_EQ(run.Out, "");
-        System_.BeforeOpen = nullptr;
-        System_.BeforeCommit = nullptr;
+        System_.Script.Before("open", nullptr);
+        System_.Script.Before("commit", nullptr);
     }
 }
 

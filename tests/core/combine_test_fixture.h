@@ -1,7 +1,7 @@
 #pragma once
 
 // What the writer's tests share: images, a sink that records every call,
-// snapshots of a folder, and system calls that log and fail on request.
+// snapshots of a folder, and the failures they script most.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -23,11 +23,11 @@
 
 #include "core/combined_image_writer.h"
 #include "core/message_text.h"
-#include "platform/posix/system_calls.h"
 #include "tests/support/cart_image_builder.h"
 #include "tests/support/child_process.h"
 #include "tests/support/expected_output.h"
 #include "tests/support/plain_image_files.h"
+#include "tests/support/scripted_system_calls.h"
 #include "tests/support/temp_folder.h"
 
 namespace orvendel {
@@ -173,92 +173,12 @@ inline ChildRun RunInChild(const std::function<std::string()>& Prepare, const st
     return {{}, {static_cast<CombineOutcome>(report.Text[0] - '0'), Message::Plain(report.Text.substr(1))}};
 }
 
-// The real calls, logged into the sink's calls and broken on request, for
-// the output file ("file"), its folder ("folder") and the inputs ("input").
-class FaultySystemCalls : public SystemCalls {
-public:
-    explicit FaultySystemCalls(std::vector<std::string>& Log) : Log_(Log) { ReplaceSystemCalls(this); }
-    ~FaultySystemCalls() override { ReplaceSystemCalls(nullptr); }
-
-    std::vector<std::string> FailCalls;                   // as logged, e.g. "fsync file"
-    std::map<std::string, int> FailWith;                  // calls that fail with the errno given
-    std::map<std::string, std::function<void()>> Before;  // runs just before the call
-    std::size_t MaxReadCount = 0;                         // each input read returns at most this; 0: no limit
-    std::optional<std::uint64_t> InputEndsAt;             // inputs read as if they ended here
-    std::optional<std::size_t> MaxWriteCount;             // each output write puts at most this
-
-    int Open(const char* Path, int Flags, mode_t Mode) override {
-        const bool tmpfile = (Flags & O_TMPFILE) == O_TMPFILE;
-        const std::string kind = tmpfile ? "file" : (Flags & O_DIRECTORY) ? "folder" : "input";
-        if (Fail("open " + kind)) return -1;
-        const int fd = SystemCalls::Open(Path, Flags, Mode);
-        if (fd >= 0) Kinds_[fd] = kind;
-        return fd;
-    }
-    int MakeTemporary(char* Template, int Flags) override {
-        if (Fail("mkostemp")) return -1;
-        const int fd = SystemCalls::MakeTemporary(Template, Flags);
-        if (fd >= 0) Kinds_[fd] = "file";
-        return fd;
-    }
-    ssize_t Pread(int Fd, void* Buffer, std::size_t Count, off_t Offset) override {
-        if (Fail("read")) return -1;
-        if (MaxReadCount != 0) Count = std::min(Count, MaxReadCount);
-        if (InputEndsAt) {
-            const auto end = static_cast<off_t>(*InputEndsAt);
-            Count = Offset >= end ? 0 : std::min<std::size_t>(Count, static_cast<std::size_t>(end - Offset));
-        }
-        return SystemCalls::Pread(Fd, Buffer, Count, Offset);
-    }
-    ssize_t Pwrite(int Fd, const void* Buffer, std::size_t Count, off_t Offset) override {
-        if (Fail("write " + Kinds_[Fd])) return -1;
-        if (MaxWriteCount && Kinds_[Fd] == "file") Count = std::min(Count, *MaxWriteCount);
-        const ssize_t put = SystemCalls::Pwrite(Fd, Buffer, Count, Offset);
-        if (put > 0) Log_.push_back("wrote " + std::to_string(Offset) + "+" + std::to_string(put));
-        return put;
-    }
-    int Fchmod(int Fd, mode_t Mode) override {
-        return Fail("chmod " + Kinds_[Fd]) ? -1 : SystemCalls::Fchmod(Fd, Mode);
-    }
-    int Fsync(int Fd) override { return Fail("fsync " + Kinds_[Fd]) ? -1 : SystemCalls::Fsync(Fd); }
-    int Close(int Fd) override {
-        const std::string kind = Kinds_[Fd];
-        Kinds_.erase(Fd);
-        // The descriptor is gone even when close reports an error.
-        const int result = SystemCalls::Close(Fd);
-        return Fail("close " + kind) ? -1 : result;
-    }
-    int Link(int Fd, const char* NewPath) override {
-        return Fail("link " + fs::path(NewPath).filename().string().substr(0, 10)) ? -1
-                                                                                   : SystemCalls::Link(Fd, NewPath);
-    }
-    int LinkPath(const char* From, const char* To) override {
-        return Fail("link-path") ? -1 : SystemCalls::LinkPath(From, To);
-    }
-    int Rename(const char* From, const char* To) override {
-        return Fail("rename") ? -1 : SystemCalls::Rename(From, To);
-    }
-    int RenameNoReplace(const char* From, const char* To) override {
-        return Fail("rename-noreplace") ? -1 : SystemCalls::RenameNoReplace(From, To);
-    }
-
-private:
-    // Logs Call and tells whether it is to fail.
-    bool Fail(const std::string& Call) {
-        if (const auto hook = Before.find(Call); hook != Before.end()) hook->second();
-        Log_.push_back(Call);
-        if (const auto failing = FailWith.find(Call); failing != FailWith.end()) {
-            errno = failing->second;
-            return true;
-        }
-        if (std::find(FailCalls.begin(), FailCalls.end(), Call) == FailCalls.end()) return false;
-        errno = Call == "open file" ? EOPNOTSUPP : EIO;
-        return true;
-    }
-
-    std::vector<std::string>& Log_;
-    std::map<int, std::string> Kinds_;
-};
+// The failures the writer's tests script most: "open file" refused as by a
+// file system without unnamed files (so that the named one is used), any
+// other call with an input/output error.
+inline void FailCalls(CallScript& Script, const std::vector<std::string>& Calls) {
+    for (const std::string& call : Calls) Script.Fail(call, call == "open file" ? EOPNOTSUPP : EIO);
+}
 
 inline std::vector<std::string> Without(std::vector<std::string> Calls, const std::string& Prefix) {
     std::erase_if(Calls, [&](const std::string& call) { return call.starts_with(Prefix); });

@@ -498,8 +498,8 @@ TEST_F(CombineImagesTest, ProgressNeverRunsAheadOfTheFile) {
     const fs::path rom1Path = Put("rom1.bin", rom1);
     const fs::path rom2 = Put("rom2.bin", Rom2_);
     RecordingSink sink;
-    FaultySystemCalls system(sink.Calls);
-    system.MaxReadCount = 3000;
+    ScriptedSystemCalls system(&sink.Calls);
+    system.Script.Limit("read input", 3000);
     const CombineResult result = Combine(rom1Path, rom2, Dir_.Path() / "out.bin", sink, CartKindId::Sonic3);
     ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
 
@@ -528,8 +528,8 @@ TEST_F(CombineImagesTest, ShortReadsAreReadOnAndAnEarlyEndFails) {
     const fs::path output = Put("combined.bin", FillerBytes(3000, 93));
     {
         RecordingSink sink;
-        FaultySystemCalls system(sink.Calls);
-        system.MaxReadCount = 7;
+        ScriptedSystemCalls system(&sink.Calls);
+        system.Script.Limit("read input", 7);
         const CombineResult result = Combine(rom1, rom2, Dir_.Path() / "short.bin", sink, CartKindId::Sonic3);
         ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
         EXPECT_TRUE(ReadFile(Dir_.Path() / "short.bin") == Combined(Rom1_, Rom2_));
@@ -539,7 +539,7 @@ TEST_F(CombineImagesTest, ShortReadsAreReadOnAndAnEarlyEndFails) {
     for (const std::uint64_t end : {std::uint64_t{0}, std::uint64_t{1000}, std::uint64_t{kRom1Length - 1}}) {
         SCOPED_TRACE("inputs end at " + std::to_string(end));
         RecordingSink sink;
-        FaultySystemCalls system(sink.Calls);
+        ScriptedSystemCalls system(&sink.Calls);
         system.InputEndsAt = end;
         const CombineResult result = Combine(rom1, rom2, output, sink, CartKindId::Sonic3);
         EXPECT_EQ(result.Outcome, CombineOutcome::Failed);

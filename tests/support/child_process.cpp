@@ -7,6 +7,9 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <optional>
+
+#include "core/partial_transfer.h"
 
 namespace orvendel {
 
@@ -15,13 +18,11 @@ namespace {
 constexpr uid_t kNobody = 65534;
 
 bool WriteAll(int Fd, const std::string& Text) {
-    std::size_t done = 0;
-    while (done < Text.size()) {
-        const ssize_t put = ::write(Fd, Text.data() + done, Text.size() - done);
-        if (put <= 0) return false;
-        done += static_cast<std::size_t>(put);
-    }
-    return true;
+    const std::size_t done = TransferWhole(Text.size(), [&](std::size_t Done, std::size_t Left) {
+        const ssize_t put = ::write(Fd, Text.data() + Done, Left);
+        return std::optional<std::size_t>(put > 0 ? static_cast<std::size_t>(put) : 0);
+    });
+    return done == Text.size();
 }
 
 std::string ReadAll(int Fd) {

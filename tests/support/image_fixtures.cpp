@@ -12,7 +12,7 @@
 #include "tests/support/temp_folder.h"
 
 #ifdef _WIN32
-#include "platform/windows/wide_path.h"
+#include "core/wide_text.h"
 #else
 #include <locale.h>
 #endif

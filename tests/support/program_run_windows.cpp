@@ -5,7 +5,7 @@
 #include <cwctype>
 #include <filesystem>
 
-#include "platform/windows/wide_path.h"
+#include "core/wide_text.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
 

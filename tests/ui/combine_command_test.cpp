@@ -17,8 +17,8 @@
 #include "tests/support/cart_image_files.h"
 #include "tests/support/expected_output.h"
 #include "tests/support/expected_texts.h"
-#include "tests/support/hooked_file_system.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/scripted_file_system.h"
 #include "tests/support/user_data_folder.h"
 #include "tests/support/window_driver.h"
 #include "ui/local_path.h"
@@ -439,7 +439,7 @@ void CombineCommandTest::closeIsTakenWhileTheWriterWaitsOnAFile() {
     Combining c(CartKindId::Sonic3);
     c.Main.show();
     c.PutOldOutput();
-    HookedFileSystem system;
+    ScriptedFileSystem system;
     QSemaphore closed;
     bool waited = false;
     bool closedWhileWaiting = false;
@@ -455,9 +455,11 @@ void CombineCommandTest::closeIsTakenWhileTheWriterWaitsOnAFile() {
             Qt::QueuedConnection);
         closedWhileWaiting = closed.tryAcquire(1, 3000);
     };
-    (moment == int(WriterWait::BeforeOpen)   ? system.BeforeOpen
-     : moment == int(WriterWait::AfterFlush) ? system.AfterFlush
-                                             : system.AfterCommit) = waitForClose;
+    if (moment == int(WriterWait::BeforeOpen)) {
+        system.Script.Before("open", waitForClose);
+    } else {
+        system.Script.After(moment == int(WriterWait::AfterFlush) ? "flush" : "commit", waitForClose);
+    }
     c.Combine();
 
     QVERIFY(closedWhileWaiting);
@@ -473,8 +475,8 @@ void CombineCommandTest::closeIsTakenWhileTheWriterWaitsOnAFile() {
 // Only a file there when the save dialog asked may be replaced.
 void CombineCommandTest::aFileThatTakesTheOutputNameMeanwhileIsKept() {
     Combining c(CartKindId::Sonic3);
-    HookedFileSystem system;
-    system.BeforeCommit = [](const std::string& Path) { WriteFile(Path, "theirs"); };
+    ScriptedFileSystem system;
+    system.Script.Before("commit", [](const std::string& Path) { WriteFile(Path, "theirs"); });
     c.Combine();
 
     QCOMPARE(c.Titles(), QStringList({"Error"}));

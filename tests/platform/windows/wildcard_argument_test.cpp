@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/windows/wide_path.h"
+#include "core/wide_text.h"
 #include "platform/windows/wildcard_argument.h"
 #include "tests/support/temp_folder.h"
 

@@ -10,12 +10,12 @@
 
 #include "core/combined_image_writer.h"
 #include "core/message_text.h"
+#include "core/wide_text.h"
 #include "formats/image_opener.h"
-#include "platform/windows/wide_path.h"
-#include "tests/platform/windows/faulty_win32_calls.h"
 #include "tests/support/cart_image_builder.h"
 #include "tests/support/image_fixtures.h"
 #include "tests/support/plain_image_files.h"
+#include "tests/support/scripted_win32_calls.h"
 #include "tests/support/temp_folder.h"
 
 namespace orvendel {
@@ -66,7 +66,7 @@ protected:
 
 // Windows moves nothing over a file that is open, so the inputs are closed first.
 TEST_F(WindowsCombineTest, OutputReplacesItsOwnInput) {
-    FaultyWin32Calls calls;
+    ScriptedWin32Calls calls;
     calls.RefuseMoveOntoOpenFile = true;
     const CombineResult result = Combine(Rom1Path);
     EXPECT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
@@ -138,8 +138,8 @@ TEST_F(WindowsCombineTest, KillingTheProgramLeavesNothingBehind) {
 TEST_F(WindowsCombineTest, FailingFlushKeepsTheOldOutput) {
     const fs::path output = Folder / "out.bin";
     WriteFile(output, "bytes the user had before");
-    FaultyWin32Calls calls;
-    calls.FlushError = ERROR_DISK_FULL;
+    ScriptedWin32Calls calls;
+    calls.Script.Fail("flush", ERROR_DISK_FULL);
     const CombineResult result = Combine(output);
     EXPECT_EQ(result.Outcome, CombineOutcome::Failed);
     EXPECT_EQ(MessageText(result.Message), "Could not write \"" + Utf8(output) + "\": No space left on device.");

@@ -16,9 +16,10 @@
 
 #include "core/file_error.h"
 #include "core/file_system.h"
+#include "core/wide_text.h"
 #include "platform/windows/wide_path.h"
 #include "platform/windows/windows_file_system.h"
-#include "tests/platform/windows/faulty_win32_calls.h"
+#include "tests/support/scripted_win32_calls.h"
 #include "tests/support/temp_folder.h"
 
 namespace orvendel {
@@ -149,15 +150,17 @@ TEST_F(WindowsFileSystemTest, GivesUpOnAFileHeldOpen) {
 TEST_F(WindowsFileSystemTest, RetriesOnlyWhileTheFileIsHeld) {
     WriteFile(Target, "old bytes");
     {
-        FaultyWin32Calls calls;
-        calls.MoveErrors = {ERROR_SHARING_VIOLATION, ERROR_LOCK_VIOLATION, ERROR_ACCESS_DENIED};
+        ScriptedWin32Calls calls;
+        for (const DWORD error : {ERROR_SHARING_VIOLATION, ERROR_LOCK_VIOLATION, ERROR_ACCESS_DENIED}) {
+            calls.Script.Fail("move", static_cast<int>(error), 1);
+        }
         Stage()->Commit(ReplacePolicy::ReplaceExisting);
-        EXPECT_EQ(calls.Pauses, 3);
+        EXPECT_EQ(calls.Script.Count("sleep"), 3u);
     }
     ExpectOnlyTarget("new bytes");
     {
-        FaultyWin32Calls calls;
-        calls.MoveErrors = {ERROR_DISK_FULL};
+        ScriptedWin32Calls calls;
+        calls.Script.Fail("move", ERROR_DISK_FULL, 1);
         auto staged = Stage();
         try {
             staged->Commit(ReplacePolicy::ReplaceExisting);
@@ -165,7 +168,7 @@ TEST_F(WindowsFileSystemTest, RetriesOnlyWhileTheFileIsHeld) {
         } catch (const FileError& error) {
             EXPECT_EQ(std::string(error.what()), "Could not write " + Quoted() + ": No space left on device.");
         }
-        EXPECT_EQ(calls.Pauses, 0);
+        EXPECT_EQ(calls.Script.Count("sleep"), 0u);
     }
     ExpectOnlyTarget("new bytes");
 }
@@ -190,8 +193,8 @@ TEST_F(WindowsFileSystemTest, AFileHeldOpenIsReportedAsInUse) {
         if (c.Held) {
             ASSERT_TRUE(holder.emplace(Target).Holding());
         }
-        FaultyWin32Calls calls;
-        calls.MoveErrors.assign(100, c.Error);  // more than the commit tries
+        ScriptedWin32Calls calls;
+        calls.Script.Fail("move", static_cast<int>(c.Error));
         auto staged = Stage();
         try {
             staged->Commit(ReplacePolicy::ReplaceExisting);
@@ -210,8 +213,8 @@ TEST_F(WindowsFileSystemTest, AFileHeldOpenIsReportedAsInUse) {
 TEST_F(WindowsFileSystemTest, TheRemovalMarkGoesOnlyForTheMove) {
     WriteFile(Target, "old bytes");
     {
-        FaultyWin32Calls calls;
-        calls.MarkError = ERROR_INVALID_FUNCTION;
+        ScriptedWin32Calls calls;
+        calls.Script.Fail("mark", ERROR_INVALID_FUNCTION);
         Stage().reset();
         ExpectOnlyTarget("old bytes");
         Stage()->Commit(ReplacePolicy::ReplaceExisting);
@@ -219,8 +222,8 @@ TEST_F(WindowsFileSystemTest, TheRemovalMarkGoesOnlyForTheMove) {
     }
     WriteFile(Target, "old bytes");
     {
-        FaultyWin32Calls calls;
-        calls.UnmarkError = ERROR_INVALID_FUNCTION;
+        ScriptedWin32Calls calls;
+        calls.Script.Fail("unmark", ERROR_INVALID_FUNCTION);
         auto staged = Stage();
         try {
             staged->Commit(ReplacePolicy::ReplaceExisting);
@@ -234,8 +237,8 @@ TEST_F(WindowsFileSystemTest, TheRemovalMarkGoesOnlyForTheMove) {
 
 TEST_F(WindowsFileSystemTest, FailingFlushKeepsTheOldFile) {
     WriteFile(Target, "old bytes");
-    FaultyWin32Calls calls;
-    calls.FlushError = ERROR_DISK_FULL;
+    ScriptedWin32Calls calls;
+    calls.Script.Fail("flush", ERROR_DISK_FULL);
     auto staged = Stage();
     try {
         staged->Commit(ReplacePolicy::ReplaceExisting);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/secondary_data_install.h"
-#include "platform/windows/wide_path.h"
+#include "core/wide_text.h"
 #include "platform/windows/windows_program_folders.h"
 #include "tests/support/temp_folder.h"
 

@@ -294,7 +294,7 @@ TEST_F(CombineImagesTest, CommitsInTheOrderThatSurvivesACrash) {
         RecordingSink sink;
         sink.SecondaryPath = secondary;
         {
-            FaultySystemCalls system(sink.Calls);
+            ScriptedSystemCalls system(&sink.Calls);
             const CombineResult result = Combine(rom1, rom2, output, sink, CartKindId::Sonic2, {c.Policy, {}, {}});
             ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
         }
@@ -305,7 +305,7 @@ TEST_F(CombineImagesTest, CommitsInTheOrderThatSurvivesACrash) {
         for (std::size_t i = static_cast<std::size_t>(LastIndexOf(sink.Calls, "wrote ") + 1); i < sink.Calls.size();
              ++i) {
             const std::string& call = sink.Calls[i];
-            if (!call.starts_with("progress:") && call != "pump" && call != "read") commit.push_back(call);
+            if (!call.starts_with("progress:") && call != "pump" && call != "read input") commit.push_back(call);
         }
         EXPECT_EQ(Without(commit, "close input"), c.Commit);
         fs::remove(output);
@@ -352,11 +352,11 @@ TEST_F(CombineImagesTest, WithoutLeaveToReplaceTheCommitKeepsAFileThatTookTheNam
             if (name == Name::TakenFromTheStart) WriteFile(output, "theirs");
 
             RecordingSink sink;
-            FaultySystemCalls system(sink.Calls);
-            system.FailCalls = way.FailCalls;
-            system.FailWith = way.FailWith;
+            ScriptedSystemCalls system(&sink.Calls);
+            for (const auto& [call, error] : way.FailWith) system.Script.Fail(call, error);
+            FailCalls(system.Script, way.FailCalls);
             if (name == Name::TakenJustBeforeTheCommit)
-                system.Before["fsync file"] = [&] { WriteFile(output, "theirs"); };
+                system.Script.Before("fsync file", [&](const std::string&) { WriteFile(output, "theirs"); });
             const CombineResult result =
                 Combine(rom1, rom2, output, sink, CartKindId::Sonic3, {ReplacePolicy::KeepExisting, {}, {}});
 
@@ -391,10 +391,10 @@ TEST_F(CombineImagesTest, WithoutLeaveToReplaceAFailingCommitLeavesNothing) {
             const fs::path output = folder / "combined.bin";
 
             RecordingSink sink;
-            FaultySystemCalls system(sink.Calls);
-            system.FailCalls = way.FailCalls;
-            system.FailCalls.push_back(broken);
-            system.FailWith = way.FailWith;
+            ScriptedSystemCalls system(&sink.Calls);
+            for (const auto& [call, error] : way.FailWith) system.Script.Fail(call, error);
+            FailCalls(system.Script, way.FailCalls);
+            FailCalls(system.Script, {broken});
             const CombineResult result =
                 Combine(rom1, rom2, output, sink, CartKindId::Sonic3, {ReplacePolicy::KeepExisting, {}, {}});
 
@@ -415,7 +415,7 @@ TEST_F(CombineImagesTest, AFailingSystemCallLeavesEverythingAsItWas) {
         {"link .orvendel-"},
         {"close file"},
         {"rename"},
-        {"read"},
+        {"read input"},
         {"open file", "write file"},
         {"open file", "fsync file"},
         {"open file", "close file"},
@@ -429,12 +429,12 @@ TEST_F(CombineImagesTest, AFailingSystemCallLeavesEverythingAsItWas) {
         const std::string& broken = failCalls.back();
         SCOPED_TRACE(failCalls.size() > 1 ? broken + " of a named file" : broken);
         RecordingSink sink;
-        FaultySystemCalls system(sink.Calls);
-        system.FailCalls = failCalls;
+        ScriptedSystemCalls system(&sink.Calls);
+        FailCalls(system.Script, failCalls);
         const CombineResult result = Combine(rom1, rom2, output, sink, CartKindId::Sonic3);
         ASSERT_TRUE(sink.Has(broken)) << "never called";
         EXPECT_EQ(result.Outcome, CombineOutcome::Failed);
-        const bool read = broken == "read";
+        const bool read = broken == "read input";
         EXPECT_EQ(MessageText(result.Message), "Could not " + std::string(read ? "read" : "write") + " \"" +
                                                    (read ? rom1 : output).string() + "\": " + std::strerror(EIO) + ".");
         EXPECT_EQ(Snapshot(Dir_.Path()), before);
@@ -471,9 +471,9 @@ TEST_F(CombineImagesTest, AVolumeThatRefusesModeChangesStillGetsTheOutput) {
             RecordingSink sink;
             CombineResult result{CombineOutcome::Failed};
             {
-                FaultySystemCalls system(sink.Calls);
-                system.FailCalls = {"open file"};
-                system.FailWith = {{"chmod file", c.Errno}};
+                ScriptedSystemCalls system(&sink.Calls);
+                FailCalls(system.Script, {"open file"});
+                system.Script.Fail("chmod file", c.Errno);
                 result = Combine(rom1, rom2, output, sink, CartKindId::Sonic3);
             }
             ASSERT_TRUE(sink.Has("mkostemp") && sink.Has("chmod file")) << "never called";
@@ -527,8 +527,8 @@ TEST_F(CombineImagesTest, WithoutUnnamedFilesAHiddenNameNamesItsProcess) {
         } sink;
         sink.Folder = Dir_.Path();
         sink.Stop = !complete;
-        FaultySystemCalls system(sink.Calls);
-        system.FailCalls = {"open file"};
+        ScriptedSystemCalls system(&sink.Calls);
+        FailCalls(system.Script, {"open file"});
         try {
             const CombineResult result = Combine(rom1, rom2, output, sink, CartKindId::Sonic3);
             ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
@@ -568,9 +568,9 @@ TEST_F(CombineImagesTest, ShortWritesAreWrittenOnAndAWriteThatStopsFails) {
         RecordingSink sink;
         CombineResult result{CombineOutcome::Failed};
         {
-            FaultySystemCalls system(sink.Calls);
-            system.FailCalls = c.FailCalls;
-            system.MaxWriteCount = c.MaxWrite;
+            ScriptedSystemCalls system(&sink.Calls);
+            FailCalls(system.Script, c.FailCalls);
+            system.Script.Limit("write file", c.MaxWrite);
             result = Combine(rom1, rom2, output, sink, CartKindId::Sonic3);
         }
         if (c.MaxWrite > 0) {
@@ -630,8 +630,8 @@ TEST_F(CombineImagesTest, LeftoversOfEndedCombinationsAreRemovedAndNothingElse) 
         RecordingSink sink;
         CombineResult result{CombineOutcome::Failed};
         {
-            FaultySystemCalls system(sink.Calls);
-            if (!unnamed) system.FailCalls = {"open file"};
+            ScriptedSystemCalls system(&sink.Calls);
+            if (!unnamed) FailCalls(system.Script, {"open file"});
             result = Combine(rom1, rom2, folder / "combined.bin", sink, CartKindId::Sonic3);
         }
         ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
@@ -666,9 +666,9 @@ TEST_F(CombineImagesTest, WhatAKilledCombinationLeftIsRemovedByTheNext) {
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             RecordingSink sink;
-            FaultySystemCalls system(sink.Calls);
-            system.FailCalls = c.FailCalls;
-            system.Before[c.KillBefore] = [] { ::kill(::getpid(), SIGKILL); };
+            ScriptedSystemCalls system(&sink.Calls);
+            FailCalls(system.Script, c.FailCalls);
+            system.Script.Before(c.KillBefore, [](const std::string&) { ::kill(::getpid(), SIGKILL); });
             Combine(rom1, rom2, output, sink, CartKindId::Sonic3);
             ::_exit(3);
         }

@@ -1,10 +1,12 @@
-#include "platform/posix/atomic_output_file.h"
+#include "platform/posix/posix_staged_file.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <optional>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "core/file_error.h"
+#include "core/partial_transfer.h"
 #include "platform/posix/leftover_staged_files.h"
 #include "platform/posix/staged_file_owner.h"
 #include "platform/posix/system_calls.h"
@@ -34,7 +37,9 @@ std::string UserName(uid_t User) {
     std::vector<char> space(16384);
     struct passwd entry {};
     struct passwd* found = nullptr;
-    if (::getpwuid_r(User, &entry, space.data(), space.size(), &found) == 0 && found != nullptr) return entry.pw_name;
+    if (CurrentSystemCalls().UserEntry(User, &entry, space.data(), space.size(), &found) == 0 && found != nullptr) {
+        return entry.pw_name;
+    }
     return std::to_string(User);
 }
 
@@ -44,15 +49,30 @@ std::string UserName(uid_t User) {
 // user may write.
 void CheckLinkMayBeFollowed(const std::string& Path, const fs::path& Link, const struct stat& LinkInfo) {
     const fs::path folderPath = Link.has_parent_path() ? Link.parent_path() : fs::path(".");
+    SystemCalls& system = CurrentSystemCalls();
     struct stat folder {};
-    if (::stat(folderPath.c_str(), &folder) != 0) return;  // nothing can be written there anyway
+    if (system.Stat(folderPath.c_str(), &folder) != 0) return;  // nothing can be written there anyway
     const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
-    if (!shared || LinkInfo.st_uid == ::geteuid() || LinkInfo.st_uid == folder.st_uid) return;
+    if (!shared || LinkInfo.st_uid == system.EffectiveUser() || LinkInfo.st_uid == folder.st_uid) return;
     const std::string owner = UserName(LinkInfo.st_uid);
     Message reason = Link == fs::path(Path)
                          ? Message(MessageId::LinkOfAnotherUser).Text(owner)
                          : Message(MessageId::LinkOfAnotherUserOnTheWay).File(Link.string()).Text(owner);
     throw FileError(MessageId::CouldNotWrite, Path, std::move(reason));
+}
+
+// What the link at Link holds; Size is its length as lstat gave it, which
+// may be 0 where the file system does not tell.
+fs::path LinkContent(const std::string& Path, const fs::path& Link, std::size_t Size) {
+    std::vector<char> space(std::max<std::size_t>(Size, PATH_MAX) + 1);
+    for (;;) {
+        const ssize_t length = CurrentSystemCalls().ReadLink(Link.c_str(), space.data(), space.size());
+        if (length < 0) throw FileError::FromErrno(MessageId::CouldNotWrite, Path, errno);
+        // A link that filled the space may have been cut short.
+        if (static_cast<std::size_t>(length) < space.size())
+            return std::string(space.data(), static_cast<std::size_t>(length));
+        space.resize(space.size() * 2);
+    }
 }
 
 // Writing through a link replaces the file it points at and keeps the link,
@@ -61,11 +81,9 @@ std::string ResolveTarget(const std::string& Path) {
     fs::path current = Path;
     for (int hops = 0; hops <= kMaxLinks; ++hops) {
         struct stat info {};
-        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current.string();
+        if (CurrentSystemCalls().Lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current.string();
         CheckLinkMayBeFollowed(Path, current, info);
-        std::error_code ec;
-        const fs::path next = fs::read_symlink(current, ec);
-        if (ec) throw FileError::FromErrno(MessageId::CouldNotWrite, Path, ec.value());
+        const fs::path next = LinkContent(Path, current, static_cast<std::size_t>(info.st_size));
         current = next.is_absolute() ? next : current.parent_path() / next;
     }
     throw FileError::FromErrno(MessageId::CouldNotWrite, Path, ELOOP);
@@ -77,29 +95,31 @@ std::string FolderOf(const std::string& Target) {
 }
 
 mode_t DefaultFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
+    SystemCalls& system = CurrentSystemCalls();
+    const mode_t mask = system.Umask(0);
+    system.Umask(mask);
     return 0666 & ~mask;
 }
 
 // The mode the finished file gets: that of the file it replaces, else the
 // mode a newly created file would get.
 mode_t CheckDestination(const std::string& Path, const std::string& Target) {
+    SystemCalls& system = CurrentSystemCalls();
     struct stat info {};
-    if (::stat(Target.c_str(), &info) != 0) {
+    if (system.Stat(Target.c_str(), &info) != 0) {
         if (errno == ENOENT) return DefaultFileMode();
         throw FileError::FromErrno(MessageId::CouldNotWrite, Path, errno);
     }
     if (!S_ISREG(info.st_mode)) {
         throw FileError(MessageId::CouldNotWrite, Path, Message(MessageId::NotRegularFileLeftAsItIs));
     }
-    if (::access(Target.c_str(), W_OK) != 0) throw FileError::FromErrno(MessageId::CouldNotWrite, Path, errno);
+    if (system.Access(Target.c_str(), W_OK) != 0) throw FileError::FromErrno(MessageId::CouldNotWrite, Path, errno);
     return info.st_mode & 07777;
 }
 
 void CheckLinkTargetFolder(const std::string& Path, const std::string& Target, const std::string& Folder) {
     struct stat info {};
-    if (Target != Path && ::stat(Folder.c_str(), &info) != 0 && errno == ENOENT) {
+    if (Target != Path && CurrentSystemCalls().Stat(Folder.c_str(), &info) != 0 && errno == ENOENT) {
         throw FileError(MessageId::CouldNotWrite, Path, Message(MessageId::LinkTargetFolderMissing).File(Folder));
     }
 }
@@ -120,7 +140,7 @@ std::string TemporaryPath(const std::string& Folder, bool Pattern) {
 // holding no name anywhere.
 bool FolderRemoved(const std::string& Folder) {
     struct stat info {};
-    return ::stat(Folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_nlink == 0;
+    return CurrentSystemCalls().Stat(Folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_nlink == 0;
 }
 
 void SyncFolder(const std::string& Folder) {
@@ -134,7 +154,7 @@ void SyncFolder(const std::string& Folder) {
 
 }  // namespace
 
-AtomicOutputFile::AtomicOutputFile(const std::string& Path)
+PosixStagedFile::PosixStagedFile(const std::string& Path)
     : Path_(Path), Target_(ResolveTarget(Path)), Folder_(FolderOf(Target_)) {
     CheckLinkTargetFolder(Path_, Target_, Folder_);
     const mode_t mode = CheckDestination(Path_, Target_);
@@ -143,9 +163,9 @@ AtomicOutputFile::AtomicOutputFile(const std::string& Path)
     SetMode(mode);
 }
 
-AtomicOutputFile::~AtomicOutputFile() { Discard(); }
+PosixStagedFile::~PosixStagedFile() { Discard(); }
 
-void AtomicOutputFile::OpenTemporary(unsigned Mode) {
+void PosixStagedFile::OpenTemporary(unsigned Mode) {
     SystemCalls& system = CurrentSystemCalls();
     Fd_ = system.Open(Folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, Mode);
     if (Fd_ >= 0) return;
@@ -166,28 +186,26 @@ void AtomicOutputFile::OpenTemporary(unsigned Mode) {
 // Volumes without modes (FAT, exFAT) refuse the change to all but the user
 // they are mounted for, or refuse it outright. As cp does for a file it
 // creates, the file is kept as made: it lets others do no more than Mode.
-void AtomicOutputFile::SetMode(unsigned Mode) {
+void PosixStagedFile::SetMode(unsigned Mode) {
     if (CurrentSystemCalls().Fchmod(Fd_, Mode) == 0) return;
     if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP) DiscardAndThrow(errno);
 }
 
-void AtomicOutputFile::WriteAt(std::uint64_t Offset, const char* Buffer, std::size_t Count) {
+void PosixStagedFile::WriteAt(std::uint64_t Offset, const char* Buffer, std::size_t Count) {
     Flushed_ = false;
-    std::size_t done = 0;
-    while (done < Count) {
-        const ssize_t put =
-            CurrentSystemCalls().Pwrite(Fd_, Buffer + done, Count - done, static_cast<off_t>(Offset + done));
-        if (put < 0) {
-            if (errno == EINTR) continue;
+    const std::size_t done =
+        TransferWhole(Count, [&](std::size_t Done, std::size_t Left) -> std::optional<std::size_t> {
+            const ssize_t put =
+                CurrentSystemCalls().Pwrite(Fd_, Buffer + Done, Left, static_cast<off_t>(Offset + Done));
+            if (put >= 0) return static_cast<std::size_t>(put);
+            if (errno == EINTR) return std::nullopt;
             throw FileError::FromErrno(MessageId::CouldNotWrite, Path_, errno);
-        }
-        // Nothing written and no reason given: asking again would never end.
-        if (put == 0) throw FileError::FromErrno(MessageId::CouldNotWrite, Path_, EIO);
-        done += static_cast<std::size_t>(put);
-    }
+        });
+    // Nothing written and no reason given: asking again would never end.
+    if (done < Count) throw FileError::FromErrno(MessageId::CouldNotWrite, Path_, EIO);
 }
 
-void AtomicOutputFile::NameTemporary() {
+void PosixStagedFile::NameTemporary() {
     for (int attempt = 0; TempPath_.empty(); ++attempt) {
         const std::string name = TemporaryPath(Folder_, false);
         if (CurrentSystemCalls().Link(Fd_, name.c_str()) == 0) {
@@ -198,12 +216,12 @@ void AtomicOutputFile::NameTemporary() {
     }
 }
 
-void AtomicOutputFile::Flush() {
+void PosixStagedFile::Flush() {
     if (CurrentSystemCalls().Fsync(Fd_) != 0) DiscardAndThrow(errno);
     Flushed_ = true;
 }
 
-void AtomicOutputFile::Commit(ReplacePolicy Policy) {
+void PosixStagedFile::Commit(ReplacePolicy Policy) {
     if (!Flushed_) Flush();
     if (TempPath_.empty() && Policy == ReplacePolicy::KeepExisting) {
         LinkUnnamedIntoPlace();
@@ -216,7 +234,7 @@ void AtomicOutputFile::Commit(ReplacePolicy Policy) {
 }
 
 // Naming the unnamed file is itself the check: the link fails when the name is taken.
-void AtomicOutputFile::LinkUnnamedIntoPlace() {
+void PosixStagedFile::LinkUnnamedIntoPlace() {
     if (CurrentSystemCalls().Link(Fd_, Target_.c_str()) != 0) {
         if (errno == EEXIST) DiscardAndRefuse();
         DiscardAndThrow(errno);
@@ -227,7 +245,7 @@ void AtomicOutputFile::LinkUnnamedIntoPlace() {
     TempPath_.clear();
 }
 
-void AtomicOutputFile::RenameIntoPlace(ReplacePolicy Policy) {
+void PosixStagedFile::RenameIntoPlace(ReplacePolicy Policy) {
     if (Policy == ReplacePolicy::ReplaceExisting) {
         if (CurrentSystemCalls().Rename(TempPath_.c_str(), Target_.c_str()) != 0) DiscardAndThrow(errno);
     } else {
@@ -239,7 +257,7 @@ void AtomicOutputFile::RenameIntoPlace(ReplacePolicy Policy) {
 // Each way fails when the name is taken, down to the last, which only looks
 // just before it renames: file systems that can neither rename without
 // replacing nor give a file a second name leave no better way.
-void AtomicOutputFile::RenameWithoutReplacing() {
+void PosixStagedFile::RenameWithoutReplacing() {
     SystemCalls& system = CurrentSystemCalls();
     if (system.RenameNoReplace(TempPath_.c_str(), Target_.c_str()) == 0) return;
     if (errno == EEXIST) DiscardAndRefuse();
@@ -254,26 +272,26 @@ void AtomicOutputFile::RenameWithoutReplacing() {
     if (errno != EPERM) DiscardAndThrow(errno);
 
     struct stat info {};
-    if (::lstat(Target_.c_str(), &info) == 0) DiscardAndRefuse();
+    if (system.Lstat(Target_.c_str(), &info) == 0) DiscardAndRefuse();
     if (errno != ENOENT) DiscardAndThrow(errno);
     if (system.Rename(TempPath_.c_str(), Target_.c_str()) != 0) DiscardAndThrow(errno);
 }
 
-void AtomicOutputFile::CloseFile() {
+void PosixStagedFile::CloseFile() {
     if (CurrentSystemCalls().Close(std::exchange(Fd_, -1)) != 0) DiscardAndThrow(errno);
 }
 
-void AtomicOutputFile::DiscardAndThrow(int Errno) {
+void PosixStagedFile::DiscardAndThrow(int Errno) {
     Discard();
     throw FileError::FromErrno(MessageId::CouldNotWrite, Path_, Errno);
 }
 
-void AtomicOutputFile::DiscardAndRefuse() {
+void PosixStagedFile::DiscardAndRefuse() {
     Discard();
     throw OutputExistsError(Path_);
 }
 
-void AtomicOutputFile::Discard() noexcept {
+void PosixStagedFile::Discard() noexcept {
     SystemCalls& system = CurrentSystemCalls();
     if (Fd_ >= 0) {
         system.Close(Fd_);

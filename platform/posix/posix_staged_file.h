@@ -15,15 +15,15 @@ namespace orvendel {
 // the moment before it replaces the destination, it has a hidden name that
 // tells which process made it. Destroying an uncommitted file removes it, and
 // the next output into the folder removes those whose process was killed.
-class AtomicOutputFile : public StagedFile {
+class PosixStagedFile : public StagedFile {
 public:
     // Refuses a destination that exists but is not a writable regular file.
     // A symbolic link is followed, also to a target that does not exist yet.
     // Throws FileError naming Path.
-    explicit AtomicOutputFile(const std::string& Path);
-    AtomicOutputFile(const AtomicOutputFile&) = delete;
-    AtomicOutputFile& operator=(const AtomicOutputFile&) = delete;
-    ~AtomicOutputFile() override;
+    explicit PosixStagedFile(const std::string& Path);
+    PosixStagedFile(const PosixStagedFile&) = delete;
+    PosixStagedFile& operator=(const PosixStagedFile&) = delete;
+    ~PosixStagedFile() override;
 
     void WriteAt(std::uint64_t Offset, const char* Buffer, std::size_t Count) override;
     void Flush() override;

@@ -5,23 +5,25 @@
 #include <vector>
 
 #include "platform/windows/win32_calls.h"
+#include "tests/support/call_script.h"
+#include "tests/support/seam_in_place.h"
 
 namespace orvendel {
 
-// Passes every call on to the system's, failing those a test asks to fail,
-// while it is in place.
-class FaultyWin32Calls : public Win32Calls {
+// The calls in place before it, in place while it lives, scripted by Script:
+// "open", "information", "type", "read", "write", "flush", "mark" and
+// "unmark" (the removal mark set and taken away), "close", "move", "delete",
+// "attributes" and "sleep", which never sleeps here. Hooks get the path a
+// call names, if any; a failing call fails with its Win32 error code.
+class ScriptedWin32Calls : public Win32Calls {
 public:
-    FaultyWin32Calls();
-    ~FaultyWin32Calls() override;
+    explicit ScriptedWin32Calls(std::vector<std::string>* Log = nullptr) : Script(Log) {}
+    ScriptedWin32Calls(const ScriptedWin32Calls&) = delete;
+    ScriptedWin32Calls& operator=(const ScriptedWin32Calls&) = delete;
 
-    DWORD FlushError = ERROR_SUCCESS;   // Flush fails with it unless ERROR_SUCCESS
-    DWORD MarkError = ERROR_SUCCESS;    // marking a file for removal fails with it
-    DWORD UnmarkError = ERROR_SUCCESS;  // taking the mark away fails with it
-    std::vector<DWORD> MoveErrors;      // the first moves fail with these, in order
+    CallScript Script;
     // Refuse a move onto a file this process holds open, as Windows may.
     bool RefuseMoveOntoOpenFile = false;
-    int Pauses = 0;  // Sleep only counts
 
     HANDLE Open(const std::wstring& Path, DWORD Access, DWORD Share, DWORD Disposition, DWORD Flags) override;
     BOOL Information(HANDLE File, BY_HANDLE_FILE_INFORMATION* Info) override;
@@ -37,8 +39,12 @@ public:
     void Sleep(DWORD Milliseconds) override;
 
 private:
-    Win32Calls& System_;
+    // Tells whether Call is to fail, with the last error set to its error.
+    bool Fails(const std::string& Call, const std::wstring& Subject = {});
+
+    Win32Calls& Real_ = CurrentWin32Calls();
     std::map<HANDLE, std::wstring> Open_;  // what each handle this process holds was opened as
+    SeamInPlace<Win32Calls, ReplaceWin32Calls> InPlace_{this};
 };
 
 }  // namespace orvendel
