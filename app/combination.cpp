@@ -17,7 +17,7 @@ namespace {
 // file the result goes to.
 class PortsSink : public ProgressSink {
 public:
-    PortsSink(CombinePorts& Ports, const SecondaryDataLookup& Lookup, const std::string& OutputPath)
+    PortsSink(CombineSink& Ports, const SecondaryDataLookup& Lookup, const std::string& OutputPath)
         : Ports_(Ports), Lookup_(Lookup), OutputPath_(OutputPath) {}
 
     void SetStage(const Message& Stage) override { Ports_.SetStage(Stage); }
@@ -40,7 +40,7 @@ public:
     const std::optional<Message>& Warning() const { return Warning_; }
 
 private:
-    CombinePorts& Ports_;
+    CombineSink& Ports_;
     const SecondaryDataLookup& Lookup_;
     const std::string& OutputPath_;
     Message Problem_;
@@ -73,8 +73,8 @@ private:
 
 }  // namespace
 
-CombineReport Combine(const CombineRequest& Request, const SecondaryDataLookup& Lookup, CombinePorts& Ports) {
-    const CartKindId rom2Type = Request.Rom2.Identity.Cart.Type;
+CombineReport Combine(const CombineRequest& Request, const SecondaryDataLookup& Lookup, CombineSink& Ports) {
+    const CartType rom2Type = Request.Rom2.Identity.Cart.Type;
     CombineReport report;
     report.ResultTitle = LockOnOutcomeTitle(PredictLockOnOutcome(rom2Type));
     if (auto problem = OutputIsInputProblem(Request.OutputPath, Request.Rom1.Location, Request.Rom2.Location)) {
@@ -92,9 +92,9 @@ CombineReport Combine(const CombineRequest& Request, const SecondaryDataLookup& 
     // Archive members are unpacked again as they are copied; the output is plain.
     const CombineResult result = CombineImages(OpenerFor(Request.Rom1.Location), OpenerFor(Request.Rom2.Location),
                                                Request.OutputPath, sink, rom2Type, settings);
-    report.Outcome = result.Outcome;
-    report.Message = result.Outcome == CombineOutcome::Abandoned ? sink.Problem() : result.Message;
-    if (result.Outcome == CombineOutcome::Completed) report.Written = written.Finish();
+    report.Status = result.Status;
+    report.Message = result.Status == CombineStatus::Abandoned ? sink.Problem() : result.Message;
+    if (result.Status == CombineStatus::Completed) report.Written = written.Finish();
     report.SecondaryDataWarning = sink.Warning();
     return report;
 }

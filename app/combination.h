@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "app/combine_ports.h"
+#include "app/combine_sink.h"
 #include "app/image_choice.h"
 #include "app/output_exists.h"
 #include "core/combined_image_writer.h"
@@ -39,7 +39,7 @@ struct WrittenImage {
 
 // What a combination came to, for the front end to present.
 struct CombineReport {
-    CombineOutcome Outcome = CombineOutcome::Failed;
+    CombineStatus Status = CombineStatus::Failed;
     // Failed and OutputExists: why, as the writer said it. Abandoned: why the secondary data file
     // could not be had.
     orvendel::Message Message = orvendel::Message();
@@ -51,6 +51,6 @@ struct CombineReport {
 // Writes the combination of Request through Ports, looking for the secondary
 // data file through Lookup when ROM 2 needs it. What ROM 2 is, and so what the
 // result is, is fixed by Request, whatever else the user chooses meanwhile.
-CombineReport Combine(const CombineRequest& Request, const SecondaryDataLookup& Lookup, CombinePorts& Ports);
+CombineReport Combine(const CombineRequest& Request, const SecondaryDataLookup& Lookup, CombineSink& Ports);
 
 }  // namespace orvendel

@@ -4,7 +4,7 @@
 
 #include "app/image_size_limit.h"
 #include "app/output_exists.h"
-#include "app/output_file_name.h"
+#include "app/result_file_name.h"
 #include "app/text_escapes.h"
 #include "app/written_output.h"
 #include "core/cart_catalogue.h"
@@ -74,7 +74,7 @@ void CombineForm::CancelMember(RomSlot Slot) {
 
 // The rules first; then, where the result is kept in memory, ROM 2's size.
 std::optional<Notice> CombineForm::RefusalOf(RomSlot Which, const ImageCandidate& Image) const {
-    if (Settings_.KindRules) {
+    if (Settings_.CartRules) {
         if (std::optional<Notice> refusal = SlotRefusal(Which, Image)) return refusal;
     }
     if (Which == RomSlot::Rom2 && Settings_.Rom2LengthLimit)
@@ -115,13 +115,13 @@ FrameView CombineForm::Frame(RomSlot Slot) const {
     const std::optional<ImageCandidate>& image = SlotOf(Slot).Image;
     if (!image) return EmptyFrame();
     FrameView view;
-    // ROM 1 was accepted only as Sonic & Knuckles, so its own kind is shown.
-    const CartKind& kind = FactsOfKind(image->Identity.Cart.Type);
+    // ROM 1 was accepted only as Sonic & Knuckles, so its own type is shown.
+    const CartFacts& cart = FactsOfType(image->Identity.Cart.Type);
     view.Filled = true;
-    view.Title = CartNameWords(kind.Id);
+    view.Title = CartNameMessage(cart.Id);
     view.Serial = Latin1ToUtf8(image->Identity.Cart.SerialNumber);
-    view.Picture = std::string(kind.Picture);
-    view.Description = Message(kind.Description);
+    view.Picture = std::string(cart.Picture);
+    view.Description = Message(cart.Description);
     view.Summary = ImageSummary(*image);
     return view;
 }
@@ -129,8 +129,8 @@ FrameView CombineForm::Frame(RomSlot Slot) const {
 FrameView CombineForm::EmptyFrame() {
     FrameView view;
     view.Title = Message(MessageId::NoneTitle);
-    view.Picture = std::string(UnknownKind().Picture);
-    view.Description = Message(UnknownKind().Description);
+    view.Picture = std::string(UnknownCartFacts().Picture);
+    view.Description = Message(UnknownCartFacts().Description);
     return view;
 }
 
@@ -155,22 +155,22 @@ std::optional<Notice> CombineForm::WhyNotCheck() const {
 std::optional<Notice> CombineForm::Check() {
     std::optional<Notice> whyNot = WhyNotCheck();
     if (whyNot) return whyNot;
-    const CartKindId type = Image(RomSlot::Rom2)->Identity.Cart.Type;
+    const CartType type = Image(RomSlot::Rom2)->Identity.Cart.Type;
     const OutcomeFacts& outcome = FactsOfOutcome(PredictLockOnOutcome(type));
     Prediction_ = PredictionView{std::string(outcome.Title), std::string(outcome.Picture), Message(outcome.Description),
-                                 OutputFileName(outcome.Title), orvendel::NeedsSecondaryData(type)};
+                                 ResultFileName(outcome.Title), orvendel::NeedsSecondaryData(type)};
     CombineArmed_ = true;
     return std::nullopt;
 }
 
 bool CombineForm::NeedsSecondaryData() const { return Prediction_ && Prediction_->NeedsSecondaryData; }
 
-std::string CombineForm::SuggestedOutputName(const std::string& Folder) const {
+std::string CombineForm::ResultFileNameIn(const std::string& Folder) const {
     const std::optional<ImageCandidate>& rom2 = Image(RomSlot::Rom2);
     if (!rom2) return std::string();
     std::vector<std::string> inputs{rom2->Location.Path};
     if (const std::optional<ImageCandidate>& rom1 = Image(RomSlot::Rom1)) inputs.push_back(rom1->Location.Path);
-    return ResultFileNameBeside(Folder, rom2->Identity.Cart.Type, inputs);
+    return orvendel::ResultFileNameIn(Folder, rom2->Identity.Cart.Type, inputs);
 }
 
 // A combination that ends leaves Combine to be pressed again.
@@ -198,15 +198,15 @@ std::optional<CombineRequest> CombineForm::Request(const std::string& OutputPath
     return CombineRequest{*Image(RomSlot::Rom1), *Image(RomSlot::Rom2), OutputPath, Replace, IfOutputExists};
 }
 
-std::optional<Notice> CombineForm::OutcomeNotice(const CombineReport& Report, const std::string& OutputPath) {
-    switch (Report.Outcome) {
-        case CombineOutcome::Completed:
+std::optional<Notice> CombineForm::ReportNotice(const CombineReport& Report, const std::string& OutputPath) {
+    switch (Report.Status) {
+        case CombineStatus::Completed:
             return Notice{Notice::Tone::Information, Message(MessageId::FinishedTitle),
                           Message(MessageId::CombinationComplete), DescribeWrittenOutput(Report, OutputPath)};
-        case CombineOutcome::Abandoned:
+        case CombineStatus::Abandoned:
             return std::nullopt;
-        case CombineOutcome::Failed:
-        case CombineOutcome::OutputExists:
+        case CombineStatus::Failed:
+        case CombineStatus::OutputExists:
             return ErrorNotice(Message(MessageId::ErrorTitle), Report.Message);
     }
     return std::nullopt;

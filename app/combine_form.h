@@ -27,7 +27,7 @@ struct FormSettings {
     bool HeaderAlone = false;
     // Without them a slot takes any cartridge image, for a front end that
     // only identifies images.
-    bool KindRules = true;
+    bool CartRules = true;
 };
 
 // The form every front end presents: the two slots, an archive's images
@@ -76,7 +76,7 @@ public:
     bool NeedsSecondaryData() const;
     // The name the result of the ROM 2 held is offered under in Folder (empty:
     // the working folder), never that of an image held; empty without ROM 2.
-    std::string SuggestedOutputName(const std::string& Folder) const;
+    std::string ResultFileNameIn(const std::string& Folder) const;
 
     // Combine may be pressed after a prediction, until ROM 2 changes, while no
     // combination runs; a combination that ends leaves it to be pressed again.
@@ -94,7 +94,7 @@ public:
 
     // What a front end that waits for the result written to OutputPath says
     // of it: nothing for an abandoned combination, whose file is gone.
-    static std::optional<Notice> OutcomeNotice(const CombineReport& Report, const std::string& OutputPath);
+    static std::optional<Notice> ReportNotice(const CombineReport& Report, const std::string& OutputPath);
 
 private:
     struct SlotState {

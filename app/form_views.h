@@ -25,7 +25,7 @@ struct PredictionView {
     std::string Title;  // "Sonic 3 & Knuckles"
     std::string Picture;
     Message Description;
-    std::string FileName;  // the name the result is offered under
+    std::string ResultFileName;  // the name the result is offered under
     bool NeedsSecondaryData = false;
 };
 

@@ -25,11 +25,11 @@ std::string ShownName(const ImageLocation& Location) {
 // A known cartridge chosen as ROM 1 belongs in ROM 2: the refusal says so,
 // naming the file and the cartridge.
 Message RefusalText(const Refusal& Said, const ImageCandidate& Image) {
-    const CartKindId type = Image.Identity.Cart.Type;
-    if (Said.Text != MessageId::Rom1NotSonicAndKnuckles || type == CartKindId::Unknown) return Message(Said.Text);
+    const CartType type = Image.Identity.Cart.Type;
+    if (Said.Text != MessageId::Rom1NotSonicAndKnuckles || type == CartType::Unknown) return Message(Said.Text);
     return Message(MessageId::WithNote)
         .Part(Message(Said.Text))
-        .Part(Message(MessageId::GoesInRom2).File(ShownName(Image.Location)).Part(CartNameWords(type)));
+        .Part(Message(MessageId::GoesInRom2).File(ShownName(Image.Location)).Part(CartNameMessage(type)));
 }
 
 }  // namespace

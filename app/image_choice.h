@@ -19,7 +19,7 @@ Message ImageSummary(const ImageCandidate& Image);
 // The images at Location, in one pass over the file: a plain or SMD file, the
 // images of an archive (one means there is nothing to ask), or the member
 // Location names, which must be a cartridge image. Nothing is refused for its
-// kind. Throws NoCartridgeImageError for a file that holds no cartridge
+// type. Throws NoCartridgeImageError for a file that holds no cartridge
 // image, and FileError naming the file when it cannot be read.
 std::vector<ImageCandidate> FindImages(const ImageLocation& Location, bool WithDigest = true);
 

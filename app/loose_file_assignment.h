@@ -20,7 +20,7 @@ enum class DropTarget { Rom1, Rom2, SecondaryData };
 
 // Where files dropped together go, in their order; nothing for a file not
 // taken, which the front end names to the user (NotUsedNotice,
-// app/form_words.h). Where TakesSecondaryData, a file meant as the secondary
+// app/form_messages.h). Where TakesSecondaryData, a file meant as the secondary
 // data file goes there wherever it is dropped. Dropped on a cartridge's frame
 // (Frame), the frame takes the first image, as its open dialog takes one, and
 // the other slot the first of the rest it would take (ROM 1 only Sonic &

@@ -86,7 +86,7 @@ void MeasureIdentification(std::ostream& Out, const std::string& Path, bool Cold
     const auto identify = [&](bool WithDigest) {
         return timed([&] {
             PlainImageFile source{InputFile(Path)};
-            if (IdentifyImage(source, WithDigest).Cart.Type != CartKindId::Sonic3)
+            if (IdentifyImage(source, WithDigest).Cart.Type != CartType::Sonic3)
                 throw std::runtime_error("S3 not identified");
         });
     };
@@ -111,8 +111,8 @@ void RunCliBenchmarks(std::ostream& Out, const std::string& Folder, int Runs) {
     const std::string sk = (folder / "cli_sk.bin").string(), s3 = (folder / "cli_s3.bin").string();
     const std::string output = (folder / "cli_out.bin").string();
     const std::string copyOutput = (folder / "cli_copy.bin").string();
-    WriteFile(sk, BuildCartImageOfType(CartKindId::SonicAndKnuckles, kTwoMiB, 11));
-    WriteFile(s3, BuildCartImageOfType(CartKindId::Sonic3, kTwoMiB, 12));
+    WriteFile(sk, BuildCartImageOfType(CartType::SonicAndKnuckles, kTwoMiB, 11));
+    WriteFile(s3, BuildCartImageOfType(CartType::Sonic3, kTwoMiB, 12));
 
     Out << "Command line, median of " << Runs << " runs each, the two measurements alternating:\n";
     const MedianPair combine = AlternatingMedians(

@@ -102,20 +102,20 @@ std::vector<BenchCase> MakeBenchCases(const std::string& Folder) {
     const std::string s3 = (fs::path(Folder) / "s3.bin").string();
     const std::string s2 = (fs::path(Folder) / "s2.bin").string();
     const std::string secondary = (fs::path(Folder) / "secondary.bin").string();
-    WriteFile(sk, BuildCartImageOfType(CartKindId::SonicAndKnuckles, 2 * MiB, 1));
-    WriteFile(s3, BuildCartImageOfType(CartKindId::Sonic3, 2 * MiB, 2));
-    WriteFile(s2, BuildCartImageOfType(CartKindId::Sonic2, 1 * MiB, 3));
+    WriteFile(sk, BuildCartImageOfType(CartType::SonicAndKnuckles, 2 * MiB, 1));
+    WriteFile(s3, BuildCartImageOfType(CartType::Sonic3, 2 * MiB, 2));
+    WriteFile(s2, BuildCartImageOfType(CartType::Sonic2, 1 * MiB, 3));
     WriteFile(secondary, FillerBytes(256 * 1024, 4));
 
     std::vector<BenchCase> cases = {
-        {"S&K + Sonic 3", sk, s3, "", CartKindId::Unknown, 4 * MiB},
-        {"S&K + Sonic 2 + secondary", sk, s2, secondary, CartKindId::Unknown, 3 * MiB + 256 * 1024},
+        {"S&K + Sonic 3", sk, s3, "", CartType::Unknown, 4 * MiB},
+        {"S&K + Sonic 2 + secondary", sk, s2, secondary, CartType::Unknown, 3 * MiB + 256 * 1024},
     };
-    const CartKindId expected[] = {CartKindId::Sonic3, CartKindId::Sonic2};
+    const CartType expected[] = {CartType::Sonic3, CartType::Sonic2};
     for (std::size_t i = 0; i < cases.size(); ++i) {
         cases[i].Rom2Type = IdentifyCartridgeFile(cases[i].Rom2).Type;
         if (cases[i].Rom2Type != expected[i]) {
-            const std::string code(FactsOfKind(cases[i].Rom2Type).Code);
+            const std::string code(FactsOfType(cases[i].Rom2Type).Code);
             throw std::runtime_error(cases[i].Name + ": ROM 2 identified as \"" + code + "\"");
         }
     }
@@ -128,7 +128,7 @@ void CombineWithNullSink(const BenchCase& Case, const std::string& Output) {
     NullSink sink(Case.Secondary);
     const CombineResult result =
         CombineImages(Case.Rom1, Case.Rom2, Output, sink, Case.Rom2Type, {ReplacePolicy::ReplaceExisting, true, {}});
-    if (result.Outcome != CombineOutcome::Completed) {
+    if (result.Status != CombineStatus::Completed) {
         throw std::runtime_error(Case.Name + ": combination did not complete: " + MessageText(result.Message));
     }
 }
@@ -210,7 +210,7 @@ std::vector<MemoryFigures> MeasureMemory(const std::string& Probe, const std::st
     const std::string rom2 = (fs::path(Folder) / "sparse.bin").string();
     const std::string output = (fs::path(Folder) / "combined.bin").string();
     const std::string report = (fs::path(Folder) / "peak.txt").string();
-    WriteFile(rom1, BuildCartImageOfType(CartKindId::SonicAndKnuckles, 2 * 1024 * 1024));
+    WriteFile(rom1, BuildCartImageOfType(CartType::SonicAndKnuckles, 2 * 1024 * 1024));
 
     std::vector<MemoryFigures> figures{{0, PeakOfProbe(Probe, report, {})}};
     for (const std::uint64_t length : Rom2Lengths) {

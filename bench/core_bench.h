@@ -18,8 +18,8 @@ struct BenchCase {
     std::string Name;
     std::string Rom1;
     std::string Rom2;
-    std::string Secondary;                      // empty when ROM 2 needs none
-    CartKindId Rom2Type = CartKindId::Unknown;  // as identified from the generated header
+    std::string Secondary;                  // empty when ROM 2 needs none
+    CartType Rom2Type = CartType::Unknown;  // as identified from the generated header
     std::uint64_t OutputLength = 0;
 };
 

@@ -47,7 +47,7 @@ std::string Compressible(std::string Image) {
 
 // What the window does with a chosen file: look inside, open the one image,
 // identify and hash its plain bytes.
-void Identify(const std::string& Path, CartKindId Expected, const std::string& Member = {}) {
+void Identify(const std::string& Path, CartType Expected, const std::string& Member = {}) {
     const ImageInspection inspection = InspectImage(Path);
     ImageLocation location = inspection.Candidates.front().Location;
     if (!Member.empty()) location.Member = Member;
@@ -57,7 +57,7 @@ void Identify(const std::string& Path, CartKindId Expected, const std::string& M
 
 // Choosing an image the way inspection now allows: one pass over the file
 // identifies and hashes every image in it, so nothing is unpacked twice.
-void IdentifyInOnePass(const std::string& Path, const std::string& Member, CartKindId Expected) {
+void IdentifyInOnePass(const std::string& Path, const std::string& Member, CartType Expected) {
     for (const ImageCandidate& candidate : InspectImage(Path, true).Candidates) {
         if (candidate.Location.Member != Member) continue;
         if (candidate.Identity.Cart.Type != Expected || !candidate.Identity.Digest) break;
@@ -68,9 +68,9 @@ void IdentifyInOnePass(const std::string& Path, const std::string& Member, CartK
 
 void Combine(const ImageLocation& Rom1, const ImageLocation& Rom2, const std::string& Output) {
     corebench::NullSink sink("");
-    const CombineResult result = CombineImages(OpenerFor(Rom1), OpenerFor(Rom2), Output, sink, CartKindId::Sonic3,
+    const CombineResult result = CombineImages(OpenerFor(Rom1), OpenerFor(Rom2), Output, sink, CartType::Sonic3,
                                                {ReplacePolicy::ReplaceExisting, true, {}});
-    if (result.Outcome != CombineOutcome::Completed)
+    if (result.Status != CombineStatus::Completed)
         throw std::runtime_error("combination failed: " + MessageText(result.Message));
 }
 
@@ -116,7 +116,7 @@ void RunDeepMemberBenchmarks(std::ostream& Out, const fs::path& Folder, int Runs
     std::vector<MemberSpec> solidMembers;
     for (int i = 0; i < 7; ++i) {
         solidMembers.push_back({"other" + std::to_string(i) + ".bin",
-                                Compressible(BuildCartImageOfType(CartKindId::Sonic2, kTwoMiB, 30 + i))});
+                                Compressible(BuildCartImageOfType(CartType::Sonic2, kTwoMiB, 30 + i))});
     }
     solidMembers.push_back({"sonic3.bin", S3Bytes});
     const std::string solid = (Folder / "fmt_solid.7z").string();
@@ -133,19 +133,18 @@ void RunDeepMemberBenchmarks(std::ostream& Out, const fs::path& Folder, int Runs
         << " written as a stream of 2000 notes of 100 bytes and then the image (" << fs::file_size(streamed) / 1024
         << " KiB):\n";
 
-    const auto plain = [&] { return SecondsOf([&] { IdentifyInOnePass(S3, "", CartKindId::Sonic3); }); };
+    const auto plain = [&] { return SecondsOf([&] { IdentifyInOnePass(S3, "", CartType::Sonic3); }); };
     Line(Out, "identification with hashing of the last image of the solid 7z, in one pass",
          AlternatingMedians(
-             Runs, [&] { return SecondsOf([&] { IdentifyInOnePass(solid, "sonic3.bin", CartKindId::Sonic3); }); },
-             plain),
+             Runs, [&] { return SecondsOf([&] { IdentifyInOnePass(solid, "sonic3.bin", CartType::Sonic3); }); }, plain),
          0);
     Line(Out, "the same, inspecting and then opening it as a second step",
          AlternatingMedians(
-             Runs, [&] { return SecondsOf([&] { Identify(solid, CartKindId::Sonic3, "sonic3.bin"); }); }, plain),
+             Runs, [&] { return SecondsOf([&] { Identify(solid, CartType::Sonic3, "sonic3.bin"); }); }, plain),
          0);
     Line(Out, "identification with hashing of the image after 2000 members of the streamed zip",
          AlternatingMedians(
-             Runs, [&] { return SecondsOf([&] { IdentifyInOnePass(streamed, "sonic3.bin", CartKindId::Sonic3); }); },
+             Runs, [&] { return SecondsOf([&] { IdentifyInOnePass(streamed, "sonic3.bin", CartType::Sonic3); }); },
              plain),
          0);
     for (const std::string& path : {solid, streamed}) fs::remove(path);
@@ -153,7 +152,7 @@ void RunDeepMemberBenchmarks(std::ostream& Out, const fs::path& Folder, int Runs
 
 // An archive of Count images of 1 KiB, "game000000.bin" onwards.
 std::string WriteManyImages(const fs::path& Folder, ArchiveKind Kind, std::size_t Count) {
-    const std::string image = BuildCartImageOfType(CartKindId::Sonic3, 1024, 40);
+    const std::string image = BuildCartImageOfType(CartType::Sonic3, 1024, 40);
     std::vector<MemberSpec> members;
     for (std::size_t i = 0; i < Count; ++i) {
         char name[32];
@@ -229,8 +228,8 @@ void RunScalingBenchmarks(std::ostream& Out, const fs::path& Folder, int Runs, c
 
 void RunFormatBenchmarks(std::ostream& Out, const std::string& Folder, int Runs, const std::string& Probe) {
     const fs::path folder(Folder);
-    const std::string skBytes = Compressible(BuildCartImageOfType(CartKindId::SonicAndKnuckles, kTwoMiB, 21));
-    const std::string s3Bytes = Compressible(BuildCartImageOfType(CartKindId::Sonic3, kTwoMiB, 22));
+    const std::string skBytes = Compressible(BuildCartImageOfType(CartType::SonicAndKnuckles, kTwoMiB, 21));
+    const std::string s3Bytes = Compressible(BuildCartImageOfType(CartType::Sonic3, kTwoMiB, 22));
     const std::string sk = (folder / "fmt_sk.bin").string(), s3 = (folder / "fmt_s3.bin").string();
     const std::string skZip = (folder / "fmt_sk.zip").string(), s3Zip = (folder / "fmt_s3.zip").string();
     const std::string sk7z = (folder / "fmt_sk.7z").string(), s37z = (folder / "fmt_s3.7z").string();
@@ -245,9 +244,7 @@ void RunFormatBenchmarks(std::ostream& Out, const std::string& Folder, int Runs,
 
     Out << "Median of " << Runs << " runs each, the two measurements alternating (files in the cache):\n";
     MeasureHashing(Out, s3Bytes, Runs);
-    const auto identify = [](const std::string& Path) {
-        return SecondsOf([&] { Identify(Path, CartKindId::Sonic3); });
-    };
+    const auto identify = [](const std::string& Path) { return SecondsOf([&] { Identify(Path, CartType::Sonic3); }); };
     Line(Out, "identification with hashing of a 2 MiB image from a deflated zip",
          AlternatingMedians(
              Runs, [&] { return identify(s3Zip); }, [&] { return identify(s3); }),

@@ -48,9 +48,9 @@ int main(int argc, char** argv) {
         }
     } else if (argc == 5) {
         corebench::NullSink sink("");
-        const CombineResult result = CombineImages(argv[2], argv[3], argv[4], sink, CartKindId::Unknown,
-                                                   {ReplacePolicy::ReplaceExisting, {}, {}});
-        if (result.Outcome != CombineOutcome::Completed) {
+        const CombineResult result =
+            CombineImages(argv[2], argv[3], argv[4], sink, CartType::Unknown, {ReplacePolicy::ReplaceExisting, {}, {}});
+        if (result.Status != CombineStatus::Completed) {
             std::cerr << "combination did not complete: " << MessageText(result.Message) << "\n";
             return 1;
         }

@@ -61,15 +61,15 @@ std::optional<Problem> CheckSecondaryDataFirst(std::ostream& Err, const Secondar
 }
 
 std::optional<Problem> ProblemOf(const SecondaryDataLookup& Lookup, const CombineReport& Report) {
-    switch (Report.Outcome) {
-        case CombineOutcome::Completed:
+    switch (Report.Status) {
+        case CombineStatus::Completed:
             return std::nullopt;
-        case CombineOutcome::Abandoned:
+        case CombineStatus::Abandoned:
             // The file was there a moment ago and has gone since.
             return Problem{kExitRefused, NotFoundMessage(Lookup, Report.Message)};
-        case CombineOutcome::Failed:
+        case CombineStatus::Failed:
             return Problem{kExitFileError, TerminalMessage(Report.Message)};
-        case CombineOutcome::OutputExists:
+        case CombineStatus::OutputExists:
             // It appeared while this run wrote.
             return Problem{kExitRefused, TerminalMessage(Report.Message)};
     }
@@ -106,7 +106,7 @@ std::variant<CombineRequest, Problem> RequestFor(const CombineOptions& Options) 
     if (auto problem = Choose(form, RomSlot::Rom2, Options.Rom2Path)) return *problem;
     // Without OUTPUT, the result's own name in the working folder, as the window
     // proposes it: known only now that ROM 2 is.
-    const std::string outputPath = Options.OutputPath.value_or(form.SuggestedOutputName({}));
+    const std::string outputPath = Options.OutputPath.value_or(form.ResultFileNameIn({}));
     if (!Options.OutputPath) {
         if (auto problem = ExistingOutputProblem(Options, outputPath)) return *problem;
     }

@@ -30,8 +30,8 @@ void PrintBlock(std::ostream& Out, const std::string& Path, const Message& Where
     Out << TerminalMessage(Message(MessageId::CliImageBlock)
                                .File(Path)
                                .Part(Where)
-                               .Text(std::string(FactsOfKind(cart.Type).Code))
-                               .Part(CartNameWords(cart.Type))
+                               .Text(std::string(FactsOfType(cart.Type).Code))
+                               .Part(CartNameMessage(cart.Type))
                                .Text(HeaderTerminalText(cart.SerialNumber))
                                .Text(HeaderTerminalText(cart.Title))
                                .Part(DigestSummary(Identity)))
@@ -56,7 +56,7 @@ void WriteJsonObject(JsonWriter& Json, const std::string& Path, const ImageLocat
     }
     if (Identity.Known != nullptr) known = std::string(Identity.Known->Name);
     if (!Location.Member.empty()) member = Location.Member;
-    Json.BeginObject().Key("path").String(Path).Key("type").String(FactsOfKind(cart.Type).Code);
+    Json.BeginObject().Key("path").String(Path).Key("type").String(FactsOfType(cart.Type).Code);
     Json.Key("name").String(CartDisplayName(cart.Type));
     Json.Key("serial").Latin1String(cart.SerialNumber).Key("title").Latin1String(cart.Title);
     Json.Key("size").Number(cart.Length).Key("crc32").StringOrNull(crc32).Key("sha1").StringOrNull(sha1);

@@ -10,7 +10,7 @@ namespace orvendel {
 namespace {
 
 // Nothing is selected on a command line: its user runs the command again.
-constexpr std::pair<MessageId, MessageId> kOwnWords[] = {
+constexpr std::pair<MessageId, MessageId> kRewordings[] = {
     {MessageId::ChangedSinceChosen, MessageId::CliChangedDuringRun},
 };
 
@@ -18,7 +18,7 @@ constexpr std::pair<MessageId, MessageId> kOwnWords[] = {
 
 std::string TerminalMessage(const Message& Said) {
     MessageStyle style;
-    style.OwnWords = kOwnWords;
+    style.Rewordings = kRewordings;
     style.ShowFile = [](std::string_view Path) { return TerminalText(Path); };
     return TerminalLines(MessageText(Said, style));
 }

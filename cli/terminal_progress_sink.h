@@ -4,14 +4,14 @@
 #include <ostream>
 #include <string>
 
-#include "app/combine_ports.h"
+#include "app/combine_sink.h"
 
 namespace orvendel {
 
 // Reports a combination on a terminal: a progress bar, drawn only when Out is
 // a terminal. A secondary data file that cannot be had is given up at once,
 // since there is nobody to ask.
-class TerminalProgressSink : public CombinePorts {
+class TerminalProgressSink : public CombineSink {
 public:
     TerminalProgressSink(std::ostream& Out, bool DrawBar);
 

@@ -10,9 +10,9 @@
 
 namespace orvendel {
 
-// A kind of cartridge: a handle into the catalogue, whose row says all the
+// A type of cartridge: a handle into the catalogue, whose row says all the
 // program knows of it. Unknown is any cartridge no row's signature matches.
-enum class CartKindId : std::uint8_t {
+enum class CartType : std::uint8_t {
     Sonic1,
     Sonic2,
     Sonic2Beta,
@@ -24,19 +24,19 @@ enum class CartKindId : std::uint8_t {
     Unknown,
 };
 
-// What Sonic & Knuckles locked on to a ROM 2 of a given kind becomes.
+// What Sonic & Knuckles locked on to a ROM 2 of a given type becomes.
 enum class LockOnOutcome { FullBonusStageGame, KnucklesInSonic2, Sonic3AndKnuckles, SingleBonusStage };
 
-// A header that identifies a kind: the serial number without its two revision
+// A header that identifies a type: the serial number without its two revision
 // characters, and the name the title field holds in both of its halves.
 struct HeaderSignature {
     std::string_view SerialPrefix;
     std::string_view Name;
 };
 
-// Everything the program knows about one kind of cartridge.
-struct CartKind {
-    CartKindId Id;
+// Everything the program knows about one type of cartridge.
+struct CartFacts {
+    CartType Id;
     std::string_view Code;                      // for machines: identify's output
     std::array<HeaderSignature, 2> Signatures;  // unused ones are empty
     std::string_view DisplayName;               // UTF-8
@@ -53,23 +53,23 @@ struct OutcomeFacts {
     MessageId Description;
 };
 
-// Every known kind, in the order identification tries their signatures.
-std::span<const CartKind> CartKinds();
+// Every known type, in the order identification tries their signatures.
+std::span<const CartFacts> CartCatalogue();
 
-// The row of Kind; the unknown kind's row for CartKindId::Unknown.
-const CartKind& FactsOfKind(CartKindId Kind);
-// The kind whose code is Code; Unknown for "?" and any code not listed.
-CartKindId KindOfCode(std::string_view Code);
-const CartKind& UnknownKind();
+// The row of Type; the unknown type's row for CartType::Unknown.
+const CartFacts& FactsOfType(CartType Type);
+// The type whose code is Code; Unknown for "?" and any code not listed.
+CartType TypeOfCode(std::string_view Code);
+const CartFacts& UnknownCartFacts();
 
 const OutcomeFacts& FactsOfOutcome(LockOnOutcome Outcome);
 
-// What Picture shows, in words for a screen reader; the unknown kind's words
+// What Picture shows, in words for a screen reader; the unknown type's words
 // for a picture the catalogue does not name.
 MessageId DescriptionOfPicture(std::string_view Picture);
 
-// Each picture the catalogue names, once: the kinds', the outcomes', then
-// the unknown kind's.
+// Each picture the catalogue names, once: the types', the outcomes', then
+// the unknown type's.
 std::vector<std::string_view> CataloguePictures();
 
 }  // namespace orvendel

@@ -53,18 +53,18 @@ std::string GetTitle(std::string_view Head) {
     return ToUpperAscii(TrimSpaces(ReadField(Head, kTitleOffset, kTitleLength)));
 }
 
-CartKindId TypeOfCart(std::string_view SN, std::string_view Title) {
-    if (SN.size() < 2) return CartKindId::Unknown;
+CartType TypeOfCart(std::string_view SN, std::string_view Title) {
+    if (SN.size() < 2) return CartType::Unknown;
     const std::string_view prefix = SN.substr(0, SN.size() - 2);
-    for (const CartKind& kind : CartKinds()) {
-        for (const HeaderSignature& signature : kind.Signatures) {
+    for (const CartFacts& cart : CartCatalogue()) {
+        for (const HeaderSignature& signature : cart.Signatures) {
             if (!signature.SerialPrefix.empty() && signature.SerialPrefix == prefix &&
                 IsExpectedTitle(Title, signature.Name)) {
-                return kind.Id;
+                return cart.Id;
             }
         }
     }
-    return CartKindId::Unknown;
+    return CartType::Unknown;
 }
 
 }  // namespace orvendel

@@ -21,6 +21,6 @@ std::string GetTitle(std::string_view Head);
 
 // Classifies a header by the catalogue's signatures: Unknown for anything
 // else, a serial number shorter than its two revision characters included.
-CartKindId TypeOfCart(std::string_view SN, std::string_view Title);
+CartType TypeOfCart(std::string_view SN, std::string_view Title);
 
 }  // namespace orvendel

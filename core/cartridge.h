@@ -12,7 +12,7 @@ namespace orvendel {
 struct Cartridge {
     std::string SerialNumber;
     std::string Title;
-    CartKindId Type = CartKindId::Unknown;
+    CartType Type = CartType::Unknown;
     std::uint64_t Length = 0;
 };
 

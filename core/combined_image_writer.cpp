@@ -45,8 +45,8 @@ using CartCheck = std::function<bool(const Cartridge& Cart)>;
 class Combination {
 public:
     Combination(const ImageOpener& OpenRom1, const ImageOpener& OpenRom2, const std::string& OutputPath,
-                ProgressSink& Sink, CartKindId Rom2Kind, const CombineSettings& Settings)
-        : Rom2Kind_(Rom2Kind),
+                ProgressSink& Sink, CartType Rom2Type, const CombineSettings& Settings)
+        : Rom2Type_(Rom2Type),
           Rom1_(OpenRom1()),
           Rom2_(OpenRom2()),
           Output_(CurrentFileSystem().CreateStaged(OutputPath)),
@@ -54,8 +54,8 @@ public:
           Settings_(Settings),
           Chunk_(std::make_unique_for_overwrite<char[]>(kCopyChunkSize)) {}
 
-    CombineOutcome Run() {
-        const bool withSecondary = NeedsSecondaryData(Rom2Kind_);
+    CombineStatus Run() {
+        const bool withSecondary = NeedsSecondaryData(Rom2Type_);
         Sink_.SetStage(Message(kRom1Stage.Reading));
         const std::uint64_t secondary = withSecondary ? kAnnouncedSecondaryLength : 0;
         Sink_.SetTotal(Rom1_->Length() + Rom2_->Length() + secondary);
@@ -66,7 +66,7 @@ public:
         RunStage(kRom2Stage, *Rom2_, Rom2Check(), Settings_.Rom2Match);
         if (withSecondary) {
             std::optional<InputFile> file = Sink_.AcquireSecondary();
-            if (!file) return CombineOutcome::Abandoned;
+            if (!file) return CombineStatus::Abandoned;
             PlainImageFile image(std::move(*file));
             if (RunStage(kSecondaryStage, image, nullptr, nullptr) == 0) {
                 throw FileError(MessageId::CouldNotUse, image.DisplayName(), Message(MessageId::FileIsEmpty));
@@ -79,18 +79,18 @@ public:
         Output_->Flush();
         Sink_.Pump();
         Output_->Commit(Settings_.Replace);
-        return CombineOutcome::Completed;
+        return CombineStatus::Completed;
     }
 
 private:
     CartCheck Rom1Check() const {
-        if (!Settings_.RecheckKinds) return nullptr;
+        if (!Settings_.RecheckTypes) return nullptr;
         return [](const Cartridge& Cart) { return !RefusalAsRom1(Cart); };
     }
 
     CartCheck Rom2Check() const {
-        if (!Settings_.RecheckKinds) return nullptr;
-        return [chosen = Rom2Kind_](const Cartridge& Cart) { return Cart.Type == chosen && !RefusalAsRom2(Cart); };
+        if (!Settings_.RecheckTypes) return nullptr;
+        return [chosen = Rom2Type_](const Cartridge& Cart) { return Cart.Type == chosen && !RefusalAsRom2(Cart); };
     }
 
     std::uint64_t RunStage(const Stage& StageTexts, ImageSource& Source, const CartCheck& Check,
@@ -130,7 +130,7 @@ private:
         Written_ += Count;
     }
 
-    CartKindId Rom2Kind_;
+    CartType Rom2Type_;
     std::unique_ptr<ImageSource> Rom1_;
     std::unique_ptr<ImageSource> Rom2_;
     std::unique_ptr<StagedFile> Output_;
@@ -151,14 +151,14 @@ void SubstitutePatchBytes(char* Chunk, std::uint64_t ChunkOffset, std::size_t Co
 }
 
 CombineResult CombineImages(const ImageOpener& OpenRom1, const ImageOpener& OpenRom2, const std::string& OutputPath,
-                            ProgressSink& Sink, CartKindId Rom2Kind, const CombineSettings& Settings) {
+                            ProgressSink& Sink, CartType Rom2Type, const CombineSettings& Settings) {
     try {
-        Combination combination(OpenRom1, OpenRom2, OutputPath, Sink, Rom2Kind, Settings);
+        Combination combination(OpenRom1, OpenRom2, OutputPath, Sink, Rom2Type, Settings);
         return {combination.Run()};
     } catch (const OutputExistsError& error) {
-        return {CombineOutcome::OutputExists, OutputExistsError(error.Path(), Settings.ExistingOutputReason).Text()};
+        return {CombineStatus::OutputExists, OutputExistsError(error.Path(), Settings.ExistingOutputReason).Text()};
     } catch (const FileError& error) {
-        return {CombineOutcome::Failed, error.Text()};
+        return {CombineStatus::Failed, error.Text()};
     }
 }
 

@@ -34,10 +34,10 @@ void SubstitutePatchBytes(char* Chunk, std::uint64_t ChunkOffset, std::size_t Co
 
 // OutputExists: a file stood at the output path when the output was to be
 // put in place, and replacing it was not allowed; it was left as it is.
-enum class CombineOutcome { Completed, Abandoned, Failed, OutputExists };
+enum class CombineStatus { Completed, Abandoned, Failed, OutputExists };
 
 struct CombineResult {
-    CombineOutcome Outcome;
+    CombineStatus Status;
     orvendel::Message Message = orvendel::Message();  // why it failed; empty otherwise
 };
 
@@ -49,9 +49,9 @@ struct CombineSettings {
     // ReplaceExisting only where the user allowed it.
     ReplacePolicy Replace = ReplacePolicy::KeepExisting;
     // When set, the bytes copied are identified again: ROM 1 must still be
-    // Sonic & Knuckles within the lock-on limit, and ROM 2 still of the kind
+    // Sonic & Knuckles within the lock-on limit, and ROM 2 still of the type
     // given and acceptable, or the combination fails naming the file.
-    bool RecheckKinds = false;
+    bool RecheckTypes = false;
     WrittenBytesObserver OnWritten;
     // When set, the bytes copied of each ROM must match what was chosen, or
     // the combination fails naming the file.
@@ -62,14 +62,14 @@ struct CombineSettings {
     MessageId ExistingOutputReason = MessageId::ItAlreadyExists;
 };
 
-// Writes ROM 1 (patched), ROM 2 and, when the catalogue row of Rom2Kind (the
-// kind the front end identified and predicted the outcome for) needs it, the
+// Writes ROM 1 (patched), ROM 2 and, when the catalogue row of Rom2Type (the
+// type the front end identified and predicted the outcome for) needs it, the
 // secondary data file obtained from the sink, to OutputPath. The output is
 // built in a temporary file beside OutputPath and put in place only when
 // everything succeeded; on any other outcome, whatever stood at OutputPath is
 // left exactly as it was. An input that holds more or fewer bytes than its
 // announced length fails the combination.
 CombineResult CombineImages(const ImageOpener& OpenRom1, const ImageOpener& OpenRom2, const std::string& OutputPath,
-                            ProgressSink& Sink, CartKindId Rom2Kind, const CombineSettings& Settings);
+                            ProgressSink& Sink, CartType Rom2Type, const CombineSettings& Settings);
 
 }  // namespace orvendel

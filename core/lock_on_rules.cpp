@@ -19,16 +19,16 @@ std::optional<Refusal> RefusalAsRom2(const Cartridge& Cart) {
     return std::nullopt;
 }
 
-bool NeedsSecondaryData(CartKindId Rom2Type) { return FactsOfKind(Rom2Type).NeedsSecondaryData; }
+bool NeedsSecondaryData(CartType Rom2Type) { return FactsOfType(Rom2Type).NeedsSecondaryData; }
 
-std::string_view CartDisplayName(CartKindId Type) { return FactsOfKind(Type).DisplayName; }
+std::string_view CartDisplayName(CartType Type) { return FactsOfType(Type).DisplayName; }
 
-Message CartNameWords(CartKindId Type) {
-    if (Type == CartKindId::Unknown) return Message(MessageId::UnknownCartName);
+Message CartNameMessage(CartType Type) {
+    if (Type == CartType::Unknown) return Message(MessageId::UnknownCartName);
     return Message::Plain(std::string(CartDisplayName(Type)));
 }
 
-LockOnOutcome PredictLockOnOutcome(CartKindId Rom2Type) { return FactsOfKind(Rom2Type).Outcome; }
+LockOnOutcome PredictLockOnOutcome(CartType Rom2Type) { return FactsOfType(Rom2Type).Outcome; }
 
 std::string_view LockOnOutcomeTitle(LockOnOutcome Outcome) { return FactsOfOutcome(Outcome).Title; }
 

@@ -15,7 +15,7 @@ namespace orvendel {
 // combination becomes, as the cartridge catalogue has it. Every front end
 // decides through these, so the window and the command line always agree.
 
-inline constexpr CartKindId kSonicAndKnucklesType = CartKindId::SonicAndKnuckles;
+inline constexpr CartType kSonicAndKnucklesType = CartType::SonicAndKnuckles;
 // A Sonic & Knuckles image longer than its own cartridge is already combined.
 inline constexpr std::uint64_t kSonicAndKnucklesLength = 2097152;
 
@@ -32,17 +32,17 @@ bool IsAlreadyCombined(const Cartridge& Cart);
 std::optional<Refusal> RefusalAsRom1(const Cartridge& Cart);
 std::optional<Refusal> RefusalAsRom2(const Cartridge& Cart);
 
-bool NeedsSecondaryData(CartKindId Rom2Type);
+bool NeedsSecondaryData(CartType Rom2Type);
 
 // The cartridge's name as shown for ROM 2 (UTF-8): "Sonic the Hedgehog 2 ßETA",
-// "Unknown ROM Image" for the unknown kind.
-std::string_view CartDisplayName(CartKindId Type);
+// "Unknown ROM Image" for the unknown type.
+std::string_view CartDisplayName(CartType Type);
 // The same as a person reads it: a cartridge's name is a proper name and
-// stays as it is, but the unknown kind's is words in the reader's language.
+// stays as it is, but the unknown type's is words in the reader's language.
 // What scripts read keeps CartDisplayName.
-Message CartNameWords(CartKindId Type);
+Message CartNameMessage(CartType Type);
 
-LockOnOutcome PredictLockOnOutcome(CartKindId Rom2Type);
+LockOnOutcome PredictLockOnOutcome(CartType Rom2Type);
 std::string_view LockOnOutcomeTitle(LockOnOutcome Outcome);
 
 }  // namespace orvendel

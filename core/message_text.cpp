@@ -37,7 +37,7 @@ std::string Reflowed(std::string_view Text) {
 }
 
 MessageId WordedAs(MessageId Id, const MessageStyle& Style) {
-    for (const auto& [shared, own] : Style.OwnWords) {
+    for (const auto& [shared, own] : Style.Rewordings) {
         if (shared == Id) return own;
     }
     return Id;

@@ -23,7 +23,7 @@ struct MessageStyle {
     // A front end's own words where a text shared by all would not fit it
     // (the command line has no file to select again): pairs of the shared
     // text and the one said instead.
-    std::span<const std::pair<MessageId, MessageId>> OwnWords = {};
+    std::span<const std::pair<MessageId, MessageId>> Rewordings = {};
 };
 
 // The one place a message becomes words.

@@ -18,7 +18,7 @@ constexpr std::string_view kConsoleName = "SEGA";
 bool LooksLikeCartridge(std::string_view Plain) {
     if (Plain.size() < kCartHeaderEnd) return false;
     if (Plain.substr(kConsoleNameOffset, kConsoleName.size()) == kConsoleName) return true;
-    return IdentifyCartridgeHeader(Plain, Plain.size()).Type != CartKindId::Unknown;
+    return IdentifyCartridgeHeader(Plain, Plain.size()).Type != CartType::Unknown;
 }
 
 // The "SEGA" test on the de-interleaved block is the emulators' "EA" at 0x80

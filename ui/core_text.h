@@ -17,6 +17,6 @@ inline QString CoreText(std::string_view Text) {
 
 // The one place a message becomes the window's words; paths are shown as
 // they stand.
-inline QString Words(const Message& Said) { return CoreText(MessageText(Said)); }
+inline QString Shown(const Message& Said) { return CoreText(MessageText(Said)); }
 
 }  // namespace orvendel

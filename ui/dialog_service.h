@@ -18,7 +18,7 @@ enum class MessageButtons { Ok, RetryCancel, YesNo };
 enum class MessageAnswer { Ok, Retry, Cancel, Yes, No };
 
 // The name a save dialog proposes in the folder it opens in; empty for none.
-using NameProposal = std::function<QString(const QString& Folder)>;
+using ResultFileNameFor = std::function<QString(const QString& Folder)>;
 
 // Everything modal the main window shows: the file dialogs and the message
 // boxes. Handlers talk only to this, so tests can answer in their place.
@@ -34,9 +34,9 @@ public:
     virtual std::optional<std::size_t> ChooseArchiveMember(QWidget* Parent, const QString& ArchivePath,
                                                            const QStringList& Members) = 0;
     // The chosen file to write (overwriting confirmed), or nothing when
-    // cancelled. Without a CurrentPath the dialog proposes ProposeName's name.
+    // cancelled. Without a CurrentPath the dialog proposes ProposeResultFileName's name.
     virtual std::optional<QString> ChooseSaveFile(QWidget* Parent, const QString& CurrentPath,
-                                                  const NameProposal& ProposeName) = 0;
+                                                  const ResultFileNameFor& ProposeResultFileName) = 0;
     // An image Slot took, however it was chosen: the dialogs start near it,
     // also in later runs.
     virtual void RememberImage(RomSlot Slot, const QString& Path) = 0;

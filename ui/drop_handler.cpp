@@ -9,7 +9,7 @@
 #include <QUrl>
 #include <QWidget>
 
-#include "app/form_words.h"
+#include "app/form_messages.h"
 #include "app/loose_file_assignment.h"
 #include "ui/local_path.h"
 

@@ -20,7 +20,7 @@
 #include <QThread>
 #include <QTimer>
 
-#include "app/form_words.h"
+#include "app/form_messages.h"
 #include "app/output_exists.h"
 #include "app/secondary_data_install.h"
 #include "core/file_error.h"
@@ -52,7 +52,7 @@ Widget* Place(Widget* Control, const char* Name, const QRect& Geometry) {
 }
 
 // A caption's ampersand would mark an access key.
-QString Caption(const Message& Said) { return Words(Said).replace(QLatin1Char('&'), QStringLiteral("&&")); }
+QString Caption(const Message& Said) { return Shown(Said).replace(QLatin1Char('&'), QStringLiteral("&&")); }
 
 MessageIcon IconOf(Notice::Tone Tone) {
     switch (Tone) {
@@ -113,7 +113,7 @@ MainWindow::MainWindow(DialogService& Dialogs, const QString& ProgramFolder, QWi
       Dialogs_(Dialogs),
       SecondaryData_(PlatformSecondaryDataLookup(LocalPath(QDir::toNativeSeparators(ProgramFolder)))) {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(Words(Message(MessageId::WindowTitle)));
+    setWindowTitle(Shown(Message(MessageId::WindowTitle)));
     setWindowIcon(PictureSet::ProgramIcon());
     setFixedSize(473, 481);
     setFont(WindowFont());
@@ -146,7 +146,7 @@ void MainWindow::ShowPlaceholders() {
     const FrameView blank = CombineForm::EmptyFrame();
     for (PictureBox* box : {Rom1_.Image, Rom2_.Image, Output_.Image}) {
         box->SetPicture(CoreText(blank.Picture), {});
-        box->setAccessibleDescription(Words(blank.Description));
+        box->setAccessibleDescription(Shown(blank.Description));
     }
     StartUp::AfterFirstPaint(this, [this] {
         for (PictureBox* box : {Rom1_.Image, Rom2_.Image, Output_.Image}) {
@@ -160,13 +160,13 @@ MainWindow::CartFrame MainWindow::CreateCartFrame(const CartFrameNames& Names, c
     CartFrame cart;
     cart.Frame = Place(new QGroupBox(orvendel::Caption(Caption), this), Names.Frame, Twips(Left, 0, 3495, 3735));
     cart.Image = Place(new PictureBox(cart.Frame), Names.Image, Twips(120, 240, 3195, 2235));
-    cart.Title = MakeLabel(cart.Frame, Names.Title, Words(Message(MessageId::NoneTitle)), Twips(120, 2520, 3195, 255),
+    cart.Title = MakeLabel(cart.Frame, Names.Title, Shown(Message(MessageId::NoneTitle)), Twips(120, 2520, 3195, 255),
                            Qt::AlignHCenter);
-    ShrinkFontToFit(MakeLabel(cart.Frame, Names.SerialCaption, Words(Message(MessageId::SerialCaption)),
+    ShrinkFontToFit(MakeLabel(cart.Frame, Names.SerialCaption, Shown(Message(MessageId::SerialCaption)),
                               Twips(120, 2760, 1095, 255)));
     cart.Select = Place(new QPushButton(orvendel::Caption(Message(MessageId::SelectRom)), cart.Frame), Names.Select,
                         Twips(120, 3000, 3255, 615));
-    cart.Serial = MakeLabel(cart.Frame, Names.Serial, Words(Message(MessageId::BlankSerial)),
+    cart.Serial = MakeLabel(cart.Frame, Names.Serial, Shown(Message(MessageId::BlankSerial)),
                             Twips(1200, 2760, 2175, 255), Qt::AlignRight);
     // An ampersand in a serial number marks an access key, as on a caption;
     // the text stays plain, so header bytes are never read as markup.
@@ -183,7 +183,7 @@ void MainWindow::CreateOutputFrame() {
     Output_.Check = Place(new QPushButton(Caption(Message(MessageId::CheckResult)), frame), "cmdResult",
                           Twips(120, 240, 6855, 375));
     Output_.Image = Place(new PictureBox(frame), "imgRom3", Twips(120, 720, 3195, 2235));
-    Output_.Title = MakeLabel(frame, "lblROM3Title", Words(Message(MessageId::NoneTitle)), Twips(120, 3000, 3195, 255),
+    Output_.Title = MakeLabel(frame, "lblROM3Title", Shown(Message(MessageId::NoneTitle)), Twips(120, 3000, 3195, 255),
                               Qt::AlignHCenter);
     Output_.Combine = Place(new QPushButton(Caption(Message(MessageId::CombineRom)), frame), "cmdCombine",
                             Twips(4440, 1440, 1815, 495));
@@ -204,18 +204,18 @@ void MainWindow::SetFocusOrder() {
 // button keeps its own name.
 void MainWindow::SetAccessibleTexts() {
     Rom1_.Select->setAccessibleName(Rom1_.Select->text());
-    Rom1_.Select->setAccessibleDescription(Words(Message(MessageId::Rom1SelectDescription)));
+    Rom1_.Select->setAccessibleDescription(Shown(Message(MessageId::Rom1SelectDescription)));
     Rom2_.Select->setAccessibleName(Rom2_.Select->text());
-    Rom2_.Select->setAccessibleDescription(Words(Message(MessageId::Rom2SelectDescription)));
-    Rom1_.Image->setAccessibleName(Words(Message(MessageId::Rom1PictureName)));
-    Rom2_.Image->setAccessibleName(Words(Message(MessageId::Rom2PictureName)));
-    Output_.Image->setAccessibleName(Words(Message(MessageId::OutputPictureName)));
+    Rom2_.Select->setAccessibleDescription(Shown(Message(MessageId::Rom2SelectDescription)));
+    Rom1_.Image->setAccessibleName(Shown(Message(MessageId::Rom1PictureName)));
+    Rom2_.Image->setAccessibleName(Shown(Message(MessageId::Rom2PictureName)));
+    Output_.Image->setAccessibleName(Shown(Message(MessageId::OutputPictureName)));
 }
 
 void MainWindow::ShowPicture(PictureBox* Box, const std::string& Name, const Message& Description) {
     const QString name = CoreText(Name);
     Box->SetPicture(name, Pictures_.Stretched(name, Box->PictureSize()));
-    Box->setAccessibleDescription(Words(Description));
+    Box->setAccessibleDescription(Shown(Description));
 }
 
 // Paths are taken relative to the working folder; the dialogs then start at
@@ -227,8 +227,8 @@ void MainWindow::OpenImages(const QStringList& Paths) {
 }
 
 MessageAnswer MainWindow::Show(const Notice& Said, MessageButtons Buttons) {
-    return Dialogs_.ShowMessage(this, IconOf(Said.Kind), Words(Said.Title), Words(Said.Text), Buttons,
-                                Words(Said.Details));
+    return Dialogs_.ShowMessage(this, IconOf(Said.Kind), Shown(Said.Title), Shown(Said.Text), Buttons,
+                                Shown(Said.Details));
 }
 
 QString MainWindow::DialogPath(RomSlot Slot) const { return FromLocalPath(Form_.KnownPath(Slot)); }
@@ -280,17 +280,17 @@ void MainWindow::OpenRom2(const QString& Path) {
 }
 
 void MainWindow::ShowFrame(const CartFrame& Cart, const FrameView& View) {
-    Cart.Title->setText(Words(View.Title));
+    Cart.Title->setText(Shown(View.Title));
     Cart.Serial->setText(CoreText(View.Serial));
     ShowPicture(Cart.Image, View.Picture, View.Description);
-    Cart.Details->Show(View.Filled ? Words(View.Summary) : QString());
+    Cart.Details->Show(View.Filled ? Shown(View.Summary) : QString());
 }
 
 // The predicted result, or the empty frame until there is one.
 void MainWindow::ShowPrediction() {
     const std::optional<PredictionView>& predicted = Form_.Prediction();
     const FrameView blank = CombineForm::EmptyFrame();
-    Output_.Title->setText(predicted ? CoreText(predicted->Title) : Words(blank.Title));
+    Output_.Title->setText(predicted ? CoreText(predicted->Title) : Shown(blank.Title));
     ShowPicture(Output_.Image, predicted ? predicted->Picture : blank.Picture,
                 predicted ? predicted->Description : blank.Description);
     Output_.Combine->setEnabled(Form_.CombineEnabled());
@@ -310,7 +310,7 @@ void MainWindow::onCombineClicked() {
         return;
     }
     const std::optional<QString> chosen = Dialogs_.ChooseSaveFile(this, OutputPath_, [this](const QString& Folder) {
-        return CoreText(Form_.SuggestedOutputName(LocalPath(Folder)));
+        return CoreText(Form_.ResultFileNameIn(LocalPath(Folder)));
     });
     if (!chosen) return;
     OutputPath_ = *chosen;
@@ -341,7 +341,7 @@ void MainWindow::onCombineClicked() {
         return;
     }
     // Abandoned: only the writer's temporary file was written, and it is gone.
-    if (const std::optional<Notice> outcome = CombineForm::OutcomeNotice(report, outputPath)) Show(*outcome);
+    if (const std::optional<Notice> outcome = CombineForm::ReportNotice(report, outputPath)) Show(*outcome);
     Form_.SetBusy(false);
     Output_.Combine->setEnabled(Form_.CombineEnabled());
 }
@@ -354,7 +354,7 @@ CombineReport MainWindow::RunCombination(const CombineRequest& Request) {
     // The window manager treats it as this window's dialog.
     ProgressWindow progress(this);
     progress.show();
-    progress.SetStage(Words(Message(MessageId::ProgressStarting)));
+    progress.SetStage(Shown(Message(MessageId::ProgressStarting)));
 
     ProgressWindowSink sink(progress, Dialogs_, this, [this] { return Closing_.load(); });
     // A file there that cannot be used is not helped by a drop: its message differs.

@@ -11,7 +11,7 @@ namespace orvendel {
 ProgressWindow::ProgressWindow(QWidget* Parent)
     : QWidget(Parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("frmCombining"));
-    setWindowTitle(Words(Message(MessageId::ProgressTitle)));
+    setWindowTitle(Shown(Message(MessageId::ProgressTitle)));
     setFixedSize(313, 33);
     setFont(WindowFont());
     CreateLabels();
@@ -21,7 +21,7 @@ void ProgressWindow::CreateLabels() {
     Information_ = MakeLabel(this, "lblInformation", QString(), QRect(0, 0, 313, 17), Qt::AlignHCenter);
     BytesProgress_ = MakeLabel(this, "lblBytesProgress", QStringLiteral("0"), QRect(0, 16, 105, 17), Qt::AlignRight);
     ShrinkFontToFit(
-        MakeLabel(this, "Label2", Words(Message(MessageId::BytesCopiedOutOf)), QRect(111, 16, 97, 17), Qt::AlignLeft));
+        MakeLabel(this, "Label2", Shown(Message(MessageId::BytesCopiedOutOf)), QRect(111, 16, 97, 17), Qt::AlignLeft));
     TotalBytes_ = MakeLabel(this, "lblTotalBytes", QStringLiteral("0"), QRect(208, 16, 105, 17), Qt::AlignLeft);
     TotalBytes_->setIndent(3);  // keeps the total clear of the caption that ends where it starts
 }

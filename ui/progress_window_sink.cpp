@@ -56,7 +56,7 @@ void ProgressWindowSink::StopIfClosing() const {
 bool ProgressWindowSink::RetrySecondaryData(const Message& Reason) {
     ShowPendingProgress();
     const bool noted = NoteFor_ && Reason == *NoteFor_;
-    const QString text = Words(noted ? Message(MessageId::WithNote).Part(Reason).Part(Note_) : Reason);
+    const QString text = Shown(noted ? Message(MessageId::WithNote).Part(Reason).Part(Note_) : Reason);
     StopIfClosing();
     bool retry = false;
     QMetaObject::invokeMethod(
@@ -71,7 +71,7 @@ bool ProgressWindowSink::AskRetry(const QString& Text) {
     if (Closing_()) return false;
     Window_.hide();
     const MessageAnswer answer =
-        Dialogs_.ShowMessage(DialogParent_, MessageIcon::Critical, Words(Message(MessageId::DataMissingTitle)), Text,
+        Dialogs_.ShowMessage(DialogParent_, MessageIcon::Critical, Shown(Message(MessageId::DataMissingTitle)), Text,
                              MessageButtons::RetryCancel);
     if (answer != MessageAnswer::Retry) return false;
     Window_.show();

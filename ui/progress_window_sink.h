@@ -8,7 +8,7 @@
 #include <QElapsedTimer>
 #include <QString>
 
-#include "app/combine_ports.h"
+#include "app/combine_sink.h"
 #include "core/message.h"
 
 class QWidget;
@@ -28,7 +28,7 @@ public:
 // retry while the secondary data file cannot be opened. The writer calls it
 // on a thread of its own; each report reaches the window through the
 // window's event loop, which so stays free to take a close at any moment.
-class ProgressWindowSink : public CombinePorts {
+class ProgressWindowSink : public CombineSink {
 public:
     // Closing is asked on the writer's thread.
     ProgressWindowSink(ProgressWindow& Window, DialogService& Dialogs, QWidget* DialogParent,

@@ -12,7 +12,7 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
-#include "app/form_words.h"
+#include "app/form_messages.h"
 #include "app_identity.h"
 #include "ui/core_text.h"
 
@@ -24,7 +24,7 @@ namespace {
 // choice. The output is always a plain image, so its dialog offers that alone.
 QStringList OpenFilterTexts() {
     QStringList filters;
-    for (const Message& filter : OpenFilters()) filters << Words(filter);
+    for (const Message& filter : OpenFilters()) filters << Shown(filter);
     return filters;
 }
 
@@ -46,7 +46,7 @@ struct FileDialogRequest {
     // folder, with the name proposed for it.
     QString CurrentPath;
     QString Folder;
-    NameProposal ProposeName;
+    ResultFileNameFor ProposeResultFileName;
 };
 
 struct FileDialogAnswer {
@@ -66,7 +66,8 @@ std::optional<FileDialogAnswer> RunFileDialog(QWidget* Parent, const FileDialogR
     } else {
         // Without a folder kept, the working folder, as for a program started from a terminal.
         dialog.setDirectory(Request.Folder.isEmpty() ? QDir::currentPath() : Request.Folder);
-        const QString name = Request.ProposeName ? Request.ProposeName(dialog.directory().path()) : QString();
+        const QString name =
+            Request.ProposeResultFileName ? Request.ProposeResultFileName(dialog.directory().path()) : QString();
         if (!name.isEmpty()) dialog.selectFile(dialog.directory().filePath(name));
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
@@ -160,9 +161,9 @@ std::optional<std::size_t> QtDialogService::ChooseArchiveMember(QWidget* Parent,
                                                                 const QStringList& Members) {
     QDialog dialog(Parent);
     dialog.setObjectName(QStringLiteral("dlgArchiveMember"));
-    dialog.setWindowTitle(Words(Message(MessageId::ChooseImageTitle)));
+    dialog.setWindowTitle(Shown(Message(MessageId::ChooseImageTitle)));
     const Message several = Message(MessageId::SeveralImages).File(QFileInfo(ArchivePath).fileName().toStdString());
-    auto* caption = new QLabel(Words(several), &dialog);
+    auto* caption = new QLabel(Shown(several), &dialog);
     caption->setTextFormat(Qt::PlainText);
     auto* list = new QListWidget(&dialog);
     list->setObjectName(QStringLiteral("lstMembers"));
@@ -182,14 +183,14 @@ std::optional<std::size_t> QtDialogService::ChooseArchiveMember(QWidget* Parent,
 }
 
 std::optional<QString> QtDialogService::ChooseSaveFile(QWidget* Parent, const QString& CurrentPath,
-                                                       const NameProposal& ProposeName) {
+                                                       const ResultFileNameFor& ProposeResultFileName) {
     const std::optional<FileDialogAnswer> answer =
         RunFileDialog(Parent, {QFileDialog::AcceptSave,
-                               {Words(SaveFilter())},
-                               Words(SaveFilter()),
+                               {Shown(SaveFilter())},
+                               Shown(SaveFilter()),
                                CurrentPath,
                                CurrentPath.isEmpty() ? StartFolder(kOutputFolderKey) : QString(),
-                               ProposeName});
+                               ProposeResultFileName});
     if (!answer) return std::nullopt;
     RememberFolder(kOutputFolderKey, answer->File);
     Settings().sync();

@@ -20,7 +20,7 @@ public:
     std::optional<std::size_t> ChooseArchiveMember(QWidget* Parent, const QString& ArchivePath,
                                                    const QStringList& Members) override;
     std::optional<QString> ChooseSaveFile(QWidget* Parent, const QString& CurrentPath,
-                                          const NameProposal& ProposeName) override;
+                                          const ResultFileNameFor& ProposeResultFileName) override;
     void RememberImage(RomSlot Slot, const QString& Path) override;
     MessageAnswer ShowMessage(QWidget* Parent, MessageIcon Icon, const QString& Title, const QString& Text,
                               MessageButtons Buttons, const QString& Details = {}) override;

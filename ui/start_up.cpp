@@ -22,16 +22,16 @@ struct Parser {
     QCommandLineParser Line;
     // Qt's own help option would offer a --help-all that cannot list the
     // toolkit's options before the window's application exists.
-    QCommandLineOption Help{{QStringLiteral("h"), QStringLiteral("help")}, Words(Message(MessageId::HelpOption))};
+    QCommandLineOption Help{{QStringLiteral("h"), QStringLiteral("help")}, Shown(Message(MessageId::HelpOption))};
     QCommandLineOption Version{{QStringLiteral("v"), QStringLiteral("version")},
-                               Words(Message(MessageId::VersionOption))};
+                               Shown(Message(MessageId::VersionOption))};
 
     Parser() {
         Line.addOption(Help);
         Line.addOption(Version);
-        Line.setApplicationDescription(Words(Message(MessageId::WindowDescription)));
-        Line.addPositionalArgument(QStringLiteral("IMAGE"), Words(Message(MessageId::ImagesArgument)),
-                                   Words(Message(MessageId::ImagesSyntax)));
+        Line.setApplicationDescription(Shown(Message(MessageId::WindowDescription)));
+        Line.addPositionalArgument(QStringLiteral("IMAGE"), Shown(Message(MessageId::ImagesArgument)),
+                                   Shown(Message(MessageId::ImagesSyntax)));
     }
 };
 
@@ -100,7 +100,7 @@ QString StartUp::VersionText() {
 }
 
 QString StartUp::CommandLineErrorText(const QString& Error) {
-    return Words(
+    return Shown(
         Message(MessageId::WindowCommandLineError).Text(Error.toStdString()).Part(Message(MessageId::WindowUsage)));
 }
 
@@ -136,7 +136,7 @@ bool StartUp::HasDisplay(const QProcessEnvironment& Environment, const QStringLi
 #endif
 
 QString StartUp::NoDisplayLine() {
-    return Words(Message(MessageId::NoDisplay).Part(Message(MessageId::ChoosePlatform)));
+    return Shown(Message(MessageId::NoDisplay).Part(Message(MessageId::ChoosePlatform)));
 }
 
 void StartUp::CatchPlatformFailure() { previousHandler = qInstallMessageHandler(ExitOnFatalMessage); }
@@ -147,7 +147,7 @@ void StartUp::ReleasePlatformFailure() {
 }
 
 QString StartUp::PlatformFailedLine() {
-    return Words(Message(MessageId::PlatformFailed).Part(Message(MessageId::ChoosePlatform)));
+    return Shown(Message(MessageId::PlatformFailed).Part(Message(MessageId::ChoosePlatform)));
 }
 
 void StartUp::AfterFirstPaint(QWidget* Window, std::function<void()> Work) {

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "app/combination.h"
-#include "app/combine_ports.h"
-#include "app/form_words.h"
+#include "app/combine_sink.h"
+#include "app/form_messages.h"
 #include "app/loose_file_assignment.h"
 #include "app/secondary_data_check.h"
 #include "app/text_escapes.h"
@@ -32,7 +32,7 @@ val Shown(std::string Text) { return val(PageFileSystem().Shown(std::move(Text))
 
 // Said as the page words it: a file by the visitor's name for it, also
 // where a plain text quotes its path.
-std::string Words(const Message& Said) {
+std::string Shown(const Message& Said) {
     MessageStyle style;
     style.ShowFile = [](std::string_view Path) { return PageFileSystem().ShownName(std::string(Path)); };
     style.Reflow = true;  // the page's boxes wrap text to their own width
@@ -42,8 +42,8 @@ std::string Words(const Message& Said) {
 // A notice as the page shows it in its alert: {title, text}.
 val NoticeObject(const Notice& Said) {
     val shown = val::object();
-    shown.set("title", Words(Said.Title));
-    shown.set("text", Words(Said.Text));
+    shown.set("title", Shown(Said.Title));
+    shown.set("text", Shown(Said.Text));
     return shown;
 }
 
@@ -87,27 +87,27 @@ std::string_view TargetName(const std::optional<DropTarget>& Target) {
 val Accepted(const FrameView& Frame) {
     val answer = val::object();
     answer.set("kind", "accepted");
-    answer.set("title", Words(Frame.Title));
+    answer.set("title", Shown(Frame.Title));
     answer.set("serial", Text(Frame.Serial));
     answer.set("picture", Text(Frame.Picture));
-    answer.set("description", Text(Words(Frame.Description)));
-    answer.set("summary", Text(Words(Frame.Summary)));
+    answer.set("description", Text(Shown(Frame.Description)));
+    answer.set("summary", Text(Shown(Frame.Summary)));
     return answer;
 }
 
 val CheckAnswer(const SecondaryDataCheck& Check) {
     val answer = val::object();
     answer.set("found", Check.Found);
-    answer.set("message", Words(Check.Message));
-    answer.set("warning", Check.Warning ? Words(*Check.Warning) : std::string());
+    answer.set("message", Shown(Check.Message));
+    answer.set("warning", Check.Warning ? Shown(*Check.Warning) : std::string());
     return answer;
 }
 
 // The writer's reports go to the page; a Combine.DAT that cannot be had is
 // not looked for again, as the page asks for it through its own input.
-class PagePorts : public CombinePorts {
+class PageSink : public CombineSink {
 public:
-    explicit PagePorts(const val& Report) : Report_(Report) {}
+    explicit PageSink(const val& Report) : Report_(Report) {}
 
     void SetStage(const Message& Stage) override {
         Stage_ = MessageText(Stage);
@@ -146,7 +146,7 @@ val WebSession::Blank() const {
     const FrameView empty = CombineForm::EmptyFrame();
     val answer = val::object();
     answer.set("picture", Text(empty.Picture));
-    answer.set("description", Text(Words(empty.Description)));
+    answer.set("description", Text(Shown(empty.Description)));
     return answer;
 }
 
@@ -181,8 +181,8 @@ val WebSession::Answer(RomSlot Slot, const SlotAnswer& Said) {
             const std::string archive = Form_.PendingPath(Slot);
             answer.set("kind", "member");
             answer.set("members", members);
-            answer.set("caption", Words(Message(MessageId::PageChooseMember).File(archive)));
-            answer.set("label", Words(Message(MessageId::PageMembers).File(archive)));
+            answer.set("caption", Shown(Message(MessageId::PageChooseMember).File(archive)));
+            answer.set("label", Shown(Message(MessageId::PageMembers).File(archive)));
             return answer;
         }
         case SlotAnswer::Kind::Refused: {
@@ -211,7 +211,7 @@ void WebSession::ReleaseUnheld() {
 }
 
 std::string WebSession::ReadingText(const std::string& Name) const {
-    return Words(Message(MessageId::PageReading).File(Name));
+    return Shown(Message(MessageId::PageReading).File(Name));
 }
 
 std::string WebSession::FailureText(const std::string& Name, const std::string& Reason, bool Writing) const {
@@ -253,8 +253,8 @@ val WebSession::Prediction() {
     const PredictionView& prediction = *Form_.Prediction();
     answer.set("title", Text(prediction.Title));
     answer.set("picture", Text(prediction.Picture));
-    answer.set("description", Text(Words(prediction.Description)));
-    answer.set("fileName", Text(prediction.FileName));
+    answer.set("description", Text(Shown(prediction.Description)));
+    answer.set("fileName", Text(prediction.ResultFileName));
     answer.set("needsCombineDat", prediction.NeedsSecondaryData);
     answer.set("combineEnabled", Form_.CombineEnabled());
     if (prediction.NeedsSecondaryData) {
@@ -288,7 +288,7 @@ val WebSession::Combine(const val& Progress, const val& Sink) {
     if (!Form_.Prediction()) Form_.Check();
     if (!Form_.CombineEnabled()) return val::object();
     BrowserFileSystem& files = PageFileSystem();
-    const std::string fileName = Form_.SuggestedOutputName({});
+    const std::string fileName = Form_.ResultFileNameIn({});
     const std::string path = files.FreePath(fileName);
     files.Direct(path, Sink);
     Form_.SetBusy(true);
@@ -296,28 +296,28 @@ val WebSession::Combine(const val& Progress, const val& Sink) {
                          [&] { return Combined(*Form_.Request(path, ReplacePolicy::ReplaceExisting), Progress); });
     Form_.SetBusy(false);
     answer.set("fileName", Text(fileName));
-    answer.set("saveAgain", Words(Message(MessageId::PageSaveAgain).File(fileName)));
+    answer.set("saveAgain", Shown(Message(MessageId::PageSaveAgain).File(fileName)));
     files.Release(path);
     return answer;
 }
 
 val WebSession::Combined(const CombineRequest& Request, const val& Progress) {
-    PagePorts ports(Progress);
+    PageSink ports(Progress);
     const CombineReport report = orvendel::Combine(Request, ChosenSecondaryData(), ports);
     val answer = val::object();
-    switch (report.Outcome) {
-        case CombineOutcome::Completed:
+    switch (report.Status) {
+        case CombineStatus::Completed:
             answer.set("outcome", "completed");
-            answer.set("details", Words(DescribeWrittenOutput(report, Request.OutputPath)));
+            answer.set("details", Shown(DescribeWrittenOutput(report, Request.OutputPath)));
             break;
-        case CombineOutcome::Abandoned:
+        case CombineStatus::Abandoned:
             answer.set("outcome", "abandoned");
-            answer.set("text", Words(report.Message));
+            answer.set("text", Shown(report.Message));
             break;
-        case CombineOutcome::Failed:
-        case CombineOutcome::OutputExists:
+        case CombineStatus::Failed:
+        case CombineStatus::OutputExists:
             answer.set("outcome", "failed");
-            answer.set("text", Words(report.Message));
+            answer.set("text", Shown(report.Message));
             break;
     }
     return answer;

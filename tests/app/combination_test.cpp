@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "app/combine_form.h"
-#include "app/output_file_name.h"
+#include "app/result_file_name.h"
 #include "core/message_text.h"
 #include "core/utf8_path.h"
 #include "formats/image_digest.h"
 #include "tests/support/cart_image_builder.h"
 #include "tests/support/expected_output.h"
 #include "tests/support/image_fixtures.h"
-#include "tests/support/silent_ports.h"
+#include "tests/support/silent_sink.h"
 #include "tests/support/temp_folder.h"
 
 namespace orvendel {
@@ -42,7 +42,7 @@ protected:
     }
 
     CombineReport Run(const ImageCandidate& Rom1, const ImageCandidate& Rom2) const {
-        SilentPorts ports;
+        SilentSink ports;
         return Combine({Rom1, Rom2, Path("out.bin"), ReplacePolicy::ReplaceExisting}, SecondaryDataLookup({}), ports);
     }
 
@@ -64,10 +64,10 @@ ImageDigest DigestOf(const std::string& Bytes) {
 }
 
 // Between choosing and combining, a file may be replaced by another image of
-// the same kind, which only its bytes tell apart.
+// the same type, which only its bytes tell apart.
 TEST_F(CombinationTest, AnImageReplacedSinceItWasChosenIsNotCombined) {
-    const std::string sk = BuildCartImageOfType(CartKindId::SonicAndKnuckles, 8192, 1);
-    const std::string s3 = BuildCartImageOfType(CartKindId::Sonic3, 6000, 2);
+    const std::string sk = BuildCartImageOfType(CartType::SonicAndKnuckles, 8192, 1);
+    const std::string s3 = BuildCartImageOfType(CartType::Sonic3, 6000, 2);
     std::string s3Edited = s3;
     s3Edited.back() ^= 1;
     struct Case {
@@ -80,14 +80,14 @@ TEST_F(CombinationTest, AnImageReplacedSinceItWasChosenIsNotCombined) {
     const Case cases[] = {
         {"unchanged, hashed when chosen", RomSlot::Rom2, "", true, true},
         {"unchanged, from the header alone", RomSlot::Rom2, "", false, true},
-        {"ROM 2: another dump of the same kind and size", RomSlot::Rom2,
-         BuildCartImageOfType(CartKindId::Sonic3, 6000, 3), true, false},
+        {"ROM 2: another dump of the same type and size", RomSlot::Rom2,
+         BuildCartImageOfType(CartType::Sonic3, 6000, 3), true, false},
         {"ROM 2: one byte changed past the header", RomSlot::Rom2, s3Edited, true, false},
         {"ROM 2: a truncated copy", RomSlot::Rom2, s3.substr(0, 4096), true, false},
         {"ROM 2: a truncated copy, from the header alone", RomSlot::Rom2, s3.substr(0, 4096), false, false},
         {"ROM 2: a grown copy", RomSlot::Rom2, s3 + std::string(100, '\0'), false, false},
-        {"ROM 1: another dump of the same kind and size", RomSlot::Rom1,
-         BuildCartImageOfType(CartKindId::SonicAndKnuckles, 8192, 4), true, false},
+        {"ROM 1: another dump of the same type and size", RomSlot::Rom1,
+         BuildCartImageOfType(CartType::SonicAndKnuckles, 8192, 4), true, false},
         {"ROM 1: a grown copy", RomSlot::Rom1, sk + "x", false, false},
     };
     for (const Case& c : cases) {
@@ -103,11 +103,11 @@ TEST_F(CombinationTest, AnImageReplacedSinceItWasChosenIsNotCombined) {
 
         const CombineReport report = Run(rom1, rom2);
         if (c.Combined) {
-            ASSERT_EQ(report.Outcome, CombineOutcome::Completed) << MessageText(report.Message);
+            ASSERT_EQ(report.Status, CombineStatus::Completed) << MessageText(report.Message);
             EXPECT_TRUE(ReadFile(Dir_ / "out.bin") == ExpectedCombinedImage(sk, s3));
             continue;
         }
-        EXPECT_EQ(report.Outcome, CombineOutcome::Failed);
+        EXPECT_EQ(report.Status, CombineStatus::Failed);
         EXPECT_EQ(MessageText(report.Message),
                   "Could not use \"" + Path(changed) + "\": it changed since it was chosen; select it again.");
         EXPECT_EQ(ReadFile(Dir_ / "out.bin"), "the user's own file");
@@ -117,15 +117,15 @@ TEST_F(CombinationTest, AnImageReplacedSinceItWasChosenIsNotCombined) {
 
 // Outputs up to 64 MiB are hashed, and the figures are those of every byte.
 TEST_F(CombinationTest, AnOutputOfExactlyTheHashingLimitGetsItsDigestAndOneByteMoreDoesNot) {
-    const std::string sk = BuildCartImageOfType(CartKindId::SonicAndKnuckles, 2 * kMiB, 5);
+    const std::string sk = BuildCartImageOfType(CartType::SonicAndKnuckles, 2 * kMiB, 5);
     WriteFile(Dir_ / "sk.bin", sk);
     const ImageCandidate rom1 = Choose(RomSlot::Rom1, "sk.bin", false);
     for (const std::uint64_t rom2Length : {kDigestSizeLimit - sk.size(), kDigestSizeLimit - sk.size() + 1}) {
         SCOPED_TRACE("an output of " + std::to_string(sk.size() + rom2Length) + " bytes");
-        const std::string s3 = BuildCartImageOfType(CartKindId::Sonic3, rom2Length, 6);
+        const std::string s3 = BuildCartImageOfType(CartType::Sonic3, rom2Length, 6);
         WriteFile(Dir_ / "s3.bin", s3);
         const CombineReport report = Run(rom1, Choose(RomSlot::Rom2, "s3.bin", false));
-        ASSERT_EQ(report.Outcome, CombineOutcome::Completed) << MessageText(report.Message);
+        ASSERT_EQ(report.Status, CombineStatus::Completed) << MessageText(report.Message);
         EXPECT_EQ(report.Written.Size, sk.size() + rom2Length);
         if (sk.size() + rom2Length > kDigestSizeLimit) {
             EXPECT_FALSE(report.Written.Digest.has_value());
@@ -142,8 +142,8 @@ TEST_F(CombinationTest, AnOutputOfExactlyTheHashingLimitGetsItsDigestAndOneByteM
 // Replacing an input with the result would lose it, whatever the user
 // allowed, and however the output names it.
 TEST_F(CombinationTest, AnOutputThatIsAnInputIsRefusedAndTheInputKept) {
-    const std::string sk = BuildCartImageOfType(CartKindId::SonicAndKnuckles, 8192, 1);
-    const std::string s3 = BuildCartImageOfType(CartKindId::Sonic3, 6000, 2);
+    const std::string sk = BuildCartImageOfType(CartType::SonicAndKnuckles, 8192, 1);
+    const std::string s3 = BuildCartImageOfType(CartType::Sonic3, 6000, 2);
     WriteFile(Dir_ / "sk.bin", sk);
     WriteFile(Dir_ / "s3.bin", s3);
     WriteArchive(Dir_ / "s3.zip", ArchiveKind::Zip, {{"s3.bin", s3}});
@@ -173,10 +173,10 @@ TEST_F(CombinationTest, AnOutputThatIsAnInputIsRefusedAndTheInputKept) {
     const std::vector<std::string> before = Names();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Output);
-        SilentPorts ports;
+        SilentSink ports;
         const CombineReport report =
             Combine({rom1, c.Rom2, c.Output, ReplacePolicy::ReplaceExisting}, SecondaryDataLookup({}), ports);
-        EXPECT_EQ(report.Outcome, CombineOutcome::Failed);
+        EXPECT_EQ(report.Status, CombineStatus::Failed);
         EXPECT_EQ(MessageText(report.Message), "Will not replace \"" + c.Output + "\": " + c.Reason + ".");
         EXPECT_EQ(ReadFile(Dir_ / "sk.bin"), sk);
         EXPECT_EQ(ReadFile(Dir_ / "s3.bin"), s3);
@@ -186,16 +186,16 @@ TEST_F(CombinationTest, AnOutputThatIsAnInputIsRefusedAndTheInputKept) {
 
 // The lock-on data is an input as well, found only as the combination runs.
 TEST_F(CombinationTest, AnOutputThatIsTheLockOnDataIsRefusedAndTheDataKept) {
-    WriteFile(Dir_ / "sk.bin", BuildCartImageOfType(CartKindId::SonicAndKnuckles, 8192, 1));
-    WriteFile(Dir_ / "s2.bin", BuildCartImageOfType(CartKindId::Sonic2, 6000, 2));
+    WriteFile(Dir_ / "sk.bin", BuildCartImageOfType(CartType::SonicAndKnuckles, 8192, 1));
+    WriteFile(Dir_ / "s2.bin", BuildCartImageOfType(CartType::Sonic2, 6000, 2));
     const std::string data(262144, 'd');
     WriteFile(Dir_ / "Combine.DAT", data);
-    SilentPorts ports;
+    SilentSink ports;
     const CombineReport report =
         Combine({Choose(RomSlot::Rom1, "sk.bin", false), Choose(RomSlot::Rom2, "s2.bin", false), Path("Combine.DAT"),
                  ReplacePolicy::ReplaceExisting},
                 SecondaryDataLookup({Path("Combine.DAT")}), ports);
-    EXPECT_EQ(report.Outcome, CombineOutcome::Failed);
+    EXPECT_EQ(report.Status, CombineStatus::Failed);
     EXPECT_EQ(MessageText(report.Message), "Will not replace \"" + Path("Combine.DAT") +
                                                "\": it is the lock-on data file read for the result, \"" +
                                                Path("Combine.DAT") + "\".");
@@ -211,10 +211,9 @@ TEST_F(CombinationTest, TheProposedNameStepsAsideFromInputsOnly) {
     fs::create_hard_link(Dir_ / "sk.bin", Dir_ / "Sonic 3 & Knuckles (2).bin");
     WriteFile(Dir_ / "Single Bonus Stage.bin", "an earlier result");
     const std::vector<std::string> inputs{Path("sk.bin"), Path("Sonic 3 & Knuckles.bin")};
-    EXPECT_EQ(ResultFileNameBeside(Dir_.Path().string(), CartKindId::Sonic3, inputs), "Sonic 3 & Knuckles (3).bin");
-    EXPECT_EQ(ResultFileNameBeside(Dir_.Path().string(), CartKindId::SonicAndKnuckles, inputs),
-              "Single Bonus Stage.bin");
-    EXPECT_EQ(ResultFileNameBeside((Dir_ / "sub").string(), CartKindId::Sonic3, inputs), "Sonic 3 & Knuckles.bin");
+    EXPECT_EQ(ResultFileNameIn(Dir_.Path().string(), CartType::Sonic3, inputs), "Sonic 3 & Knuckles (3).bin");
+    EXPECT_EQ(ResultFileNameIn(Dir_.Path().string(), CartType::SonicAndKnuckles, inputs), "Single Bonus Stage.bin");
+    EXPECT_EQ(ResultFileNameIn((Dir_ / "sub").string(), CartType::Sonic3, inputs), "Sonic 3 & Knuckles.bin");
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "tests/support/cart_image_builder.h"
 #include "tests/support/expected_output.h"
 #include "tests/support/image_fixtures.h"
-#include "tests/support/silent_ports.h"
+#include "tests/support/silent_sink.h"
 #include "tests/support/temp_folder.h"
 
 namespace orvendel {
@@ -49,11 +49,11 @@ public:
         }
         const std::optional<CombineRequest> request = Form.Request(Path, ReplacePolicy::KeepExisting);
         if (!request) return std::nullopt;
-        SilentPorts ports;
+        SilentSink ports;
         Form.SetBusy(true);
         CombineReport report = Combine(*request, SecondaryDataLookup({}), ports);
         Form.SetBusy(false);
-        if (const std::optional<Notice> notice = CombineForm::OutcomeNotice(report, Path)) Show(*notice);
+        if (const std::optional<Notice> notice = CombineForm::ReportNotice(report, Path)) Show(*notice);
         return report;
     }
 
@@ -75,12 +75,12 @@ protected:
 };
 
 TEST_F(CombineFormTest, AFrontEndCombinesThroughTheFormAlone) {
-    const std::string sk = BuildCartImageOfType(CartKindId::SonicAndKnuckles, 8192, 1);
-    const std::string s3 = BuildCartImageOfType(CartKindId::Sonic3, 6000, 2);
+    const std::string sk = BuildCartImageOfType(CartType::SonicAndKnuckles, 8192, 1);
+    const std::string s3 = BuildCartImageOfType(CartType::Sonic3, 6000, 2);
     const std::string rom1 = Write("sk.bin", sk);
     const std::string archive = Path("two.zip");
     WriteArchive(archive, ArchiveKind::Zip,
-                 {{"s1.bin", BuildCartImageOfType(CartKindId::Sonic1, 4096, 3)}, {"s3.bin", s3}});
+                 {{"s1.bin", BuildCartImageOfType(CartType::Sonic1, 4096, 3)}, {"s3.bin", s3}});
     FakeFrontEnd front;
 
     EXPECT_EQ(front.Open(RomSlot::Rom1, rom1).Status, SlotAnswer::Kind::Accepted);
@@ -96,24 +96,24 @@ TEST_F(CombineFormTest, AFrontEndCombinesThroughTheFormAlone) {
     front.PressCheck();
     ASSERT_TRUE(front.Form.Prediction());
     EXPECT_EQ(front.Form.Prediction()->Title, "Sonic 3 & Knuckles");
-    EXPECT_EQ(front.Form.SuggestedOutputName({}), "Sonic 3 & Knuckles.bin");
+    EXPECT_EQ(front.Form.ResultFileNameIn({}), "Sonic 3 & Knuckles.bin");
     EXPECT_FALSE(front.Form.NeedsSecondaryData());
 
-    const std::string output = Path(front.Form.SuggestedOutputName({}));
+    const std::string output = Path(front.Form.ResultFileNameIn({}));
     const std::optional<CombineReport> report = front.PressCombine(output);
     ASSERT_TRUE(report);
-    EXPECT_EQ(report->Outcome, CombineOutcome::Completed) << MessageText(report->Message);
+    EXPECT_EQ(report->Status, CombineStatus::Completed) << MessageText(report->Message);
     EXPECT_EQ(ReadFile(output), ExpectedCombinedImage(sk, s3));
     EXPECT_EQ(front.Last(), "Finished! | Combination complete!");
-    EXPECT_NE(MessageText(CombineForm::OutcomeNotice(*report, output)->Details).find(output), std::string::npos);
+    EXPECT_NE(MessageText(CombineForm::ReportNotice(*report, output)->Details).find(output), std::string::npos);
     EXPECT_TRUE(front.Form.CombineEnabled());
 }
 
 // What each button says after a run of user actions.
 TEST_F(CombineFormTest, ButtonsSayWhyTheyCannotGoOn) {
-    const std::string sk = Write("sk.bin", BuildCartImageOfType(CartKindId::SonicAndKnuckles, 8192, 1));
-    const std::string s2 = Write("s2.bin", BuildCartImageOfType(CartKindId::Sonic2, 4096, 2));
-    const std::string s3 = Write("s3.bin", BuildCartImageOfType(CartKindId::Sonic3, 4096, 3));
+    const std::string sk = Write("sk.bin", BuildCartImageOfType(CartType::SonicAndKnuckles, 8192, 1));
+    const std::string s2 = Write("s2.bin", BuildCartImageOfType(CartType::Sonic2, 4096, 2));
+    const std::string s3 = Write("s3.bin", BuildCartImageOfType(CartType::Sonic3, 4096, 3));
     const std::string missing = Path("missing.bin");
     enum class Step { Rom1, Rom2, Rom2Other, Rom1Refused, Rom2Unreadable, Check, Busy, Idle };
     struct Case {
@@ -204,8 +204,8 @@ TEST_F(CombineFormTest, ButtonsSayWhyTheyCannotGoOn) {
 
 // A refusal says why and keeps the frame; the file it showed is no longer known.
 TEST_F(CombineFormTest, ARefusalKeepsTheFrameButForgetsItsFile) {
-    const std::string sk = Write("sk.bin", BuildCartImageOfType(CartKindId::SonicAndKnuckles, 8192, 1));
-    const std::string s3 = Write("s3.bin", BuildCartImageOfType(CartKindId::Sonic3, 4096, 3));
+    const std::string sk = Write("sk.bin", BuildCartImageOfType(CartType::SonicAndKnuckles, 8192, 1));
+    const std::string s3 = Write("s3.bin", BuildCartImageOfType(CartType::Sonic3, 4096, 3));
     FakeFrontEnd front;
     front.Open(RomSlot::Rom1, sk);
     const FrameView before = front.Form.Frame(RomSlot::Rom1);
@@ -225,12 +225,12 @@ TEST_F(CombineFormTest, ARefusalKeepsTheFrameButForgetsItsFile) {
 // Where the result is kept in memory, a ROM 2 over the limit is refused, as a
 // file or as an archive's member, and ROM 1 is not limited.
 TEST_F(CombineFormTest, ALimitedFormRefusesALargerRom2HoweverItIsChosen) {
-    const std::string s3 = BuildCartImageOfType(CartKindId::Sonic3, 8192, 3);
+    const std::string s3 = BuildCartImageOfType(CartType::Sonic3, 8192, 3);
     const std::string plain = Write("s3.bin", s3);
     const std::string archive = Path("two.zip");
     WriteArchive(archive, ArchiveKind::Zip,
-                 {{"s1.bin", BuildCartImageOfType(CartKindId::Sonic1, 4096, 1)}, {"s3.bin", s3}});
-    const std::string sk = Write("sk.bin", BuildCartImageOfType(CartKindId::SonicAndKnuckles, 8192, 1));
+                 {{"s1.bin", BuildCartImageOfType(CartType::Sonic1, 4096, 1)}, {"s3.bin", s3}});
+    const std::string sk = Write("sk.bin", BuildCartImageOfType(CartType::SonicAndKnuckles, 8192, 1));
     struct Case {
         const char* Label;
         RomSlot Slot;
@@ -255,17 +255,17 @@ TEST_F(CombineFormTest, ALimitedFormRefusesALargerRom2HoweverItIsChosen) {
     }
     // An image the rules refuse is refused in their words, whatever its size.
     FakeFrontEnd front{CombineForm(4096), {}};
-    const std::string lockedOn = Write("s3k.bin", BuildCartImageOfType(CartKindId::SonicAndKnuckles, 4 * 1024 * 1024));
+    const std::string lockedOn = Write("s3k.bin", BuildCartImageOfType(CartType::SonicAndKnuckles, 4 * 1024 * 1024));
     EXPECT_EQ(front.Open(RomSlot::Rom2, lockedOn).Status, SlotAnswer::Kind::Refused);
     EXPECT_NE(front.Last().find("already locked on"), std::string::npos) << front.Last();
 }
 
 TEST_F(CombineFormTest, AnArchiveChoiceCancelledChangesNothing) {
-    const std::string s3 = Write("s3.bin", BuildCartImageOfType(CartKindId::Sonic3, 4096, 3));
+    const std::string s3 = Write("s3.bin", BuildCartImageOfType(CartType::Sonic3, 4096, 3));
     const std::string archive = Path("two.zip");
     WriteArchive(archive, ArchiveKind::Zip,
-                 {{"s1.bin", BuildCartImageOfType(CartKindId::Sonic1, 4096, 1)},
-                  {"s2.bin", BuildCartImageOfType(CartKindId::Sonic2, 4096, 2)}});
+                 {{"s1.bin", BuildCartImageOfType(CartType::Sonic1, 4096, 1)},
+                  {"s2.bin", BuildCartImageOfType(CartType::Sonic2, 4096, 2)}});
     struct Case {
         const char* Label;
         bool ByIndexOutOfRange;
@@ -281,16 +281,16 @@ TEST_F(CombineFormTest, AnArchiveChoiceCancelledChangesNothing) {
         EXPECT_TRUE(front.Form.PendingMembers(RomSlot::Rom2).empty());
         EXPECT_FALSE(front.Form.Holds(archive));
         EXPECT_EQ(front.Form.KnownPath(RomSlot::Rom2), s3);
-        EXPECT_EQ(front.Form.Image(RomSlot::Rom2)->Identity.Cart.Type, CartKindId::Sonic3);
+        EXPECT_EQ(front.Form.Image(RomSlot::Rom2)->Identity.Cart.Type, CartType::Sonic3);
     }
 }
 
 // What the frames and the prediction show, from the catalogue and the header.
 TEST_F(CombineFormTest, FramesShowTheCatalogueAndTheHeader) {
-    CartHeaderFields header = HeaderOfType(CartKindId::Sonic2);
+    CartHeaderFields header = HeaderOfType(CartType::Sonic2);
     header.SerialNumber.replace(12, 2, "\xE9\x41");  // a revision byte beyond ASCII
     const std::string s2 = Write("s2.bin", BuildCartImage(header, 4096, 2));
-    const std::string sk = Write("sk.bin", BuildCartImageOfType(CartKindId::SonicAndKnuckles, 8192, 1));
+    const std::string sk = Write("sk.bin", BuildCartImageOfType(CartType::SonicAndKnuckles, 8192, 1));
     CombineForm form;
     const FrameView empty = form.Frame(RomSlot::Rom2);
     EXPECT_FALSE(empty.Filled);
@@ -309,7 +309,7 @@ TEST_F(CombineFormTest, FramesShowTheCatalogueAndTheHeader) {
     EXPECT_EQ(MessageText(rom2.Summary), MessageText(ImageSummary(*form.Image(RomSlot::Rom2))));
     EXPECT_FALSE(form.Check());
     EXPECT_EQ(form.Prediction()->Title, "Knuckles in Sonic 2");
-    EXPECT_EQ(form.SuggestedOutputName({}), "Knuckles in Sonic 2.bin");
+    EXPECT_EQ(form.ResultFileNameIn({}), "Knuckles in Sonic 2.bin");
     EXPECT_TRUE(form.NeedsSecondaryData());
 }
 
@@ -317,19 +317,19 @@ TEST_F(CombineFormTest, FramesShowTheCatalogueAndTheHeader) {
 // to go, so one the writer finds there came while the ROMs were combined.
 TEST_F(CombineFormTest, AnOutputThatAppearedMeanwhileIsNamed) {
     FakeFrontEnd front;
-    front.Open(RomSlot::Rom1, Write("sk.bin", BuildCartImageOfType(CartKindId::SonicAndKnuckles, 8192, 1)));
-    front.Open(RomSlot::Rom2, Write("s3.bin", BuildCartImageOfType(CartKindId::Sonic3, 6000, 2)));
+    front.Open(RomSlot::Rom1, Write("sk.bin", BuildCartImageOfType(CartType::SonicAndKnuckles, 8192, 1)));
+    front.Open(RomSlot::Rom2, Write("s3.bin", BuildCartImageOfType(CartType::Sonic3, 6000, 2)));
     front.PressCheck();
     const std::string output = Write("out.bin", "theirs");
     const std::optional<CombineReport> report = front.PressCombine(output);
     ASSERT_TRUE(report);
-    EXPECT_EQ(report->Outcome, CombineOutcome::OutputExists);
+    EXPECT_EQ(report->Status, CombineStatus::OutputExists);
     EXPECT_EQ(front.Last(), "Error | Will not replace \"" + output +
                                 "\": it appeared while the ROMs were being combined, so it was left as it is.");
     EXPECT_EQ(ReadFile(output), "theirs");
     CombineReport abandoned;
-    abandoned.Outcome = CombineOutcome::Abandoned;
-    EXPECT_FALSE(CombineForm::OutcomeNotice(abandoned, output));
+    abandoned.Status = CombineStatus::Abandoned;
+    EXPECT_FALSE(CombineForm::ReportNotice(abandoned, output));
 }
 
 }  // namespace

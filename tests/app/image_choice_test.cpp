@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/combine_form.h"
-#include "app/form_words.h"
+#include "app/form_messages.h"
 #include "app/loose_file_assignment.h"
 #include "core/message_text.h"
 #include "tests/support/cart_image_builder.h"
@@ -20,16 +20,16 @@ class ImageChoiceTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         Folder_ = new TempFolder;
-        WriteFile(*Folder_ / "sk.bin", BuildCartImageOfType(CartKindId::SonicAndKnuckles, 2 * kMiB));
-        WriteFile(*Folder_ / "s3.bin", BuildCartImageOfType(CartKindId::Sonic3, 2 * kMiB));
-        WriteFile(*Folder_ / "s3k.bin", BuildCartImageOfType(CartKindId::SonicAndKnuckles, 4 * kMiB));
+        WriteFile(*Folder_ / "sk.bin", BuildCartImageOfType(CartType::SonicAndKnuckles, 2 * kMiB));
+        WriteFile(*Folder_ / "s3.bin", BuildCartImageOfType(CartType::Sonic3, 2 * kMiB));
+        WriteFile(*Folder_ / "s3k.bin", BuildCartImageOfType(CartType::SonicAndKnuckles, 4 * kMiB));
         WriteFile(*Folder_ / "notes.txt", "not an image");
         WriteFile(*Folder_ / "Combine.DAT", "lock-on data of the user's own");
         WriteArchive(*Folder_ / "one.zip", ArchiveKind::Zip,
-                     {{"sk.md", BuildCartImageOfType(CartKindId::SonicAndKnuckles, 2 * kMiB)}});
+                     {{"sk.md", BuildCartImageOfType(CartType::SonicAndKnuckles, 2 * kMiB)}});
         WriteArchive(*Folder_ / "two.7z", ArchiveKind::SevenZip,
-                     {{"a_s1.bin", BuildCartImageOfType(CartKindId::Sonic1, 512 * 1024), false},
-                      {"b_s3.bin", BuildCartImageOfType(CartKindId::Sonic3, 2 * kMiB), false}});
+                     {{"a_s1.bin", BuildCartImageOfType(CartType::Sonic1, 512 * 1024), false},
+                      {"b_s3.bin", BuildCartImageOfType(CartType::Sonic3, 2 * kMiB), false}});
         WriteArchive(*Folder_ / "none.zip", ArchiveKind::Zip, {{"readme.txt", "no cartridge here"}});
     }
     static void TearDownTestSuite() { delete Folder_; }
@@ -70,7 +70,7 @@ TEST_F(ImageChoiceTest, EachSlotAcceptsWhatItMayTakeAndRefusesTheRest) {
         const SlotAnswer answer = form.ChooseAt(c.Slot, At(c.File, c.Member));
         ASSERT_EQ(answer.Status, c.Status) << (answer.Refusal ? MessageText(answer.Refusal->Text) : std::string());
         if (c.Status == Kind::Accepted) {
-            EXPECT_EQ(FactsOfKind(form.Image(c.Slot)->Identity.Cart.Type).Code, c.Type);
+            EXPECT_EQ(FactsOfType(form.Image(c.Slot)->Identity.Cart.Type).Code, c.Type);
             EXPECT_TRUE(form.Image(c.Slot)->Identity.Digest.has_value());
         } else {
             EXPECT_EQ(MessageText(answer.Refusal->Text), c.Text);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/output_file_name.h"
+#include "app/result_file_name.h"
 #include "app/written_output.h"
 #include "core/known_dumps.h"
 #include "core/message_text.h"
@@ -10,7 +10,7 @@
 namespace orvendel {
 namespace {
 
-TEST(OutputFileName, TitleWithRefusedCharactersReplaced) {
+TEST(ResultFileName, TitleWithRefusedCharactersReplaced) {
     const struct {
         std::string_view Title;
         std::string_view Name;
@@ -24,13 +24,13 @@ TEST(OutputFileName, TitleWithRefusedCharactersReplaced) {
         {"", "Combined.bin"},
         {" ..", "Combined.bin"},
     };
-    for (const auto& c : cases) EXPECT_EQ(OutputFileName(c.Title), c.Name) << c.Title;
+    for (const auto& c : cases) EXPECT_EQ(ResultFileName(c.Title), c.Name) << c.Title;
 }
 
 TEST(WrittenOutput, OneFactToALineWithTheKnownDumpAndWarningOnlyWhenThere) {
     const KnownDump& dump = KnownDumps().front();
     CombineReport report;
-    report.Outcome = CombineOutcome::Completed;
+    report.Status = CombineStatus::Completed;
     const std::string output = "/out/Sonic 3 & Knuckles.bin";
     report.Written.Size = 4194304;
     report.Written.Digest = ImageDigest{4194304, 0x0123abcd, std::string(40, 'e')};

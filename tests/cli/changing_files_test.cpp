@@ -38,11 +38,11 @@ protected:
     ChangingFilesTest() { PutImages(); }
 
     void PutImages() const {
-        WriteFile(Path("sk.bin"), BuildCartImageOfType(CartKindId::SonicAndKnuckles, kRom1Length, 1));
-        WriteFile(Path("s3.bin"), BuildCartImageOfType(CartKindId::Sonic3, kRom2Length, 2));
-        WriteFile(Path("s1.bin"), BuildCartImageOfType(CartKindId::Sonic1, kRom2Length, 3));
-        WriteFile(Path("s3-cut.bin"), BuildCartImageOfType(CartKindId::Sonic3, kRom2Length, 2).substr(0, 4096));
-        WriteFile(Path("sk-combined.bin"), BuildCartImageOfType(CartKindId::SonicAndKnuckles, 2097153, 4));
+        WriteFile(Path("sk.bin"), BuildCartImageOfType(CartType::SonicAndKnuckles, kRom1Length, 1));
+        WriteFile(Path("s3.bin"), BuildCartImageOfType(CartType::Sonic3, kRom2Length, 2));
+        WriteFile(Path("s1.bin"), BuildCartImageOfType(CartType::Sonic1, kRom2Length, 3));
+        WriteFile(Path("s3-cut.bin"), BuildCartImageOfType(CartType::Sonic3, kRom2Length, 2).substr(0, 4096));
+        WriteFile(Path("sk-combined.bin"), BuildCartImageOfType(CartType::SonicAndKnuckles, 2097153, 4));
     }
 
     std::string Path(const std::string& Name) const { return (Dir_.Path() / Name).string(); }
@@ -148,8 +148,8 @@ TEST_F(ChangingFilesTest, AnImageReplacedAfterItWasIdentifiedFailsNamingIt) {
     const Case cases[] = {
         {"ROM 1 already locked on", "sk.bin", "sk-combined.bin", "", "s3.bin"},
         {"ROM 1 not Sonic & Knuckles", "sk.bin", "s1.bin", "", "s3.bin"},
-        {"ROM 2 of another kind", "s3.bin", "s1.bin", "s3.bin", "sk.bin"},
-        {"ROM 2 cut short, still of its kind", "s3.bin", "s3-cut.bin", "s3.bin", "sk.bin"},
+        {"ROM 2 of another type", "s3.bin", "s1.bin", "s3.bin", "sk.bin"},
+        {"ROM 2 cut short, still of its type", "s3.bin", "s3-cut.bin", "s3.bin", "sk.bin"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Label);

@@ -61,11 +61,11 @@ class Workspace {
 public:
     Workspace() {
         fs::copy_file(ORVENDEL_CLI, Program());
-        Write("sk.bin", BuildCartImageOfType(CartKindId::SonicAndKnuckles, kRom1Length, 1));
-        Write("s3.bin", BuildCartImageOfType(CartKindId::Sonic3, kRom2Length, 2));
-        Write("s2.bin", BuildCartImageOfType(CartKindId::Sonic2, kRom2Length, 3));
-        Write("sk-combined.bin", BuildCartImageOfType(CartKindId::SonicAndKnuckles, 2097153, 4));
-        Write("sk-2mib.bin", BuildCartImageOfType(CartKindId::SonicAndKnuckles, 2097152, 5));
+        Write("sk.bin", BuildCartImageOfType(CartType::SonicAndKnuckles, kRom1Length, 1));
+        Write("s3.bin", BuildCartImageOfType(CartType::Sonic3, kRom2Length, 2));
+        Write("s2.bin", BuildCartImageOfType(CartType::Sonic2, kRom2Length, 3));
+        Write("sk-combined.bin", BuildCartImageOfType(CartType::SonicAndKnuckles, 2097153, 4));
+        Write("sk-2mib.bin", BuildCartImageOfType(CartType::SonicAndKnuckles, 2097152, 5));
         Write("dat.bin", FillerBytes(5000, 6));
     }
 
@@ -614,7 +614,7 @@ void PutImagesAsKept(const Workspace& Space) {
     WriteArchive(Space.Folder / "bad.zip", ArchiveKind::Zip, {{"s&k.bin", sk}});
     fs::resize_file(Space.Folder / "bad.zip", fs::file_size(Space.Folder / "bad.zip") / 2);
     // SMD holds whole blocks of 16384 bytes.
-    const std::string sk16 = BuildCartImageOfType(CartKindId::SonicAndKnuckles, 16384, 7);
+    const std::string sk16 = BuildCartImageOfType(CartType::SonicAndKnuckles, 16384, 7);
     Space.Write("sk16.bin", sk16);
     Space.Write("s&k.smd.bin", Interleave(sk16));
 }

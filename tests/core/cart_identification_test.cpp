@@ -50,7 +50,7 @@ std::string Image(const std::string& Serial, const std::string& Title, std::size
 
 CartHeader ReadHeader(const std::string& Bytes) { return {GetSerialNumber(Bytes), GetTitle(Bytes)}; }
 
-CartKindId Identify(const std::string& Bytes) {
+CartType Identify(const std::string& Bytes) {
     const CartHeader header = ReadHeader(Bytes);
     return TypeOfCart(header.SerialNumber, header.Title);
 }
@@ -63,43 +63,43 @@ TEST(CartIdentification, ClassifiesHeaders) {
         const char* Label;
         std::string Serial;
         std::string Title;
-        CartKindId Expected;
+        CartType Expected;
     };
     const Case cases[] = {
-        {"S1 under 1009", "GM 00001009-00", TitleField(kNameS1), CartKindId::Sonic1},
-        {"S2B under 1009", "GM 00001009-00", TitleField(kNameS2), CartKindId::Sonic2Beta},
-        {"S1 under 4049", "GM 00004049-01", TitleField(kNameS1), CartKindId::Sonic1},
-        {"S2B under 4049", "GM 00004049-00", TitleField(kNameS2), CartKindId::Sonic2Beta},
-        {"S2", "GM 00001051-00", TitleField(kNameS2), CartKindId::Sonic2},
-        {"S3", "GM MK-1079 -00", TitleField(kNameS3), CartKindId::Sonic3},
-        {"SB", spinballSerial, TitleField(kNameSB), CartKindId::SonicSpinball},
-        {"SSB", "GM T-????? -00", TitleField(kNameSB), CartKindId::SonicSpinballBeta},
-        {"SCR", "GM XXXXXXXX-00", TitleField(kNameSC), CartKindId::SonicCrackers},
-        {"SK", "GM MK-1563 -00", TitleField(kNameSK), CartKindId::SonicAndKnuckles},
+        {"S1 under 1009", "GM 00001009-00", TitleField(kNameS1), CartType::Sonic1},
+        {"S2B under 1009", "GM 00001009-00", TitleField(kNameS2), CartType::Sonic2Beta},
+        {"S1 under 4049", "GM 00004049-01", TitleField(kNameS1), CartType::Sonic1},
+        {"S2B under 4049", "GM 00004049-00", TitleField(kNameS2), CartType::Sonic2Beta},
+        {"S2", "GM 00001051-00", TitleField(kNameS2), CartType::Sonic2},
+        {"S3", "GM MK-1079 -00", TitleField(kNameS3), CartType::Sonic3},
+        {"SB", spinballSerial, TitleField(kNameSB), CartType::SonicSpinball},
+        {"SSB", "GM T-????? -00", TitleField(kNameSB), CartType::SonicSpinballBeta},
+        {"SCR", "GM XXXXXXXX-00", TitleField(kNameSC), CartType::SonicCrackers},
+        {"SK", "GM MK-1563 -00", TitleField(kNameSK), CartType::SonicAndKnuckles},
 
-        {"revision characters are not compared", "GM MK-1563 -7Z", TitleField(kNameSK), CartKindId::SonicAndKnuckles},
-        {"lower case in the file", "gm mk-1563 -00", TitleField("sonic & knuckles"), CartKindId::SonicAndKnuckles},
-        {"mixed case title", "GM MK-1079 -00", TitleField("Sonic the             Hedgehog 3"), CartKindId::Sonic3},
+        {"revision characters are not compared", "GM MK-1563 -7Z", TitleField(kNameSK), CartType::SonicAndKnuckles},
+        {"lower case in the file", "gm mk-1563 -00", TitleField("sonic & knuckles"), CartType::SonicAndKnuckles},
+        {"mixed case title", "GM MK-1079 -00", TitleField("Sonic the             Hedgehog 3"), CartType::Sonic3},
 
-        {"1051 with the Sonic 3 title", "GM 00001051-00", TitleField(kNameS3), CartKindId::Unknown},
-        {"1051 with the Sonic 1 title of another row", "GM 00001051-00", TitleField(kNameS1), CartKindId::Unknown},
-        {"1009 with the Sonic 3 title", "GM 00001009-00", TitleField(kNameS3), CartKindId::Unknown},
-        {"S3 serial with the S&K title", "GM MK-1079 -00", TitleField(kNameSK), CartKindId::Unknown},
-        {"Spinball title under a real T- number", "GM T-12345 -00", TitleField(kNameSB), CartKindId::Unknown},
-        {"Spinball serial with 0x01 replaced by '1'", "GN NK-1131 -00", TitleField(kNameSB), CartKindId::Unknown},
-        {"unknown serial", "GM 12345678-00", TitleField(kNameS1), CartKindId::Unknown},
+        {"1051 with the Sonic 3 title", "GM 00001051-00", TitleField(kNameS3), CartType::Unknown},
+        {"1051 with the Sonic 1 title of another row", "GM 00001051-00", TitleField(kNameS1), CartType::Unknown},
+        {"1009 with the Sonic 3 title", "GM 00001009-00", TitleField(kNameS3), CartType::Unknown},
+        {"S3 serial with the S&K title", "GM MK-1079 -00", TitleField(kNameSK), CartType::Unknown},
+        {"Spinball title under a real T- number", "GM T-12345 -00", TitleField(kNameSB), CartType::Unknown},
+        {"Spinball serial with 0x01 replaced by '1'", "GN NK-1131 -00", TitleField(kNameSB), CartType::Unknown},
+        {"unknown serial", "GM 12345678-00", TitleField(kNameS1), CartType::Unknown},
 
-        {"domestic name after one space", "GM MK-1563 -00", TitleField(" " + kNameSK, kNameSK), CartKindId::Unknown},
+        {"domestic name after one space", "GM MK-1563 -00", TitleField(" " + kNameSK, kNameSK), CartType::Unknown},
         {"domestic name padded with zeros", "GM MK-1563 -00", Pad(kNameSK, 48, '\0') + Pad(kNameSK, 48),
-         CartKindId::Unknown},
+         CartType::Unknown},
         {"overseas name padded with zeros", "GM MK-1563 -00", Pad(kNameSK, 48) + Pad(kNameSK, 48, '\0'),
-         CartKindId::Unknown},
-        {"overseas name only", "GM MK-1563 -00", TitleField("", kNameSK), CartKindId::Unknown},
-        {"domestic name only", "GM MK-1563 -00", TitleField(kNameSK, ""), CartKindId::Unknown},
-        {"overseas name differs", "GM MK-1079 -00", TitleField(kNameS3, kNameS2), CartKindId::Unknown},
-        {"single spaced name", "GM MK-1079 -00", TitleField("SONIC THE HEDGEHOG 3"), CartKindId::Unknown},
-        {"name with a suffix", "GM MK-1563 -00", TitleField(kNameSK, kNameSK + " 2"), CartKindId::Unknown},
-        {"blank title", "GM MK-1563 -00", std::string(96, ' '), CartKindId::Unknown},
+         CartType::Unknown},
+        {"overseas name only", "GM MK-1563 -00", TitleField("", kNameSK), CartType::Unknown},
+        {"domestic name only", "GM MK-1563 -00", TitleField(kNameSK, ""), CartType::Unknown},
+        {"overseas name differs", "GM MK-1079 -00", TitleField(kNameS3, kNameS2), CartType::Unknown},
+        {"single spaced name", "GM MK-1079 -00", TitleField("SONIC THE HEDGEHOG 3"), CartType::Unknown},
+        {"name with a suffix", "GM MK-1563 -00", TitleField(kNameSK, kNameSK + " 2"), CartType::Unknown},
+        {"blank title", "GM MK-1563 -00", std::string(96, ' '), CartType::Unknown},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Label);
@@ -113,17 +113,17 @@ TEST(CartIdentification, TypeOfCartDropsExactlyTheLastTwoSerialCharacters) {
     const std::string title = Pad(kNameSK, 48) + kNameSK;
     struct Case {
         std::string Serial;
-        CartKindId Expected;
+        CartType Expected;
     };
     const Case cases[] = {
-        {"", CartKindId::Unknown},
-        {"G", CartKindId::Unknown},
-        {"GM", CartKindId::Unknown},
-        {"GM MK-1563 -", CartKindId::Unknown},
-        {"GM MK-1563 -0", CartKindId::Unknown},
-        {"GM MK-1563 -00", CartKindId::SonicAndKnuckles},
-        {"GM MK-1563 -\0\0"s, CartKindId::SonicAndKnuckles},
-        {"GM MK-1563 -000", CartKindId::Unknown},
+        {"", CartType::Unknown},
+        {"G", CartType::Unknown},
+        {"GM", CartType::Unknown},
+        {"GM MK-1563 -", CartType::Unknown},
+        {"GM MK-1563 -0", CartType::Unknown},
+        {"GM MK-1563 -00", CartType::SonicAndKnuckles},
+        {"GM MK-1563 -\0\0"s, CartType::SonicAndKnuckles},
+        {"GM MK-1563 -000", CartType::Unknown},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("serial of " + std::to_string(c.Serial.size()) + " characters: " + c.Serial);
@@ -167,17 +167,17 @@ TEST(CartIdentification, ShortImagesKeepFieldsAtFullLength) {
         std::size_t Length;
         std::string Serial;
         std::string Title;
-        CartKindId Expected;
+        CartType Expected;
     };
     const Case cases[] = {
-        {0, std::string(14, '\0'), std::string(96, '\0'), CartKindId::Unknown},
-        {0x100, std::string(14, '\0'), std::string(96, '\0'), CartKindId::Unknown},
-        {0x120, std::string(14, '\0'), std::string(96, '\0'), CartKindId::Unknown},
-        {0x150, std::string(14, '\0'), Pad(kNameSK, 48) + std::string(48, '\0'), CartKindId::Unknown},
-        {0x180, std::string(14, '\0'), title, CartKindId::Unknown},
-        {0x185, Pad("GM MK", 14, '\0'), title, CartKindId::Unknown},
-        {0x18C, "GM MK-1563 -\0\0"s, title, CartKindId::SonicAndKnuckles},
-        {0x18E, "GM MK-1563 -00", title, CartKindId::SonicAndKnuckles},
+        {0, std::string(14, '\0'), std::string(96, '\0'), CartType::Unknown},
+        {0x100, std::string(14, '\0'), std::string(96, '\0'), CartType::Unknown},
+        {0x120, std::string(14, '\0'), std::string(96, '\0'), CartType::Unknown},
+        {0x150, std::string(14, '\0'), Pad(kNameSK, 48) + std::string(48, '\0'), CartType::Unknown},
+        {0x180, std::string(14, '\0'), title, CartType::Unknown},
+        {0x185, Pad("GM MK", 14, '\0'), title, CartType::Unknown},
+        {0x18C, "GM MK-1563 -\0\0"s, title, CartType::SonicAndKnuckles},
+        {0x18E, "GM MK-1563 -00", title, CartType::SonicAndKnuckles},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("image of " + std::to_string(c.Length) + " bytes");

@@ -39,23 +39,23 @@ TEST(Cartridge, IdentifiesFilesOnDisk) {
         std::string Bytes;
         Cartridge Expected;
     };
-    const CartHeaderFields& s3 = HeaderOfType(CartKindId::Sonic3);
-    const std::string& nameSK = HeaderOfType(CartKindId::SonicAndKnuckles).Name;
+    const CartHeaderFields& s3 = HeaderOfType(CartType::Sonic3);
+    const std::string& nameSK = HeaderOfType(CartType::SonicAndKnuckles).Name;
     const std::string titleS3 = Pad(s3.Name, 48) + s3.Name;
     const std::string titleSK = Pad(nameSK, 48) + nameSK;
     const Case cases[] = {
-        {"Sonic 3", BuildCartImage(s3, 5000), {s3.SerialNumber, titleS3, CartKindId::Sonic3, 5000}},
+        {"Sonic 3", BuildCartImage(s3, 5000), {s3.SerialNumber, titleS3, CartType::Sonic3, 5000}},
         {"S&K in lower case",
          Image("gm mk-1563 -02", "sonic & knuckles", 0x200),
-         {"GM MK-1563 -02", titleSK, CartKindId::SonicAndKnuckles, 0x200}},
-        {"unknown", Image("GM 99999999-00", nameSK, 0x400), {"GM 99999999-00", titleSK, CartKindId::Unknown, 0x400}},
+         {"GM MK-1563 -02", titleSK, CartType::SonicAndKnuckles, 0x200}},
+        {"unknown", Image("GM 99999999-00", nameSK, 0x400), {"GM 99999999-00", titleSK, CartType::Unknown, 0x400}},
         {"ends after the 12th serial character",
-         BuildCartImageOfType(CartKindId::SonicAndKnuckles, 0x18C),
-         {"GM MK-1563 -\0\0"s, titleSK, CartKindId::SonicAndKnuckles, 0x18C}},
+         BuildCartImageOfType(CartType::SonicAndKnuckles, 0x18C),
+         {"GM MK-1563 -\0\0"s, titleSK, CartType::SonicAndKnuckles, 0x18C}},
         {"ends inside the title",
-         BuildCartImageOfType(CartKindId::SonicAndKnuckles, 0x150),
-         {std::string(14, '\0'), Pad(nameSK, 48) + std::string(48, '\0'), CartKindId::Unknown, 0x150}},
-        {"empty", "", {std::string(14, '\0'), std::string(96, '\0'), CartKindId::Unknown, 0}},
+         BuildCartImageOfType(CartType::SonicAndKnuckles, 0x150),
+         {std::string(14, '\0'), Pad(nameSK, 48) + std::string(48, '\0'), CartType::Unknown, 0x150}},
+        {"empty", "", {std::string(14, '\0'), std::string(96, '\0'), CartType::Unknown, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Label);

@@ -143,9 +143,9 @@ protected:
 
     // Replaces an existing output unless Settings say otherwise.
     CombineResult Combine(const fs::path& Rom1, const fs::path& Rom2, const fs::path& Output, RecordingSink& Sink,
-                          CartKindId Rom2Kind,
+                          CartType Rom2Type,
                           const CombineSettings& Settings = {ReplacePolicy::ReplaceExisting, {}, {}}) {
-        return CombineImages(Rom1.string(), Rom2.string(), Output.string(), Sink, Rom2Kind, Settings);
+        return CombineImages(Rom1.string(), Rom2.string(), Output.string(), Sink, Rom2Type, Settings);
     }
 
     TempFolder Dir_;
@@ -158,7 +158,7 @@ protected:
 // meet a file size limit without affecting the test process.
 struct ChildRun {
     std::string SetupError;  // the child could not prepare itself
-    CombineResult Result{CombineOutcome::Completed};
+    CombineResult Result{CombineStatus::Completed};
 };
 
 inline ChildRun RunInChild(const std::function<std::string()>& Prepare, const std::function<CombineResult()>& Run) {
@@ -166,11 +166,11 @@ inline ChildRun RunInChild(const std::function<std::string()>& Prepare, const st
         const std::string error = Prepare();
         if (!error.empty()) return "X" + error;
         const CombineResult result = Run();
-        return std::to_string(static_cast<int>(result.Outcome)) + MessageText(result.Message);
+        return std::to_string(static_cast<int>(result.Status)) + MessageText(result.Message);
     });
     if (!report.Finished || report.Text.empty()) return {report.Text.empty() ? "child sent nothing" : report.Text, {}};
     if (report.Text[0] == 'X') return {report.Text.substr(1), {}};
-    return {{}, {static_cast<CombineOutcome>(report.Text[0] - '0'), Message::Plain(report.Text.substr(1))}};
+    return {{}, {static_cast<CombineStatus>(report.Text[0] - '0'), Message::Plain(report.Text.substr(1))}};
 }
 
 // The failures the writer's tests script most: "open file" refused as by a

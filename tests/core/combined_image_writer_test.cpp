@@ -54,8 +54,8 @@ TEST_F(CombineImagesTest, SubstitutesTheTwoBytesWhereRom1ReachesThem) {
         const fs::path output = Dir_.Path() / ("out" + std::to_string(c.Rom1Length) + ".bin");
         RecordingSink sink;
         const CombineResult result =
-            Combine(Put("rom1.bin", rom1), Put("rom2.bin", rom2), output, sink, CartKindId::Sonic3);
-        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
+            Combine(Put("rom1.bin", rom1), Put("rom2.bin", rom2), output, sink, CartType::Sonic3);
+        ASSERT_EQ(result.Status, CombineStatus::Completed) << MessageText(result.Message);
         EXPECT_EQ(MessageText(result.Message), "");
 
         const std::string bytes = ReadFile(output);
@@ -75,8 +75,8 @@ TEST_F(CombineImagesTest, CombinesTwoFullSizeImagesAnnouncingTheirLength) {
     const std::string rom2 = FillerBytes(twoMiB, 21);
     const fs::path output = Dir_.Path() / "combined.bin";
     RecordingSink sink;
-    const CombineResult result = Combine(Put("sk.bin", rom1), Put("s3.bin", rom2), output, sink, CartKindId::Sonic3);
-    ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
+    const CombineResult result = Combine(Put("sk.bin", rom1), Put("s3.bin", rom2), output, sink, CartType::Sonic3);
+    ASSERT_EQ(result.Status, CombineStatus::Completed) << MessageText(result.Message);
 
     const std::string bytes = ReadFile(output);
     EXPECT_EQ(bytes.size(), 2 * twoMiB);
@@ -115,19 +115,19 @@ TEST_F(CombineImagesTest, ReportsStagesTotalsAndProgressInOrder) {
         "pump",
     };
     struct Case {
-        CartKindId Kind;
+        CartType Type;
         std::uint64_t Total;
         bool WithSecondary;
     };
     const Case cases[] = {
-        {CartKindId::Sonic3, kRom1Length + kRom2Length, false},
-        {CartKindId::Sonic2, kRom1Length + kRom2Length + kAnnounced, true},
+        {CartType::Sonic3, kRom1Length + kRom2Length, false},
+        {CartType::Sonic2, kRom1Length + kRom2Length + kAnnounced, true},
     };
     const fs::path rom1 = Put("rom1.bin", Rom1_);
     const fs::path rom2 = Put("rom2.bin", Rom2_);
     for (const Case& c : cases) {
-        const std::string code(FactsOfKind(c.Kind).Code);
-        SCOPED_TRACE("kind " + code);
+        const std::string code(FactsOfType(c.Type).Code);
+        SCOPED_TRACE("type " + code);
         std::vector<std::string> expected = firstTwoStages;
         expected[1] = "total:" + std::to_string(c.Total);
         if (c.WithSecondary) expected.insert(expected.end(), secondaryStage.begin(), secondaryStage.end());
@@ -136,8 +136,8 @@ TEST_F(CombineImagesTest, ReportsStagesTotalsAndProgressInOrder) {
         RecordingSink sink;
         sink.SecondaryPath = Put("secondary.bin", Secondary_).string();
         const fs::path output = Dir_.Path() / ("out-" + code + ".bin");
-        const CombineResult result = Combine(rom1, rom2, output, sink, {c.Kind});
-        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
+        const CombineResult result = Combine(rom1, rom2, output, sink, {c.Type});
+        ASSERT_EQ(result.Status, CombineStatus::Completed) << MessageText(result.Message);
         EXPECT_EQ(sink.Calls, expected);
         EXPECT_TRUE(ReadFile(output) == Combined(Rom1_, Rom2_, c.WithSecondary ? Secondary_ : ""));
     }
@@ -153,8 +153,8 @@ TEST_F(CombineImagesTest, AppendsTheSecondaryFileWhateverItsLength) {
         RecordingSink sink;
         sink.SecondaryPath = Put("secondary.bin", secondary).string();
         const fs::path output = Dir_.Path() / "combined.bin";
-        const CombineResult result = Combine(rom1, rom2, output, sink, CartKindId::Sonic2);
-        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
+        const CombineResult result = Combine(rom1, rom2, output, sink, CartType::Sonic2);
+        ASSERT_EQ(result.Status, CombineStatus::Completed) << MessageText(result.Message);
 
         const std::string bytes = ReadFile(output);
         EXPECT_EQ(bytes.size(), kRom1Length + kRom2Length + length);
@@ -166,21 +166,21 @@ TEST_F(CombineImagesTest, AppendsTheSecondaryFileWhateverItsLength) {
     }
 }
 
-// The kind given decides both the announced total and the secondary stage,
-// as its catalogue row says, for every kind there is.
-TEST_F(CombineImagesTest, AppendsTheSecondaryFileExactlyForKindsWhoseRowNeedsIt) {
+// The type given decides both the announced total and the secondary stage,
+// as its catalogue row says, for every type there is.
+TEST_F(CombineImagesTest, AppendsTheSecondaryFileExactlyForTypesWhoseRowNeedsIt) {
     const fs::path rom1 = Put("rom1.bin", Rom1_);
     const fs::path rom2 = Put("rom2.bin", Rom2_);
-    std::vector<CartKind> kinds(CartKinds().begin(), CartKinds().end());
-    kinds.push_back(UnknownKind());
-    for (const CartKind& kind : kinds) {
-        SCOPED_TRACE("kind " + std::string(kind.Code));
+    std::vector<CartFacts> carts(CartCatalogue().begin(), CartCatalogue().end());
+    carts.push_back(UnknownCartFacts());
+    for (const CartFacts& cart : carts) {
+        SCOPED_TRACE("type " + std::string(cart.Code));
         RecordingSink sink;
         sink.SecondaryPath = Put("secondary.bin", Secondary_).string();
         const fs::path output = Dir_.Path() / "combined.bin";
-        const CombineResult result = Combine(rom1, rom2, output, sink, kind.Id);
-        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
-        const bool secondary = kind.NeedsSecondaryData;
+        const CombineResult result = Combine(rom1, rom2, output, sink, cart.Id);
+        ASSERT_EQ(result.Status, CombineStatus::Completed) << MessageText(result.Message);
+        const bool secondary = cart.NeedsSecondaryData;
         EXPECT_EQ(std::count(sink.Calls.begin(), sink.Calls.end(), "acquire"), secondary ? 1 : 0);
         EXPECT_EQ(sink.Has("stage:Reading secondary ROM..."), secondary);
         EXPECT_EQ(sink.Total(), kRom1Length + kRom2Length + (secondary ? kAnnounced : 0));
@@ -199,8 +199,8 @@ TEST_F(CombineImagesTest, GivingUpOnTheSecondaryFileLeavesTheOutputAsItWas) {
         const auto before = Snapshot(Dir_.Path());
 
         RecordingSink sink;
-        const CombineResult result = Combine(rom1, rom2, output, sink, CartKindId::Sonic2);
-        EXPECT_EQ(result.Outcome, CombineOutcome::Abandoned);
+        const CombineResult result = Combine(rom1, rom2, output, sink, CartType::Sonic2);
+        EXPECT_EQ(result.Status, CombineStatus::Abandoned);
         EXPECT_EQ(MessageText(result.Message), "");
         EXPECT_TRUE(sink.Has("acquire"));
         EXPECT_EQ(Snapshot(Dir_.Path()), before);
@@ -216,8 +216,8 @@ TEST_F(CombineImagesTest, ExceptionFromTheSinkPropagatesAndLeavesNothingBehind) 
 
     RecordingSink reference;
     reference.SecondaryPath = secondary;
-    ASSERT_EQ(Combine(rom1, rom2, Dir_.Path() / "reference.bin", reference, CartKindId::Sonic2).Outcome,
-              CombineOutcome::Completed);
+    ASSERT_EQ(Combine(rom1, rom2, Dir_.Path() / "reference.bin", reference, CartType::Sonic2).Status,
+              CombineStatus::Completed);
     fs::remove(Dir_.Path() / "reference.bin");
 
     const fs::path output = Put("combined.bin", FillerBytes(3000, 41));
@@ -227,7 +227,7 @@ TEST_F(CombineImagesTest, ExceptionFromTheSinkPropagatesAndLeavesNothingBehind) 
         RecordingSink sink;
         sink.SecondaryPath = secondary;
         sink.ThrowAtCall = i;
-        EXPECT_THROW(Combine(rom1, rom2, output, sink, CartKindId::Sonic2), SinkStop);
+        EXPECT_THROW(Combine(rom1, rom2, output, sink, CartType::Sonic2), SinkStop);
         EXPECT_EQ(Snapshot(Dir_.Path()), before);
     }
 }
@@ -317,8 +317,8 @@ TEST_F(CombineImagesTest, FailuresNameTheFileAndLeaveEverythingAsItWas) {
 
         RecordingSink sink;
         sink.SecondaryPath = p.Secondary.string();
-        const auto run = [&] { return Combine(p.Rom1, p.Rom2, p.Output, sink, CartKindId::Sonic2); };
-        CombineResult result{CombineOutcome::Completed};
+        const auto run = [&] { return Combine(p.Rom1, p.Rom2, p.Output, sink, CartType::Sonic2); };
+        CombineResult result{CombineStatus::Completed};
         if (c.How == Runner::InProcess) {
             result = run();
         } else {
@@ -327,7 +327,7 @@ TEST_F(CombineImagesTest, FailuresNameTheFileAndLeaveEverythingAsItWas) {
             result = child.Result;
         }
 
-        EXPECT_EQ(result.Outcome, CombineOutcome::Failed);
+        EXPECT_EQ(result.Status, CombineStatus::Failed);
         const std::string named = (p.*c.Named).string();
         EXPECT_NE(MessageText(result.Message).find(named), std::string::npos)
             << MessageText(result.Message) << "\ndoes not name " << named;
@@ -349,8 +349,8 @@ TEST_F(CombineImagesTest, AnOutputOverAnInputIsWrittenWholeBeforeTheInputGoes) {
         const fs::path rom2 = Put(sub + "/rom2.bin", Rom2_);
         const fs::path output = replaceRom1 ? rom1 : rom2;
         RecordingSink sink;
-        const CombineResult result = Combine(rom1, rom2, output, sink, CartKindId::SonicAndKnuckles);
-        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
+        const CombineResult result = Combine(rom1, rom2, output, sink, CartType::SonicAndKnuckles);
+        ASSERT_EQ(result.Status, CombineStatus::Completed) << MessageText(result.Message);
         EXPECT_TRUE(ReadFile(output) == Combined(Rom1_, Rom2_));
         EXPECT_TRUE(ReadFile(replaceRom1 ? rom2 : rom1) == (replaceRom1 ? Rom2_ : Rom1_));
         EXPECT_EQ(std::distance(fs::directory_iterator(Dir_.Path() / sub), fs::directory_iterator()), 2);
@@ -425,8 +425,8 @@ TEST_F(CombineImagesTest, AnInputThatIsNotWhatItAnnouncedFailsTheCombination) {
             }
         } sink;
         if (c.Change) sink.OnFirstCount = [&] { c.Change(rom2); };
-        const CombineResult result = Combine(rom1, rom2, output, sink, CartKindId::Sonic3);
-        EXPECT_EQ(result.Outcome, CombineOutcome::Failed);
+        const CombineResult result = Combine(rom1, rom2, output, sink, CartType::Sonic3);
+        EXPECT_EQ(result.Status, CombineStatus::Failed);
         EXPECT_EQ(MessageText(result.Message), "Could not read \"" + named.string() + "\": " + c.Reason + ".");
         EXPECT_TRUE(ReadFile(output) == FillerBytes(3000, 70));
         EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 3);
@@ -438,8 +438,8 @@ TEST_F(CombineImagesTest, AnEmptyRom2ContributesNothing) {
     const fs::path rom2 = Put("rom2.bin", "");
     const fs::path output = Dir_.Path() / "combined.bin";
     RecordingSink sink;
-    const CombineResult result = Combine(rom1, rom2, output, sink, CartKindId::Unknown);
-    ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
+    const CombineResult result = Combine(rom1, rom2, output, sink, CartType::Unknown);
+    ASSERT_EQ(result.Status, CombineStatus::Completed) << MessageText(result.Message);
     EXPECT_TRUE(ReadFile(output) == Combined(Rom1_, ""));
     EXPECT_EQ(sink.Total(), kRom1Length);
 }
@@ -485,10 +485,10 @@ TEST_F(CombineImagesTest, ARom2LargerThanTheMemoryAllowedCombines) {
         },
         [&] {
             RecordingSink sink;
-            return CombineImages(rom1.string(), rom2.string(), output.string(), sink, CartKindId::Unknown, {});
+            return CombineImages(rom1.string(), rom2.string(), output.string(), sink, CartType::Unknown, {});
         });
     ASSERT_EQ(child.SetupError, "");
-    ASSERT_EQ(child.Result.Outcome, CombineOutcome::Completed) << MessageText(child.Result.Message);
+    ASSERT_EQ(child.Result.Status, CombineStatus::Completed) << MessageText(child.Result.Message);
     EXPECT_EQ(fs::file_size(output), kRom1Length + kRom2Length);
 }
 
@@ -500,8 +500,8 @@ TEST_F(CombineImagesTest, ProgressNeverRunsAheadOfTheFile) {
     RecordingSink sink;
     ScriptedSystemCalls system(&sink.Calls);
     system.Script.Limit("read input", 3000);
-    const CombineResult result = Combine(rom1Path, rom2, Dir_.Path() / "out.bin", sink, CartKindId::Sonic3);
-    ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
+    const CombineResult result = Combine(rom1Path, rom2, Dir_.Path() / "out.bin", sink, CartType::Sonic3);
+    ASSERT_EQ(result.Status, CombineStatus::Completed) << MessageText(result.Message);
 
     std::uint64_t written = 0;
     std::uint64_t lastCount = 0;
@@ -530,8 +530,8 @@ TEST_F(CombineImagesTest, ShortReadsAreReadOnAndAnEarlyEndFails) {
         RecordingSink sink;
         ScriptedSystemCalls system(&sink.Calls);
         system.Script.Limit("read input", 7);
-        const CombineResult result = Combine(rom1, rom2, Dir_.Path() / "short.bin", sink, CartKindId::Sonic3);
-        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
+        const CombineResult result = Combine(rom1, rom2, Dir_.Path() / "short.bin", sink, CartType::Sonic3);
+        ASSERT_EQ(result.Status, CombineStatus::Completed) << MessageText(result.Message);
         EXPECT_TRUE(ReadFile(Dir_.Path() / "short.bin") == Combined(Rom1_, Rom2_));
         fs::remove(Dir_.Path() / "short.bin");
     }
@@ -541,8 +541,8 @@ TEST_F(CombineImagesTest, ShortReadsAreReadOnAndAnEarlyEndFails) {
         RecordingSink sink;
         ScriptedSystemCalls system(&sink.Calls);
         system.InputEndsAt = end;
-        const CombineResult result = Combine(rom1, rom2, output, sink, CartKindId::Sonic3);
-        EXPECT_EQ(result.Outcome, CombineOutcome::Failed);
+        const CombineResult result = Combine(rom1, rom2, output, sink, CartType::Sonic3);
+        EXPECT_EQ(result.Status, CombineStatus::Failed);
         EXPECT_EQ(MessageText(result.Message),
                   "Could not read \"" + rom1.string() + "\": it changed while it was being read.");
         for (const std::string& call : sink.Calls) {
@@ -593,28 +593,28 @@ TEST_F(CombineImagesTest, TheImagesCopiedMustStillBeWhatWasChosen) {
         std::string Rom2;
         const char* Changed;  // the image named; none: it combines
     };
-    const std::string sk = BuildCartImageOfType(CartKindId::SonicAndKnuckles, kRom1Length, 1);
-    const std::string s3 = BuildCartImageOfType(CartKindId::Sonic3, kRom2Length, 2);
+    const std::string sk = BuildCartImageOfType(CartType::SonicAndKnuckles, kRom1Length, 1);
+    const std::string s3 = BuildCartImageOfType(CartType::Sonic3, kRom2Length, 2);
     const Case cases[] = {
         {"as chosen", sk, s3, nullptr},
-        {"ROM 1 not Sonic & Knuckles", BuildCartImageOfType(CartKindId::Sonic3, kRom1Length, 3), s3, "rom1"},
-        {"ROM 1 past the lock-on limit", BuildCartImageOfType(CartKindId::SonicAndKnuckles, 2097153, 4), s3, "rom1"},
+        {"ROM 1 not Sonic & Knuckles", BuildCartImageOfType(CartType::Sonic3, kRom1Length, 3), s3, "rom1"},
+        {"ROM 1 past the lock-on limit", BuildCartImageOfType(CartType::SonicAndKnuckles, 2097153, 4), s3, "rom1"},
         {"ROM 1 shorter than its header", sk.substr(0, 300), s3, "rom1"},
-        {"ROM 2 of another kind", sk, BuildCartImageOfType(CartKindId::Sonic1, kRom2Length, 5), "rom2"},
-        {"ROM 2 no longer acceptable", sk, BuildCartImageOfType(CartKindId::SonicAndKnuckles, 2097153, 6), "rom2"},
+        {"ROM 2 of another type", sk, BuildCartImageOfType(CartType::Sonic1, kRom2Length, 5), "rom2"},
+        {"ROM 2 no longer acceptable", sk, BuildCartImageOfType(CartType::SonicAndKnuckles, 2097153, 6), "rom2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Label);
         const fs::path output = Put("out.bin", "theirs");
         RecordingSink sink;
         const CombineResult result =
-            CombineImages(Trickling("rom1", c.Rom1), Trickling("rom2", c.Rom2), output.string(), sink,
-                          CartKindId::Sonic3, {ReplacePolicy::ReplaceExisting, true, {}});
+            CombineImages(Trickling("rom1", c.Rom1), Trickling("rom2", c.Rom2), output.string(), sink, CartType::Sonic3,
+                          {ReplacePolicy::ReplaceExisting, true, {}});
         if (c.Changed == nullptr) {
-            ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
+            ASSERT_EQ(result.Status, CombineStatus::Completed) << MessageText(result.Message);
             EXPECT_TRUE(ReadFile(output) == Combined(c.Rom1, c.Rom2));
         } else {
-            EXPECT_EQ(result.Outcome, CombineOutcome::Failed);
+            EXPECT_EQ(result.Status, CombineStatus::Failed);
             EXPECT_EQ(MessageText(result.Message), "Could not use \"" + std::string(c.Changed) +
                                                        "\": it changed since it was chosen; select it again.");
             EXPECT_EQ(ReadFile(output), "theirs");
@@ -630,11 +630,11 @@ TEST_F(CombineImagesTest, TheObserverGetsExactlyTheBytesWritten) {
     std::string observed;
     RecordingSink sink;
     sink.SecondaryPath = Put("secondary.bin", Secondary_).string();
-    const CombineResult result = Combine(rom1, rom2, output, sink, CartKindId::Sonic2,
+    const CombineResult result = Combine(rom1, rom2, output, sink, CartType::Sonic2,
                                          {ReplacePolicy::KeepExisting, {}, [&](const char* Bytes, std::size_t Count) {
                                               observed.append(Bytes, Count);
                                           }});
-    ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
+    ASSERT_EQ(result.Status, CombineStatus::Completed) << MessageText(result.Message);
     EXPECT_TRUE(observed == Combined(Rom1_, Rom2_, Secondary_));
 }
 

@@ -13,9 +13,9 @@ namespace orvendel {
 
 namespace {
 
-Cartridge Cart(CartKindId Type, std::uint64_t Length) { return {"", "", Type, Length}; }
+Cartridge Cart(CartType Type, std::uint64_t Length) { return {"", "", Type, Length}; }
 
-std::string Words(MessageId Id) { return MessageText(Message(Id)); }
+std::string Shown(MessageId Id) { return MessageText(Message(Id)); }
 
 TEST(LockOnRules, RefusesByPlaceCodeAndLength) {
     struct Case {
@@ -27,36 +27,36 @@ TEST(LockOnRules, RefusesByPlaceCodeAndLength) {
     const std::string lockedOn = "You can not combine a ROM that is already locked on.";
     const std::string notSk = "You must have ROM 1 as Sonic & Knuckles.";
     const Case cases[] = {
-        {"S&K of exactly 2 MiB", Cart(CartKindId::SonicAndKnuckles, 2097152), std::nullopt, std::nullopt},
-        {"S&K one byte longer", Cart(CartKindId::SonicAndKnuckles, 2097153), lockedOn, lockedOn},
-        {"Sonic 2", Cart(CartKindId::Sonic2, 1048576), notSk, std::nullopt},
-        {"long Sonic 3 is not combined", Cart(CartKindId::Sonic3, 4194304), notSk, std::nullopt},
-        {"unknown", Cart(CartKindId::Unknown, 10), notSk, std::nullopt},
+        {"S&K of exactly 2 MiB", Cart(CartType::SonicAndKnuckles, 2097152), std::nullopt, std::nullopt},
+        {"S&K one byte longer", Cart(CartType::SonicAndKnuckles, 2097153), lockedOn, lockedOn},
+        {"Sonic 2", Cart(CartType::Sonic2, 1048576), notSk, std::nullopt},
+        {"long Sonic 3 is not combined", Cart(CartType::Sonic3, 4194304), notSk, std::nullopt},
+        {"unknown", Cart(CartType::Unknown, 10), notSk, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Label);
         const auto rom1 = RefusalAsRom1(c.Image);
         const auto rom2 = RefusalAsRom2(c.Image);
-        EXPECT_EQ(rom1 ? std::optional(Words(rom1->Text)) : std::nullopt, c.AsRom1);
-        EXPECT_EQ(rom2 ? std::optional(Words(rom2->Text)) : std::nullopt, c.AsRom2);
+        EXPECT_EQ(rom1 ? std::optional(Shown(rom1->Text)) : std::nullopt, c.AsRom1);
+        EXPECT_EQ(rom2 ? std::optional(Shown(rom2->Text)) : std::nullopt, c.AsRom2);
     }
-    EXPECT_EQ(Words(kAlreadyLockedOn.Title), "Lock-On Error");
-    EXPECT_EQ(Words(kRom1NotSonicAndKnuckles.Title), "Error");
+    EXPECT_EQ(Shown(kAlreadyLockedOn.Title), "Lock-On Error");
+    EXPECT_EQ(Shown(kRom1NotSonicAndKnuckles.Title), "Error");
 }
 
-// One row per catalogued kind, with a header as it stands in a file; the
-// unknown kind and a near-miss code have none. Kind and code map both ways.
-TEST(LockOnRules, NamesAndOutcomesPerKind) {
+// One row per catalogued type, with a header as it stands in a file; the
+// unknown type and a near-miss code have none. Type and code map both ways.
+TEST(LockOnRules, NamesAndOutcomesPerType) {
     struct Case {
         const char* Code;
-        CartKindId Kind;
+        CartType Type;
         std::string Serial;
         std::string HeaderName;
         std::string_view Name;
         std::string_view Outcome;
         bool NeedsSecondaryData = false;
     };
-    using enum CartKindId;
+    using enum CartType;
     const std::string s1 = "SONIC THE               HEDGEHOG";
     const std::string s2 = "SONIC THE             HEDGEHOG 2";
     const Case cases[] = {
@@ -75,22 +75,22 @@ TEST(LockOnRules, NamesAndOutcomesPerKind) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Code);
         const std::string image = BuildCartImage({c.Serial, c.HeaderName}, 0x200);
-        EXPECT_EQ(TypeOfCart(GetSerialNumber(image), GetTitle(image)), c.Kind);
-        EXPECT_EQ(KindOfCode(c.Code), c.Kind);
-        EXPECT_EQ(FactsOfKind(c.Kind).Code, c.Code);
-        EXPECT_EQ(FactsOfKind(c.Kind).Id, c.Kind);
-        EXPECT_EQ(CartDisplayName(c.Kind), c.Name);
-        EXPECT_EQ(LockOnOutcomeTitle(PredictLockOnOutcome(c.Kind)), c.Outcome);
-        EXPECT_EQ(NeedsSecondaryData(c.Kind), c.NeedsSecondaryData);
+        EXPECT_EQ(TypeOfCart(GetSerialNumber(image), GetTitle(image)), c.Type);
+        EXPECT_EQ(TypeOfCode(c.Code), c.Type);
+        EXPECT_EQ(FactsOfType(c.Type).Code, c.Code);
+        EXPECT_EQ(FactsOfType(c.Type).Id, c.Type);
+        EXPECT_EQ(CartDisplayName(c.Type), c.Name);
+        EXPECT_EQ(LockOnOutcomeTitle(PredictLockOnOutcome(c.Type)), c.Outcome);
+        EXPECT_EQ(NeedsSecondaryData(c.Type), c.NeedsSecondaryData);
     }
     for (const char* other : {"s2", "", "S2 ", "Sonic2"}) {
-        EXPECT_EQ(KindOfCode(other), Unknown) << "code \"" << other << "\"";
+        EXPECT_EQ(TypeOfCode(other), Unknown) << "code \"" << other << "\"";
     }
 
-    for (const CartKind& kind : CartKinds()) {
+    for (const CartFacts& cart : CartCatalogue()) {
         const bool listed =
-            std::any_of(std::begin(cases), std::end(cases), [&kind](const Case& c) { return c.Kind == kind.Id; });
-        EXPECT_TRUE(listed) << "no row above for the catalogued kind " << kind.Code;
+            std::any_of(std::begin(cases), std::end(cases), [&cart](const Case& c) { return c.Type == cart.Id; });
+        EXPECT_TRUE(listed) << "no row above for the catalogued type " << cart.Code;
     }
 }
 

@@ -55,7 +55,7 @@ std::vector<std::string> MembersOf(const ImageInspection& Inspection) {
 class Archives : public ::testing::Test {
 protected:
     TempFolder folder_;
-    const std::string plain_ = PlainImageOfType(CartKindId::SonicAndKnuckles, 4 * 16384);
+    const std::string plain_ = PlainImageOfType(CartType::SonicAndKnuckles, 4 * 16384);
     const std::string smd_ = Interleave(plain_);
 
     std::string Write(const std::string& Name, ArchiveKind Kind, const std::vector<MemberSpec>& Members) {
@@ -112,7 +112,7 @@ TEST_F(Archives, ChoosesTheOneCartridgeImageByContent) {
 }
 
 TEST_F(Archives, ExtensionsBreakTiesAndSeveralImagesAreOffered) {
-    const std::string s3 = PlainImageOfType(CartKindId::Sonic3, 16384);
+    const std::string s3 = PlainImageOfType(CartType::Sonic3, 16384);
     struct Case {
         const char* Label;
         std::vector<MemberSpec> Members;
@@ -285,7 +285,7 @@ TEST_F(Archives, MembersWithoutARecordedSizeAreMeasuredUpToTheLimit) {
 TEST_F(Archives, EveryMemberOfASolidArchiveOpens) {
     // Sizes that are multiples of 64 KiB, as every cartridge's is, packed
     // one after the other in a single block.
-    const std::string s3 = PlainImageOfType(CartKindId::Sonic3, 2 * 65536);
+    const std::string s3 = PlainImageOfType(CartType::Sonic3, 2 * 65536);
     struct Case {
         const char* Label;
         ArchiveKind Kind;
@@ -309,7 +309,7 @@ TEST_F(Archives, EveryMemberOfASolidArchiveOpens) {
 }
 
 TEST_F(Archives, InspectionIdentifiesEachImageAsOpeningItWould) {
-    const std::string s3 = PlainImageOfType(CartKindId::Sonic3, 2 * 65536);
+    const std::string s3 = PlainImageOfType(CartType::Sonic3, 2 * 65536);
     const std::vector<MemberSpec> members{{"readme.txt", "text"}, {"s3.bin", s3}, {"s&k.smd", smd_}};
     const std::string zip = Write("images.zip", ArchiveKind::Zip, members);
     const std::string sevenZip = Write("images.7z", ArchiveKind::SevenZip, members);
@@ -372,7 +372,7 @@ TEST_F(Archives, ANameTwoMembersShareIsRefusedListingBoth) {
 }
 
 TEST_F(Archives, AMemberNamedIsLookedIntoAloneAndMustBeAnImage) {
-    const std::string s3 = PlainImageOfType(CartKindId::Sonic3, 16384);
+    const std::string s3 = PlainImageOfType(CartType::Sonic3, 16384);
     for (const ArchiveKind kind : {ArchiveKind::Zip, ArchiveKind::SevenZip}) {
         SCOPED_TRACE(kind == ArchiveKind::Zip ? "zip" : "7z");
         const std::string both = Write("both.arc", kind, {{"readme.txt", "text"}, {"s3.dat", s3}, {"S&K.BIN", smd_}});
@@ -381,7 +381,7 @@ TEST_F(Archives, AMemberNamedIsLookedIntoAloneAndMustBeAnImage) {
         // Inspection offers the image named as one alone; naming the other takes it all the same.
         const ImageCandidate s3Member = InspectMember({both, "s3.dat"}, true);
         EXPECT_EQ(s3Member.Location, (ImageLocation{both, "s3.dat"}));
-        EXPECT_EQ(s3Member.Identity.Cart.SerialNumber, HeaderOfType(CartKindId::Sonic3).SerialNumber);
+        EXPECT_EQ(s3Member.Identity.Cart.SerialNumber, HeaderOfType(CartType::Sonic3).SerialNumber);
         EXPECT_TRUE(s3Member.Identity.Digest.has_value());
         const ImageCandidate skMember = InspectMember({both, "S&K.BIN"});
         EXPECT_EQ(skMember.Format, ImageFormat::Smd);
@@ -405,7 +405,7 @@ TEST_F(Archives, AMemberNamedIsLookedIntoAloneAndMustBeAnImage) {
 }
 
 TEST_F(Archives, AnArchiveOfMoreImagesThanAreListedIsRefusedButItsMembersOpenByName) {
-    const std::string tiny = PlainImageOfType(CartKindId::Sonic3, 1024);
+    const std::string tiny = PlainImageOfType(CartType::Sonic3, 1024);
     std::vector<MemberSpec> members;
     for (std::size_t i = 0; i <= kMaxArchiveImages; ++i) members.push_back({std::to_string(i) + ".bin", tiny});
     const std::string path = Write("many.zip", ArchiveKind::Zip, members);
@@ -413,7 +413,7 @@ TEST_F(Archives, AnArchiveOfMoreImagesThanAreListedIsRefusedButItsMembersOpenByN
               "Could not use \"" + path + "\": it holds more than " + std::to_string(kMaxArchiveImages) +
                   " cartridge images, more than are listed from any one archive.");
     EXPECT_EQ(InspectMember({path, members.back().Name}).Identity.Cart.SerialNumber,
-              HeaderOfType(CartKindId::Sonic3).SerialNumber);
+              HeaderOfType(CartType::Sonic3).SerialNumber);
 
     members.pop_back();
     const std::string most = Write("most.zip", ArchiveKind::Zip, members);

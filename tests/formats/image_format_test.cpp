@@ -31,15 +31,15 @@ std::string ReadAll(ImageSource& Source, std::size_t Chunk) {
 }
 
 TEST(ImageFormat, DetectsSmdByContentOnly) {
-    const std::string plain = PlainImageOfType(CartKindId::SonicAndKnuckles, 3 * 16384);
+    const std::string plain = PlainImageOfType(CartType::SonicAndKnuckles, 3 * 16384);
     const std::string smd = Interleave(plain);
     // De-interleaved, this reads "SEGA" at 0x100 too: an image that looks like
     // a cartridge either way is taken as it stands.
-    std::string unlucky = PlainImageOfType(CartKindId::SonicAndKnuckles, 512 + 2 * 16384);
+    std::string unlucky = PlainImageOfType(CartType::SonicAndKnuckles, 512 + 2 * 16384);
     unlucky.replace(512 + 0x80, 2, "EA");
     unlucky.replace(512 + 0x2080, 2, "SG");
     // Known by its header alone, without the console name.
-    const std::string bareSmd = Interleave(PlainImageOfType(CartKindId::SonicAndKnuckles, 16384, false));
+    const std::string bareSmd = Interleave(PlainImageOfType(CartType::SonicAndKnuckles, 16384, false));
     std::string cutSmd = smd;
     cutSmd.pop_back();
 
@@ -52,7 +52,7 @@ TEST(ImageFormat, DetectsSmdByContentOnly) {
         {"plain image", plain, ImageFormat::Plain},
         {"SMD image", smd, ImageFormat::Smd},
         {"SMD image known by its header only", bareSmd, ImageFormat::Smd},
-        {"plain image of SMD length", PlainImageOfType(CartKindId::SonicAndKnuckles, 512 + 16384), ImageFormat::Plain},
+        {"plain image of SMD length", PlainImageOfType(CartType::SonicAndKnuckles, 512 + 16384), ImageFormat::Plain},
         {"plain image of SMD length that de-interleaves to a cartridge", unlucky, ImageFormat::Plain},
         {"SMD image one byte short", cutSmd, ImageFormat::Plain},
         {"SMD header alone", smd.substr(0, 512), ImageFormat::Plain},
@@ -67,14 +67,14 @@ TEST(ImageFormat, DetectsSmdByContentOnly) {
 
 TEST(ImageFormat, TellsCartridgeImagesFromOtherFiles) {
     EXPECT_TRUE(IsCartridgeImage(0x200, PlainImage("GM 12345678-00", "ANY GAME", 0x200)));
-    EXPECT_TRUE(IsCartridgeImage(0x200, PlainImageOfType(CartKindId::SonicAndKnuckles, 0x200, false)));
+    EXPECT_TRUE(IsCartridgeImage(0x200, PlainImageOfType(CartType::SonicAndKnuckles, 0x200, false)));
     EXPECT_TRUE(IsCartridgeImage(512 + 16384, Interleave(PlainImage("GM 12345678-00", "ANY GAME", 16384))));
     EXPECT_FALSE(IsCartridgeImage(0x200, PlainImage("GM 12345678-00", "ANY GAME", 0x200, false)));
     EXPECT_FALSE(IsCartridgeImage(5, "hello"));
 }
 
 TEST(SmdImageSource, YieldsThePlainBytesWhateverThePieces) {
-    const std::string plain = PlainImageOfType(CartKindId::SonicAndKnuckles, 5 * 16384);
+    const std::string plain = PlainImageOfType(CartType::SonicAndKnuckles, 5 * 16384);
     const std::string smd = Interleave(plain);
     for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{16384}, smd.size()}) {
         for (const std::size_t chunk : {std::size_t{3}, std::size_t{4096}, std::size_t{40000}}) {
@@ -88,7 +88,7 @@ TEST(SmdImageSource, YieldsThePlainBytesWhateverThePieces) {
 }
 
 TEST(SmdImageSource, RefusesARawImageThatEndsEarlyOrHasNoSmdLength) {
-    const std::string smd = Interleave(PlainImageOfType(CartKindId::SonicAndKnuckles, 2 * 16384));
+    const std::string smd = Interleave(PlainImageOfType(CartType::SonicAndKnuckles, 2 * 16384));
     // Announces two blocks but holds one and a half.
     SmdImageSource cut(DumpSource(smd.substr(0, smd.size() - 8192), 4096, smd.size()));
     std::vector<char> buffer(16384);

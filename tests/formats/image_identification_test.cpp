@@ -65,8 +65,8 @@ const Packing kPackings[] = {
 };
 
 TEST(ImageIdentification, EveryFormatIdentifiesAsItsPlainImage) {
-    const CartHeaderFields& sk = HeaderOfType(CartKindId::SonicAndKnuckles);
-    const std::string& nameS2 = HeaderOfType(CartKindId::Sonic2).Name;
+    const CartHeaderFields& sk = HeaderOfType(CartType::SonicAndKnuckles);
+    const std::string& nameS2 = HeaderOfType(CartType::Sonic2).Name;
     struct Cart {
         const char* Label;
         std::string Plain;
@@ -74,17 +74,17 @@ TEST(ImageIdentification, EveryFormatIdentifiesAsItsPlainImage) {
     };
     const Cart carts[] = {
         {"S&K of 2 MiB",
-         PlainImageOfType(CartKindId::SonicAndKnuckles, 2 * 1024 * 1024),
-         {sk.SerialNumber, Title(sk.Name), CartKindId::SonicAndKnuckles, 2 * 1024 * 1024}},
+         PlainImageOfType(CartType::SonicAndKnuckles, 2 * 1024 * 1024),
+         {sk.SerialNumber, Title(sk.Name), CartType::SonicAndKnuckles, 2 * 1024 * 1024}},
         {"S&K already combined",
          PlainImage("gm mk-1563 -02", "sonic & knuckles", 2 * 1024 * 1024 + 16384),
-         {"GM MK-1563 -02", Title(sk.Name), CartKindId::SonicAndKnuckles, 2 * 1024 * 1024 + 16384}},
+         {"GM MK-1563 -02", Title(sk.Name), CartType::SonicAndKnuckles, 2 * 1024 * 1024 + 16384}},
         {"Sonic 2",
          PlainImage("GM 00001051-01", nameS2, 3 * 16384),
-         {"GM 00001051-01", Title(nameS2), CartKindId::Sonic2, 3 * 16384}},
+         {"GM 00001051-01", Title(nameS2), CartType::Sonic2, 3 * 16384}},
         {"unknown",
          PlainImage("GM 12345678-00", "OTHER GAME", 16384),
-         {"GM 12345678-00", "OTHER GAME" + std::string(38, ' ') + "OTHER GAME", CartKindId::Unknown, 16384}},
+         {"GM 12345678-00", "OTHER GAME" + std::string(38, ' ') + "OTHER GAME", CartType::Unknown, 16384}},
     };
     for (const Packing& packing : kPackings) {
         for (const Cart& cart : carts) {
@@ -109,20 +109,20 @@ TEST(ImageIdentification, EveryFormatIdentifiesAsItsPlainImage) {
 
 TEST(ImageIdentification, ShortImagesReadAsZerosWhereTheyEnd) {
     TempFolder folder;
-    std::string image = PlainImageOfType(CartKindId::SonicAndKnuckles, 0x18C);
+    std::string image = PlainImageOfType(CartType::SonicAndKnuckles, 0x18C);
     const ImageLocation location = InArchive(folder, ArchiveKind::Zip, true, false, image);
     const Cartridge cartridge = IdentifyImage(*OpenImage(location).Source, false).Cart;
     EXPECT_EQ(cartridge.SerialNumber, std::string("GM MK-1563 -\0\0", 14));
-    EXPECT_EQ(cartridge.Type, CartKindId::SonicAndKnuckles);
+    EXPECT_EQ(cartridge.Type, CartType::SonicAndKnuckles);
     EXPECT_EQ(cartridge.Length, 0x18Cu);
 }
 
 TEST(ImageIdentification, ASourceIsReadThroughWhateverPiecesItGives) {
-    const std::string image = PlainImage("GM MK-1563 -01", HeaderOfType(CartKindId::SonicAndKnuckles).Name, 0x400);
+    const std::string image = PlainImage("GM MK-1563 -01", HeaderOfType(CartType::SonicAndKnuckles).Name, 0x400);
     PiecewiseSource source("s&k.bin", image, 1, 123456);
     const Cartridge cartridge = IdentifyImage(source, false).Cart;
     EXPECT_EQ(cartridge.SerialNumber, "GM MK-1563 -01");
-    EXPECT_EQ(cartridge.Type, CartKindId::SonicAndKnuckles);
+    EXPECT_EQ(cartridge.Type, CartType::SonicAndKnuckles);
     EXPECT_EQ(cartridge.Length, 123456u);  // as announced, not as far as it was read
 }
 

@@ -53,12 +53,12 @@ ImageDigest DigestOf(const std::string& Bytes) {
 // Identification and hashing agree with each done alone, whatever size the
 // reads come in: the header is kept across reads that split it.
 TEST(IdentifyImage, OnePassGivesTheCartridgeAndTheDigest) {
-    const std::string image = BuildCartImageOfType(CartKindId::Sonic3, 600000, 9);
+    const std::string image = BuildCartImageOfType(CartType::Sonic3, 600000, 9);
     for (const std::size_t maxRead : {1u, 3u, 0x120u, 4096u, 1u << 20}) {
         SCOPED_TRACE(maxRead);
         ScriptedSource source(image, maxRead);
         const ImageIdentity identity = IdentifyImage(source);
-        EXPECT_EQ(identity.Cart.Type, CartKindId::Sonic3);
+        EXPECT_EQ(identity.Cart.Type, CartType::Sonic3);
         EXPECT_EQ(identity.Cart.SerialNumber, "GM MK-1079 -00");
         EXPECT_EQ(identity.Cart.Length, image.size());
         ASSERT_TRUE(identity.Digest);
@@ -70,19 +70,19 @@ TEST(IdentifyImage, OnePassGivesTheCartridgeAndTheDigest) {
 }
 
 TEST(IdentifyImage, ShortImagesAndTheSizeLimit) {
-    ScriptedSource cut(BuildCartImageOfType(CartKindId::SonicAndKnuckles, 0x18C),
+    ScriptedSource cut(BuildCartImageOfType(CartType::SonicAndKnuckles, 0x18C),
                        5);  // ends after the 12th serial character
-    EXPECT_EQ(IdentifyImage(cut).Cart.Type, CartKindId::SonicAndKnuckles);
+    EXPECT_EQ(IdentifyImage(cut).Cart.Type, CartType::SonicAndKnuckles);
 
     // Above the limit only the header is read.
-    ScriptedSource large(BuildCartImageOfType(CartKindId::SonicAndKnuckles, 4096), 4096, kDigestSizeLimit + 1);
+    ScriptedSource large(BuildCartImageOfType(CartType::SonicAndKnuckles, 4096), 4096, kDigestSizeLimit + 1);
     const ImageIdentity identity = IdentifyImage(large);
     EXPECT_FALSE(identity.Digest);
-    EXPECT_EQ(identity.Cart.Type, CartKindId::SonicAndKnuckles);
+    EXPECT_EQ(identity.Cart.Type, CartType::SonicAndKnuckles);
     EXPECT_EQ(identity.Cart.Length, kDigestSizeLimit + 1);
     EXPECT_LE(large.BytesRead, 4096u);
 
-    ScriptedSource headerOnly(BuildCartImageOfType(CartKindId::SonicAndKnuckles, 100000), 4096);
+    ScriptedSource headerOnly(BuildCartImageOfType(CartType::SonicAndKnuckles, 100000), 4096);
     EXPECT_FALSE(IdentifyImage(headerOnly, false).Digest);
     EXPECT_LE(headerOnly.BytesRead, 4096u);
 }

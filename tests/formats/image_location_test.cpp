@@ -45,7 +45,7 @@ TEST(ImageLocation, ReadsArchiveAndMemberFromOneArgument) {
 TEST(ImageLocation, AnArchiveIsNoImageOfItsOwn) {
     TempFolder folder;
     const std::string zip = (folder / "S&K.zip").string();
-    WriteArchive(zip, ArchiveKind::Zip, {{"s&k.bin", PlainImageOfType(CartKindId::SonicAndKnuckles, 0x400)}});
+    WriteArchive(zip, ArchiveKind::Zip, {{"s&k.bin", PlainImageOfType(CartType::SonicAndKnuckles, 0x400)}});
     try {
         OpenImage({zip, ""});
         FAIL() << "an archive was opened as an image";
@@ -70,7 +70,7 @@ TEST(ImageLocation, AnArchiveIsNoImageOfItsOwn) {
     }
     // A member of a file that is no archive: libarchive's reason.
     const std::string plain = (folder / "s&k.bin").string();
-    WriteFile(plain, PlainImageOfType(CartKindId::SonicAndKnuckles, 0x400));
+    WriteFile(plain, PlainImageOfType(CartType::SonicAndKnuckles, 0x400));
     try {
         OpenImage({plain, "s&k.bin"});
         FAIL() << "a plain image was opened as an archive";

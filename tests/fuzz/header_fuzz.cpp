@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     const CartHeader header{GetSerialNumber(bytes), GetTitle(bytes)};
     Require(header.SerialNumber.size() == 14, "the serial number is not 14 characters");
     Require(header.Title.size() <= 96, "the title is longer than its field");
-    const CartKindId type = TypeOfCart(header.SerialNumber, header.Title);
+    const CartType type = TypeOfCart(header.SerialNumber, header.Title);
 
     const Cartridge file = IdentifyFromDisk(bytes);
     Require(file.SerialNumber == header.SerialNumber, "the file's serial number differs");

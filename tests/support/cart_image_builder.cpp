@@ -10,9 +10,9 @@ namespace orvendel {
 
 namespace {
 
-// The kind's first signature, at revision 00.
-CartHeaderFields HeaderOfKind(const CartKind& Kind) {
-    const HeaderSignature& signature = Kind.Signatures.front();
+// The type's first signature, at revision 00.
+CartHeaderFields HeaderOfType(const CartFacts& Cart) {
+    const HeaderSignature& signature = Cart.Signatures.front();
     return {std::string(signature.SerialPrefix) + "00", std::string(signature.Name)};
 }
 
@@ -32,11 +32,11 @@ void PutHeader(std::string& Bytes, const CartHeaderFields& Header) {
 
 }  // namespace
 
-const CartHeaderFields& HeaderOfType(CartKindId Type) {
-    static const std::map<CartKindId, CartHeaderFields> headers = [] {
-        std::map<CartKindId, CartHeaderFields> byType{{CartKindId::Unknown, {"GM 12345678-00", "SOME OTHER GAME"}}};
-        for (const CartKind& kind : CartKinds()) {
-            byType[kind.Id] = HeaderOfKind(kind);
+const CartHeaderFields& HeaderOfType(CartType Type) {
+    static const std::map<CartType, CartHeaderFields> headers = [] {
+        std::map<CartType, CartHeaderFields> byType{{CartType::Unknown, {"GM 12345678-00", "SOME OTHER GAME"}}};
+        for (const CartFacts& cart : CartCatalogue()) {
+            byType[cart.Id] = HeaderOfType(cart);
         }
         return byType;
     }();
@@ -70,12 +70,12 @@ std::string PlainImage(const std::string& Serial, const std::string& Name, std::
     return image;
 }
 
-std::string PlainImageOfType(CartKindId Type, std::size_t Length, bool WithConsoleName) {
+std::string PlainImageOfType(CartType Type, std::size_t Length, bool WithConsoleName) {
     const CartHeaderFields& header = HeaderOfType(Type);
     return PlainImage(header.SerialNumber, header.Name, Length, WithConsoleName);
 }
 
-std::string BuildCartImageOfType(CartKindId Type, std::size_t Length, std::uint32_t Seed) {
+std::string BuildCartImageOfType(CartType Type, std::size_t Length, std::uint32_t Seed) {
     return BuildCartImage(HeaderOfType(Type), Length, Seed);
 }
 

@@ -18,7 +18,7 @@ QString CartImageFiles::Write(const QString& FileName, const std::string& Serial
     return WriteBytes(FileName, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
-QString CartImageFiles::WriteOfType(const QString& FileName, CartKindId Type, std::uint64_t Length) {
+QString CartImageFiles::WriteOfType(const QString& FileName, CartType Type, std::uint64_t Length) {
     const CartHeaderFields& fields = HeaderOfType(Type);
     return Write(FileName, fields.SerialNumber, fields.Name, Length);
 }

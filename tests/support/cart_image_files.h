@@ -21,7 +21,7 @@ public:
     QString Write(const QString& FileName, const std::string& SerialNumber, const std::string& Name,
                   std::uint64_t Length);
     // An image of each kind the catalogue knows, or of no known kind.
-    QString WriteOfType(const QString& FileName, CartKindId Type, std::uint64_t Length);
+    QString WriteOfType(const QString& FileName, CartType Type, std::uint64_t Length);
     QString WriteBytes(const QString& FileName, const QByteArray& Bytes);
 
     QString Path(const QString& FileName) const;

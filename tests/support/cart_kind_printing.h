@@ -7,6 +7,6 @@
 namespace orvendel {
 
 // A test's failure names a kind by its catalogue code, not by its number.
-inline void PrintTo(CartKindId Kind, std::ostream* Out) { *Out << FactsOfKind(Kind).Code; }
+inline void PrintTo(CartType Kind, std::ostream* Out) { *Out << FactsOfType(Kind).Code; }
 
 }  // namespace orvendel

@@ -12,8 +12,8 @@ ImageOpener PlainImageOpener(const std::string& Path) {
 }
 
 CombineResult CombineImages(const std::string& Rom1Path, const std::string& Rom2Path, const std::string& OutputPath,
-                            ProgressSink& Sink, CartKindId Rom2Kind, const CombineSettings& Settings) {
-    return CombineImages(PlainImageOpener(Rom1Path), PlainImageOpener(Rom2Path), OutputPath, Sink, Rom2Kind, Settings);
+                            ProgressSink& Sink, CartType Rom2Type, const CombineSettings& Settings) {
+    return CombineImages(PlainImageOpener(Rom1Path), PlainImageOpener(Rom2Path), OutputPath, Sink, Rom2Type, Settings);
 }
 
 Cartridge IdentifyCartridgeFile(const std::string& Path) {

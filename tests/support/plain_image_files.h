@@ -15,7 +15,7 @@ ImageOpener PlainImageOpener(const std::string& Path);
 
 // Combines two plain image files.
 CombineResult CombineImages(const std::string& Rom1Path, const std::string& Rom2Path, const std::string& OutputPath,
-                            ProgressSink& Sink, CartKindId Rom2Kind, const CombineSettings& Settings);
+                            ProgressSink& Sink, CartType Rom2Type, const CombineSettings& Settings);
 
 // Opens Path, identifies it from its header and length, and closes it again.
 // Throws FileError naming Path when it cannot be opened or read.

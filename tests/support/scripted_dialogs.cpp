@@ -42,9 +42,9 @@ std::optional<std::size_t> ScriptedDialogs::ChooseArchiveMember(QWidget*, const 
 }
 
 std::optional<QString> ScriptedDialogs::ChooseSaveFile(QWidget*, const QString& CurrentPath,
-                                                       const NameProposal& ProposeName) {
+                                                       const ResultFileNameFor& ProposeResultFileName) {
     SaveDialogPaths.push_back(CurrentPath);
-    SaveDialogNames.push_back(ProposeName(SaveDialogFolder));
+    SaveDialogNames.push_back(ProposeResultFileName(SaveDialogFolder));
     return Take(SaveAnswers, "save");
 }
 

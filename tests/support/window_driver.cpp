@@ -11,8 +11,8 @@ namespace {
 
 // Named by the kind's code, so that a test can find the file again; the
 // unknown kind's "?" is no character of a Windows file name.
-QString FileNameOfType(const std::string& Slot, CartKindId Type) {
-    const std::string code = Type == CartKindId::Unknown ? "unknown" : std::string(FactsOfKind(Type).Code);
+QString FileNameOfType(const std::string& Slot, CartType Type) {
+    const std::string code = Type == CartType::Unknown ? "unknown" : std::string(FactsOfType(Type).Code);
     return QString::fromStdString(Slot + code + ".bin");
 }
 
@@ -31,15 +31,15 @@ void WindowDriver::Choose(const char* Button, const QString& Path) {
     Click(Button);
 }
 
-void WindowDriver::ChooseRom1OfType(CartKindId Type, std::uint64_t Length) {
+void WindowDriver::ChooseRom1OfType(CartType Type, std::uint64_t Length) {
     Choose("cmdROM1Select", Files.WriteOfType(FileNameOfType("rom1_", Type), Type, Length));
 }
 
-void WindowDriver::ChooseRom2OfType(CartKindId Type, std::uint64_t Length) {
+void WindowDriver::ChooseRom2OfType(CartType Type, std::uint64_t Length) {
     Choose("cmdROM2Select", Files.WriteOfType(FileNameOfType("rom2_", Type), Type, Length));
 }
 
-std::optional<CartKindId> WindowDriver::Rom2Type() const {
+std::optional<CartType> WindowDriver::Rom2Type() const {
     const std::optional<ImageCandidate>& rom2 = Main.Form().Image(RomSlot::Rom2);
     if (!rom2) return std::nullopt;
     return rom2->Identity.Cart.Type;

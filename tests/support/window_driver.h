@@ -39,11 +39,11 @@ public:
 
     // Answers the next open dialog with Path, then presses Button.
     void Choose(const char* Button, const QString& Path);
-    void ChooseRom1OfType(CartKindId Type, std::uint64_t Length = kTwoMiB);
-    void ChooseRom2OfType(CartKindId Type, std::uint64_t Length = 4096);
+    void ChooseRom1OfType(CartType Type, std::uint64_t Length = kTwoMiB);
+    void ChooseRom2OfType(CartType Type, std::uint64_t Length = 4096);
 
     // The type of the ROM 2 the form holds; empty when none.
-    std::optional<CartKindId> Rom2Type() const;
+    std::optional<CartType> Rom2Type() const;
 
     QString LastMessageText() const;
     QStringList Titles() const;

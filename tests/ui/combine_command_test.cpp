@@ -88,8 +88,8 @@ struct Combining : WindowDriver {
     QString Rom2;
     QString Output;
 
-    explicit Combining(CartKindId Rom2Type) {
-        Rom1 = Files.WriteOfType("sk.bin", CartKindId::SonicAndKnuckles, kRom1Length);
+    explicit Combining(CartType Rom2Type) {
+        Rom1 = Files.WriteOfType("sk.bin", CartType::SonicAndKnuckles, kRom1Length);
         Rom2 = Files.WriteOfType("rom2.bin", Rom2Type, kRom2Length);
         Output = Files.Path("out.bin");
         Dialogs.OpenAnswers = {Rom1, Rom2};
@@ -154,7 +154,7 @@ private slots:
 };
 
 void CombineCommandTest::cancellingTheSaveDialogChangesNothing() {
-    Combining c(CartKindId::Sonic3);
+    Combining c(CartType::Sonic3);
     c.Combine(std::nullopt);
     QVERIFY(c.Dialogs.Shown.empty());
     QVERIFY(c.Main.OutputPath().isEmpty());
@@ -177,7 +177,7 @@ void CombineCommandTest::completes() {
     QFETCH(QString, type);
     QFETCH(bool, withSecondary);
     QFETCH(QString, suggestedName);
-    Combining c(KindOfCode(type.toStdString()));
+    Combining c(TypeOfCode(type.toStdString()));
     c.PutSecondaryData();
     c.PutOldOutput();
     c.Combine();
@@ -208,7 +208,7 @@ void CombineCommandTest::completes() {
 }
 
 void CombineCommandTest::missingSecondaryDataThenRetry() {
-    Combining c(CartKindId::Sonic2);
+    Combining c(CartType::Sonic2);
     bool progressHidden = false;
     QString totalShown;
     QString countShown;
@@ -240,7 +240,7 @@ void CombineCommandTest::missingSecondaryDataThenRetry() {
 }
 
 void CombineCommandTest::secondaryDataPutWhereTheMessageSaysIsFound() {
-    Combining c(CartKindId::Sonic2);
+    Combining c(CartType::Sonic2);
     QString putFolder;
     c.Dialogs.MessageReplies.push_back([&](const ScriptedDialogs::Message& message) {
         putFolder = message.Text.section(QStringLiteral("Put it in "), 1).section(QLatin1Char('\n'), 0, 0);
@@ -259,7 +259,7 @@ void CombineCommandTest::secondaryDataPutWhereTheMessageSaysIsFound() {
 }
 
 void CombineCommandTest::cancelAtMissingSecondaryDataKeepsTheOldOutput() {
-    Combining c(CartKindId::Sonic2);
+    Combining c(CartType::Sonic2);
     c.PutOldOutput();
     c.Dialogs.MessageReplies.push_back([](const ScriptedDialogs::Message&) { return MessageAnswer::Cancel; });
     c.Combine();
@@ -271,7 +271,7 @@ void CombineCommandTest::cancelAtMissingSecondaryDataKeepsTheOldOutput() {
 }
 
 void CombineCommandTest::unusableSecondaryDataIsNamedWithItsReason() {
-    Combining c(CartKindId::Sonic2);
+    Combining c(CartType::Sonic2);
     const QString path = c.Program.Path("Combine.DAT");
     QVERIFY(QDir().mkdir(path));
     c.Dialogs.MessageReplies.push_back([&](const ScriptedDialogs::Message&) {
@@ -291,7 +291,7 @@ void CombineCommandTest::unusableSecondaryDataIsNamedWithItsReason() {
 }
 
 void CombineCommandTest::failureIsReportedAndKeepsTheOldOutput() {
-    Combining c(CartKindId::Sonic3);
+    Combining c(CartType::Sonic3);
     c.PutOldOutput();
     QVERIFY(QFile::remove(c.Rom2));
     c.Combine();
@@ -316,9 +316,9 @@ void CombineCommandTest::refusedChoiceAfterAcceptedOneAsksForItAgain_data() {
 void CombineCommandTest::refusedChoiceAfterAcceptedOneAsksForItAgain() {
     QFETCH(QByteArray, button);
     QFETCH(QString, text);
-    Combining c(CartKindId::Sonic3);
+    Combining c(CartType::Sonic3);
     c.PutOldOutput();
-    c.Dialogs.OpenAnswers.push_back(c.Files.WriteOfType("locked.bin", CartKindId::SonicAndKnuckles, 2097152 + 1));
+    c.Dialogs.OpenAnswers.push_back(c.Files.WriteOfType("locked.bin", CartType::SonicAndKnuckles, 2097152 + 1));
     c.Main.findChild<QPushButton*>(button.constData())->click();
     QVERIFY(c.CombineEnabled());
     c.Combine();
@@ -331,7 +331,7 @@ void CombineCommandTest::refusedChoiceAfterAcceptedOneAsksForItAgain() {
 }
 
 void CombineCommandTest::windowStaysUsableWhileCombining() {
-    Combining c(CartKindId::Sonic3);
+    Combining c(CartType::Sonic3);
     bool busyShown = false;
     bool previewKeptCombineDisabled = false;
     bool newRom2KeptCombineDisabled = false;
@@ -347,9 +347,9 @@ void CombineCommandTest::windowStaysUsableWhileCombining() {
         c.Main.findChild<QPushButton*>("cmdResult")->click();
         previewKeptCombineDisabled =
             !c.CombineEnabled() && c.Main.findChild<QLabel*>("lblROM3Title")->text() == "Sonic 3 & Knuckles";
-        c.Dialogs.OpenAnswers.push_back(c.Files.WriteOfType("other.bin", CartKindId::Sonic1, 4096));
+        c.Dialogs.OpenAnswers.push_back(c.Files.WriteOfType("other.bin", CartType::Sonic1, 4096));
         c.Main.findChild<QPushButton*>("cmdROM2Select")->click();
-        newRom2KeptCombineDisabled = !c.CombineEnabled() && c.Rom2Type() == CartKindId::Sonic1;
+        newRom2KeptCombineDisabled = !c.CombineEnabled() && c.Rom2Type() == CartType::Sonic1;
     });
     c.Combine();
 
@@ -362,7 +362,7 @@ void CombineCommandTest::windowStaysUsableWhileCombining() {
 
 // A dialog of the main window to the window manager: no taskbar entry of its own.
 void CombineCommandTest::progressWindowIsTheMainWindowsDialog() {
-    Combining c(CartKindId::Sonic3);
+    Combining c(CartType::Sonic3);
     c.Main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&c.Main));
     bool dialogOfMain = false;
@@ -391,23 +391,23 @@ void CombineCommandTest::rom2ChosenDuringCombinationDoesNotChangeIt_data() {
 void CombineCommandTest::rom2ChosenDuringCombinationDoesNotChangeIt() {
     QFETCH(QString, startType);
     QFETCH(QString, laterType);
-    Combining c(KindOfCode(startType.toStdString()));
+    Combining c(TypeOfCode(startType.toStdString()));
     c.PutSecondaryData();
     const QByteArray rom1 = CartImageFiles::Read(c.Rom1);
     const QByteArray rom2 = CartImageFiles::Read(c.Rom2);
     QTimer::singleShot(0, &c.Main, [&] {
-        c.Dialogs.OpenAnswers.push_back(c.Files.WriteOfType("later.bin", KindOfCode(laterType.toStdString()), 6000));
+        c.Dialogs.OpenAnswers.push_back(c.Files.WriteOfType("later.bin", TypeOfCode(laterType.toStdString()), 6000));
         c.Main.findChild<QPushButton*>("cmdROM2Select")->click();
     });
     c.Combine();
 
-    QCOMPARE(c.Rom2Type(), std::optional(KindOfCode(laterType.toStdString())));
+    QCOMPARE(c.Rom2Type(), std::optional(TypeOfCode(laterType.toStdString())));
     QCOMPARE(c.Titles(), QStringList({"Finished!"}));
     QCOMPARE(CartImageFiles::Read(c.Output), Expected(rom1, rom2, startType == "S2" ? SecondaryBytes() : QByteArray()));
 }
 
 void CombineCommandTest::closingDuringCombinationStopsWithoutTrace() {
-    Combining c(CartKindId::Sonic3);
+    Combining c(CartType::Sonic3);
     c.Main.show();
     c.PutOldOutput();
     QTimer::singleShot(0, &c.Main, [&] { c.Main.close(); });
@@ -436,7 +436,7 @@ void CombineCommandTest::closeIsTakenWhileTheWriterWaitsOnAFile_data() {
 void CombineCommandTest::closeIsTakenWhileTheWriterWaitsOnAFile() {
     QFETCH(int, moment);
     const bool afterCommit = moment == int(WriterWait::AfterCommit);
-    Combining c(CartKindId::Sonic3);
+    Combining c(CartType::Sonic3);
     c.Main.show();
     c.PutOldOutput();
     ScriptedFileSystem system;
@@ -474,7 +474,7 @@ void CombineCommandTest::closeIsTakenWhileTheWriterWaitsOnAFile() {
 
 // Only a file there when the save dialog asked may be replaced.
 void CombineCommandTest::aFileThatTakesTheOutputNameMeanwhileIsKept() {
-    Combining c(CartKindId::Sonic3);
+    Combining c(CartType::Sonic3);
     ScriptedFileSystem system;
     system.Script.Before("commit", [](const std::string& Path) { WriteFile(Path, "theirs"); });
     c.Combine();
@@ -490,7 +490,7 @@ void CombineCommandTest::aFileThatTakesTheOutputNameMeanwhileIsKept() {
 // ROM 2 bears the result's name too (a hard link), and the user picks it all
 // the same and confirms replacing it.
 void CombineCommandTest::anInputIsNeitherProposedNorReplaced() {
-    Combining c(CartKindId::Sonic3);
+    Combining c(CartType::Sonic3);
     std::filesystem::create_hard_link(LocalPath(c.Rom2), LocalPath(c.Files.Path("Sonic 3 & Knuckles.bin")));
     const QByteArray rom2 = CartImageFiles::Read(c.Rom2);
     c.Dialogs.SaveDialogFolder = c.Files.Folder();
@@ -518,9 +518,9 @@ void CombineCommandTest::anImageChangedSinceItWasChosenIsNotCombined() {
     QFETCH(bool, rom1Changed);
     QFETCH(QString, type);
     QFETCH(qint64, length);
-    Combining c(CartKindId::Sonic3);
+    Combining c(CartType::Sonic3);
     const QString changed = rom1Changed ? c.Rom1 : c.Rom2;
-    const QString replacement = c.Files.WriteOfType("replacement.bin", KindOfCode(type.toStdString()), length);
+    const QString replacement = c.Files.WriteOfType("replacement.bin", TypeOfCode(type.toStdString()), length);
     QVERIFY(QFile::remove(changed));
     QVERIFY(QFile::rename(replacement, changed));
     c.Combine();

@@ -32,15 +32,15 @@ const QString kNonLocal = QStringLiteral("https://example.com/sk.bin");
 // A window and, in its folder, images named for what they hold.
 struct Window : WindowDriver {
     Window() {
-        Files.WriteOfType("sk.bin", CartKindId::SonicAndKnuckles, 4096);
-        Files.WriteOfType("sk-2mib.bin", CartKindId::SonicAndKnuckles, kTwoMiB);
-        Files.WriteOfType("sk-combined.bin", CartKindId::SonicAndKnuckles, kTwoMiB + 1);
-        Files.WriteOfType("s3.bin", CartKindId::Sonic3, 4096);
-        Files.WriteOfType("s2.bin", CartKindId::Sonic2, 4096);
-        const std::string sk = BuildCartImageOfType(CartKindId::SonicAndKnuckles, 16384);
+        Files.WriteOfType("sk.bin", CartType::SonicAndKnuckles, 4096);
+        Files.WriteOfType("sk-2mib.bin", CartType::SonicAndKnuckles, kTwoMiB);
+        Files.WriteOfType("sk-combined.bin", CartType::SonicAndKnuckles, kTwoMiB + 1);
+        Files.WriteOfType("s3.bin", CartType::Sonic3, 4096);
+        Files.WriteOfType("s2.bin", CartType::Sonic2, 4096);
+        const std::string sk = BuildCartImageOfType(CartType::SonicAndKnuckles, 16384);
         WriteArchive(Files.Path("sk.zip").toStdString(), ArchiveKind::Zip, {{"sk.bin", sk}});
         WriteArchive(Files.Path("two.zip").toStdString(), ArchiveKind::Zip,
-                     {{"sk.bin", sk}, {"s3.bin", BuildCartImageOfType(CartKindId::Sonic3, 16384)}});
+                     {{"sk.bin", sk}, {"s3.bin", BuildCartImageOfType(CartType::Sonic3, 16384)}});
         Files.WriteBytes("sk.smd", QByteArray::fromStdString(Interleave(sk)));
     }
 
@@ -352,7 +352,7 @@ void DropHandlerTest::imagesGivenToTheProgramAreAssignedAsADrop() {
     QVERIFY(w.Dialogs.Shown.empty());
     QCOMPARE(w.Main.DialogPath(RomSlot::Rom1), w.Files.Path("sk.bin"));
     QCOMPARE(w.Main.DialogPath(RomSlot::Rom2), w.Files.Path("sk-2mib.bin"));
-    QCOMPARE(w.Rom2Type(), std::optional(CartKindId::SonicAndKnuckles));
+    QCOMPARE(w.Rom2Type(), std::optional(CartType::SonicAndKnuckles));
 }
 
 }  // namespace orvendel

@@ -43,8 +43,8 @@ QByteArray Expected(const std::string& Rom1, const std::string& Rom2) {
 }
 
 struct Window : WindowDriver {
-    const std::string Sk = BuildCartImageOfType(CartKindId::SonicAndKnuckles, kImageLength, 1);
-    const std::string S3 = BuildCartImageOfType(CartKindId::Sonic3, kImageLength, 2);
+    const std::string Sk = BuildCartImageOfType(CartType::SonicAndKnuckles, kImageLength, 1);
+    const std::string S3 = BuildCartImageOfType(CartType::Sonic3, kImageLength, 2);
 
     // Writes Plain as Where says and returns the path the open dialog gives.
     QString Put(const Stored& Where, const std::string& Plain) {
@@ -53,7 +53,7 @@ struct Window : WindowDriver {
         if (Where.How == Packing::File) return Files.WriteBytes(QString::fromUtf8(Where.FileName), Bytes(bytes));
         std::vector<MemberSpec> members;
         if (Where.Decoy != nullptr)
-            members.push_back({Where.Decoy, BuildCartImageOfType(CartKindId::Sonic1, kImageLength, 3)});
+            members.push_back({Where.Decoy, BuildCartImageOfType(CartType::Sonic1, kImageLength, 3)});
         members.push_back({Where.Member, bytes});
         const ArchiveKind kind = Where.How == Packing::Zip ? ArchiveKind::Zip : ArchiveKind::SevenZip;
         WriteArchive(QFile::encodeName(path).toStdString(), kind, members);
@@ -185,7 +185,7 @@ void ImageFormatsTest::unusableArchive() {
     w.ChoosePlainPair();
     const QString rom1Before = w.Main.DialogPath(RomSlot::Rom1);
     const QString rom2Before = w.Main.DialogPath(RomSlot::Rom2);
-    const std::optional<CartKindId> typeBefore = w.Rom2Type();
+    const std::optional<CartType> typeBefore = w.Rom2Type();
     const QString tipBefore = w.Control("lblROM2Title")->toolTip();
 
     const QString path = w.Files.Path("bad archive.zip");
@@ -233,14 +233,14 @@ void ImageFormatsTest::unusableArchive() {
 void ImageFormatsTest::lockOnLimitCountsThePlainBytes() {
     constexpr std::size_t kTwoMiB = 2 * 1024 * 1024;
     Window w;
-    const std::string sk = BuildCartImageOfType(CartKindId::SonicAndKnuckles, kTwoMiB, 4);
+    const std::string sk = BuildCartImageOfType(CartType::SonicAndKnuckles, kTwoMiB, 4);
     w.Choose("cmdROM1Select", w.Put({"s&k.smd", Packing::File, nullptr, true, nullptr}, sk));
     QVERIFY(w.Dialogs.Shown.empty());
     QCOMPARE(w.Text("lblROM1Title"), "Sonic & Knuckles");
     const QString tip = w.Control("imgRom1")->toolTip();
     QVERIFY2(tip.startsWith(QStringLiteral("s&k.smd, SMD interleaved\nSize: 2097152 bytes\n")), qPrintable(tip));
 
-    const std::string combined = BuildCartImageOfType(CartKindId::SonicAndKnuckles, kTwoMiB + 16384, 5);
+    const std::string combined = BuildCartImageOfType(CartType::SonicAndKnuckles, kTwoMiB + 16384, 5);
     w.Choose("cmdROM2Select", w.Put({"S&K and more.zip", Packing::Zip, "s&k+.smd", true, nullptr}, combined));
     QCOMPARE(w.Dialogs.Shown.size(), 1u);
     QCOMPARE(w.Dialogs.Shown[0].Title, "Lock-On Error");

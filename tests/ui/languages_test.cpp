@@ -131,15 +131,15 @@ void LanguagesTest::startStateAndARefusalInTheUserLanguage() {
     QCOMPARE(Shown(w.Control<QPushButton>("cmdResult")->text()), Said(MessageId::CheckResult, language));
     QVERIFY(w.Text("lblROM1Title") != QStringLiteral("None"));
 
-    w.ChooseRom1OfType(CartKindId::Sonic3);
+    w.ChooseRom1OfType(CartType::Sonic3);
     QCOMPARE(w.Dialogs.Shown.back().Title, Said(MessageId::ErrorTitle, language));
     QVERIFY(w.LastMessageText().startsWith(Said(MessageId::Rom1NotSonicAndKnuckles, language) + u'\n'));
     QVERIFY(w.LastMessageText() != QStringLiteral("You must have ROM 1 as Sonic & Knuckles."));
 
     // A cartridge's name stays; "unknown" is a word like any other.
-    w.ChooseRom2OfType(CartKindId::Sonic3);
+    w.ChooseRom2OfType(CartType::Sonic3);
     QCOMPARE(w.Text("lblROM2Title"), QStringLiteral("Sonic the Hedgehog 3"));
-    w.ChooseRom2OfType(CartKindId::Unknown);
+    w.ChooseRom2OfType(CartType::Unknown);
     QCOMPARE(w.Text("lblROM2Title"), Said(MessageId::UnknownCartName, language));
 }
 

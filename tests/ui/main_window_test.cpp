@@ -212,7 +212,7 @@ void MainWindowTest::describesPicturesAndButtonsToScreenReaders() {
     QCOMPARE(told("imgRom1", QAccessible::Description), "Sonic & Knuckles cartridge");
     QCOMPARE(told("imgRom2", QAccessible::Description), "Unknown cartridge");
     QCOMPARE(told("imgRom3", QAccessible::Description), "Unknown cartridge");
-    w.ChooseRom2OfType(CartKindId::Sonic3);
+    w.ChooseRom2OfType(CartType::Sonic3);
     w.Click("cmdResult");
     QCOMPARE(told("imgRom2", QAccessible::Name), "ROM 2 picture");
     QCOMPARE(told("imgRom2", QAccessible::Description), "Sonic the Hedgehog 3 cartridge");
@@ -245,11 +245,11 @@ void MainWindowTest::serialAccessKeyPressesSelectWithoutLabellingIt() {
 void MainWindowTest::describesEveryPictureApart() {
     QStringList seen;
     for (const QString& name : PictureSet::Names()) {
-        const QString description = Words(Message(DescriptionOfPicture(name.toStdString())));
+        const QString description = Shown(Message(DescriptionOfPicture(name.toStdString())));
         QVERIFY2(!seen.contains(description), qPrintable(name + ": " + description));
         seen << description;
     }
-    QCOMPARE(Words(Message(DescriptionOfPicture("imgUnknown"))), "Unknown cartridge");
+    QCOMPARE(Shown(Message(DescriptionOfPicture("imgUnknown"))), "Unknown cartridge");
 }
 
 void MainWindowTest::aboutShowsTheProgramText() {
@@ -386,21 +386,21 @@ void MainWindowTest::rom2Selection() {
     QFETCH(QString, picture);
 
     Window w;
-    w.ChooseRom1OfType(CartKindId::SonicAndKnuckles);
+    w.ChooseRom1OfType(CartType::SonicAndKnuckles);
     // A first ROM 2 and a preview, so that the reset of the result area shows.
-    w.ChooseRom2OfType(CartKindId::Sonic3);
+    w.ChooseRom2OfType(CartType::Sonic3);
     w.Click("cmdResult");
     QVERIFY(w.CombineEnabled());
 
     const QString path =
-        w.Files.WriteOfType("chosen.bin", KindOfCode(type.toStdString()), static_cast<std::uint64_t>(length));
+        w.Files.WriteOfType("chosen.bin", TypeOfCode(type.toStdString()), static_cast<std::uint64_t>(length));
     w.Choose("cmdROM2Select", path);
 
     if (title.isEmpty()) {
         QCOMPARE(w.LastMessageText(), "You can not combine a ROM that is already locked on.");
         QCOMPARE(w.Dialogs.Shown.back().Title, "Lock-On Error");
         QCOMPARE(w.Text("lblROM2Title"), "Sonic the Hedgehog 3");
-        QCOMPARE(w.Rom2Type(), std::optional(CartKindId::Sonic3));
+        QCOMPARE(w.Rom2Type(), std::optional(CartType::Sonic3));
         QVERIFY(w.Main.DialogPath(RomSlot::Rom2).isEmpty());
         QCOMPARE(w.Text("lblROM3Title"), "Sonic 3 & Knuckles");
         QVERIFY(w.CombineEnabled());
@@ -412,7 +412,7 @@ void MainWindowTest::rom2Selection() {
     const QByteArray image = CartImageFiles::Read(path);
     const QByteArray serial = image.mid(0x180, 14).leftJustified(14, '\0');
     QCOMPARE(w.Text("lblROM2SN"), QString::fromLatin1(serial).toUpper());
-    QCOMPARE(w.Rom2Type(), std::optional(KindOfCode(type.toStdString())));
+    QCOMPARE(w.Rom2Type(), std::optional(TypeOfCode(type.toStdString())));
     QCOMPARE(w.Main.DialogPath(RomSlot::Rom2), path);
     QCOMPARE(w.Text("lblROM3Title"), "None");
     QCOMPARE(w.Picture("imgRom3"), "imgUnknown");
@@ -439,8 +439,8 @@ void MainWindowTest::unreadableChoiceNamesTheFileAndChangesNothing() {
     QFETCH(QString, reason);
 
     Window w;
-    w.ChooseRom1OfType(CartKindId::SonicAndKnuckles);
-    w.ChooseRom2OfType(CartKindId::Sonic2);
+    w.ChooseRom1OfType(CartType::SonicAndKnuckles);
+    w.ChooseRom2OfType(CartType::Sonic2);
     w.Click("cmdResult");
     w.Choose(button.constData(), path);
 
@@ -451,7 +451,7 @@ void MainWindowTest::unreadableChoiceNamesTheFileAndChangesNothing() {
     QVERIFY2(message.Text.contains(path) && message.Text.contains(reason), qPrintable(message.Text));
     QCOMPARE(w.Text("lblROM1Title"), "Sonic & Knuckles");
     QCOMPARE(w.Text("lblROM2Title"), "Sonic the Hedgehog 2");
-    QCOMPARE(w.Rom2Type(), std::optional(CartKindId::Sonic2));
+    QCOMPARE(w.Rom2Type(), std::optional(CartType::Sonic2));
     QCOMPARE(w.Text("lblROM3Title"), "Knuckles in Sonic 2");
     QVERIFY(w.CombineEnabled());
     const RomSlot chosen = button == "cmdROM1Select" ? RomSlot::Rom1 : RomSlot::Rom2;
@@ -462,12 +462,12 @@ void MainWindowTest::unreadableChoiceNamesTheFileAndChangesNothing() {
 
 void MainWindowTest::cancelledDialogChangesNothing() {
     Window w;
-    w.ChooseRom1OfType(CartKindId::SonicAndKnuckles);
-    w.ChooseRom2OfType(CartKindId::Sonic1);
+    w.ChooseRom1OfType(CartType::SonicAndKnuckles);
+    w.ChooseRom2OfType(CartType::Sonic1);
     w.Click("cmdResult");
     const QString rom1Before = w.Main.DialogPath(RomSlot::Rom1);
     const QString rom2Before = w.Main.DialogPath(RomSlot::Rom2);
-    const std::optional<CartKindId> typeBefore = w.Rom2Type();
+    const std::optional<CartType> typeBefore = w.Rom2Type();
     w.Dialogs.OpenAnswers = {std::nullopt, std::nullopt};
     w.Click("cmdROM1Select");
     w.Click("cmdROM2Select");
@@ -481,9 +481,9 @@ void MainWindowTest::cancelledDialogChangesNothing() {
 
 void MainWindowTest::refusedRom1KeepsThePreviousOneAndClearsThePath() {
     Window w;
-    w.ChooseRom1OfType(CartKindId::SonicAndKnuckles);
+    w.ChooseRom1OfType(CartType::SonicAndKnuckles);
     const QString serialBefore = w.Text("lblROM1SN");
-    w.ChooseRom1OfType(CartKindId::Sonic3);
+    w.ChooseRom1OfType(CartType::Sonic3);
     QCOMPARE(w.LastMessageText(),
              "You must have ROM 1 as Sonic & Knuckles.\nrom1_S3.bin is Sonic the Hedgehog 3, which goes in ROM 2.");
     QCOMPARE(w.Text("lblROM1SN"), serialBefore);
@@ -491,15 +491,15 @@ void MainWindowTest::refusedRom1KeepsThePreviousOneAndClearsThePath() {
     QVERIFY(w.Main.Form().Image(RomSlot::Rom1).has_value());
     QVERIFY(w.Main.DialogPath(RomSlot::Rom1).isEmpty());
     // ROM 1 stays taken, so the preview still works.
-    w.ChooseRom2OfType(CartKindId::Sonic3);
+    w.ChooseRom2OfType(CartType::Sonic3);
     w.Click("cmdResult");
     QCOMPARE(w.Text("lblROM3Title"), "Sonic 3 & Knuckles");
 }
 
 void MainWindowTest::dialogsStartWithTheirLastPath() {
     Window w;
-    w.ChooseRom1OfType(CartKindId::SonicAndKnuckles);
-    w.ChooseRom2OfType(CartKindId::Sonic3);
+    w.ChooseRom1OfType(CartType::SonicAndKnuckles);
+    w.ChooseRom2OfType(CartType::Sonic3);
     w.Dialogs.OpenAnswers = {std::nullopt, std::nullopt};
     w.Click("cmdROM1Select");
     w.Click("cmdROM2Select");
@@ -513,9 +513,9 @@ void MainWindowTest::dialogsStartWithTheirLastPath() {
 // rules refuse is not.
 void MainWindowTest::takenImagesAreRemembered() {
     Window w;
-    w.ChooseRom1OfType(CartKindId::SonicAndKnuckles);
-    w.ChooseRom1OfType(CartKindId::Sonic3);
-    w.Main.OpenRom2(w.Files.WriteOfType("dropped.bin", CartKindId::Sonic2, 4096));
+    w.ChooseRom1OfType(CartType::SonicAndKnuckles);
+    w.ChooseRom1OfType(CartType::Sonic3);
+    w.Main.OpenRom2(w.Files.WriteOfType("dropped.bin", CartType::Sonic2, 4096));
     using Taken = std::pair<RomSlot, QString>;
     QCOMPARE(w.Dialogs.RememberedImages, std::vector<Taken>({{RomSlot::Rom1, w.Files.Path("rom1_SK.bin")},
                                                              {RomSlot::Rom2, w.Files.Path("dropped.bin")}}));
@@ -548,8 +548,8 @@ void MainWindowTest::preview() {
     QFETCH(QString, title);
     QFETCH(QString, picture);
     Window w;
-    w.ChooseRom1OfType(CartKindId::SonicAndKnuckles);
-    w.ChooseRom2OfType(KindOfCode(type.toStdString()));
+    w.ChooseRom1OfType(CartType::SonicAndKnuckles);
+    w.ChooseRom2OfType(TypeOfCode(type.toStdString()));
     w.Click("cmdResult");
     QVERIFY(w.Dialogs.Shown.empty());
     QCOMPARE(w.Text("lblROM3Title"), title);
@@ -559,13 +559,13 @@ void MainWindowTest::preview() {
 
 void MainWindowTest::previewAsksForMissingChoices() {
     Window w;
-    w.ChooseRom2OfType(CartKindId::Sonic3);
+    w.ChooseRom2OfType(CartType::Sonic3);
     w.Click("cmdResult");
     QCOMPARE(w.Dialogs.Shown.back().Title, "Sonic & Knuckles ROM not selected");
     QCOMPARE(w.LastMessageText(), "Please select a Sonic & Knuckles ROM.");
 
     Window noRom2;
-    noRom2.ChooseRom1OfType(CartKindId::SonicAndKnuckles);
+    noRom2.ChooseRom1OfType(CartType::SonicAndKnuckles);
     noRom2.Click("cmdResult");
     QCOMPARE(noRom2.Dialogs.Shown.back().Title, "Lock-On ROM not selected.");
     QCOMPARE(noRom2.Dialogs.Shown.back().Icon, MessageIcon::Critical);
@@ -576,10 +576,10 @@ void MainWindowTest::previewAsksForMissingChoices() {
 
 void MainWindowTest::newRom2ResetsThePreview() {
     Window w;
-    w.ChooseRom1OfType(CartKindId::SonicAndKnuckles);
-    w.ChooseRom2OfType(CartKindId::Sonic3);
+    w.ChooseRom1OfType(CartType::SonicAndKnuckles);
+    w.ChooseRom2OfType(CartType::Sonic3);
     w.Click("cmdResult");
-    w.ChooseRom2OfType(CartKindId::Sonic3);
+    w.ChooseRom2OfType(CartType::Sonic3);
     QCOMPARE(w.Text("lblROM3Title"), "None");
     QCOMPARE(w.Picture("imgRom3"), "imgUnknown");
     QVERIFY(!w.CombineEnabled());
@@ -591,8 +591,8 @@ void MainWindowTest::tooltipsGiveSizeAndDigests() {
     const char* shownOn[] = {"lblROM1Title", "imgRom1", "lblROM2Title", "imgRom2"};
     for (const char* name : shownOn) QVERIFY(w.Control(name)->toolTip().isEmpty());
 
-    w.ChooseRom1OfType(CartKindId::SonicAndKnuckles, 8192);
-    w.ChooseRom2OfType(CartKindId::Unknown, 5000);
+    w.ChooseRom1OfType(CartType::SonicAndKnuckles, 8192);
+    w.ChooseRom2OfType(CartType::Unknown, 5000);
     const auto expected = [&](const QString& FileName, int Size) {
         const QByteArray bytes = CartImageFiles::Read(w.Files.Path(FileName));
         return QRegularExpression(
@@ -612,7 +612,7 @@ void MainWindowTest::tooltipsGiveSizeAndDigests() {
 
     // A refused choice keeps the image shown before, and its tooltip.
     const QString before = w.Control("imgRom1")->toolTip();
-    w.ChooseRom1OfType(CartKindId::Sonic3, 4096);
+    w.ChooseRom1OfType(CartType::Sonic3, 4096);
     QCOMPARE(w.Control("imgRom1")->toolTip(), before);
 }
 
@@ -664,9 +664,8 @@ void MainWindowTest::frameMenuCopiesTheDetails() {
     QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
     QCOMPARE(AccessibleDescription(w.Control(frame.constData())), QString());
 
-    const QString image = button == "cmdROM1Select"
-                              ? w.Files.WriteOfType("rom1.bin", CartKindId::SonicAndKnuckles, 8192)
-                              : w.Files.WriteOfType("rom2.bin", CartKindId::Sonic3, 5000);
+    const QString image = button == "cmdROM1Select" ? w.Files.WriteOfType("rom1.bin", CartType::SonicAndKnuckles, 8192)
+                                                    : w.Files.WriteOfType("rom2.bin", CartType::Sonic3, 5000);
     w.Choose(button.constData(), image);
     const QString details = w.Control(title.constData())->toolTip();
     QVERIFY2(details.startsWith("Size: ") && details.contains("SHA-1: "), qPrintable(details));

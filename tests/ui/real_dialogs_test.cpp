@@ -164,7 +164,7 @@ void RealDialogsTest::dialogsStartWhereFilesWereLastTaken() {
     CartImageFiles outputFolder;
     const QString suggestedName = QStringLiteral("Sonic 3 & Knuckles.bin");
     QString proposedIn;
-    const NameProposal suggested = [&](const QString& Folder) {
+    const ResultFileNameFor suggested = [&](const QString& Folder) {
         proposedIn = Folder;
         return suggestedName;
     };

@@ -19,8 +19,8 @@ int main(int argc, char** argv) {
     using namespace orvendel;
     try {
         const std::filesystem::path folder = argv[1];
-        const std::string sk = BuildCartImageOfType(CartKindId::SonicAndKnuckles, 2 * 1024 * 1024, 1);
-        const std::string s3 = BuildCartImageOfType(CartKindId::Sonic3, 2 * 1024 * 1024, 2);
+        const std::string sk = BuildCartImageOfType(CartType::SonicAndKnuckles, 2 * 1024 * 1024, 1);
+        const std::string s3 = BuildCartImageOfType(CartType::Sonic3, 2 * 1024 * 1024, 2);
         WriteFile(folder / "sk.bin", sk);
         WriteFile(folder / "sonic3.bin", s3);
         WriteFile(folder / "expected.bin", ExpectedCombinedImage(sk, s3));

@@ -33,8 +33,8 @@ TEST_F(CombineImagesTest, OutputThroughALinkReplacesTheFileItPointsAt) {
     const auto before = Snapshot(Dir_.Path());
 
     RecordingSink sink;
-    const CombineResult result = Combine(rom1, rom2, link, sink, CartKindId::Sonic3);
-    ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
+    const CombineResult result = Combine(rom1, rom2, link, sink, CartType::Sonic3);
+    ASSERT_EQ(result.Status, CombineStatus::Completed) << MessageText(result.Message);
 
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
     EXPECT_EQ(fs::read_symlink(link), "data/target.bin");
@@ -61,12 +61,12 @@ TEST_F(CombineImagesTest, NewOutputFollowsTheUmaskAndAReplacedOneKeepsItsMode) {
         SCOPED_TRACE("umask " + Octal(mask));
         const fs::path output = Dir_.Path() / ("new" + std::to_string(mask) + ".bin");
         RecordingSink sink;
-        CombineResult result{CombineOutcome::Failed};
+        CombineResult result{CombineStatus::Failed};
         {
             UmaskGuard guard(mask);
-            result = Combine(rom1, rom2, output, sink, CartKindId::Sonic3);
+            result = Combine(rom1, rom2, output, sink, CartType::Sonic3);
         }
-        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
+        ASSERT_EQ(result.Status, CombineStatus::Completed) << MessageText(result.Message);
         EXPECT_EQ(ModeOf(output), 0666u & ~mask);
     }
     for (const unsigned mode : {0600u, 0640u, 0604u, 0755u}) {
@@ -74,8 +74,8 @@ TEST_F(CombineImagesTest, NewOutputFollowsTheUmaskAndAReplacedOneKeepsItsMode) {
         const fs::path output = Put("existing" + std::to_string(mode) + ".bin", "old");
         ASSERT_EQ(::chmod(output.c_str(), mode), 0);
         RecordingSink sink;
-        const CombineResult result = Combine(rom1, rom2, output, sink, CartKindId::Sonic3);
-        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
+        const CombineResult result = Combine(rom1, rom2, output, sink, CartType::Sonic3);
+        ASSERT_EQ(result.Status, CombineStatus::Completed) << MessageText(result.Message);
         EXPECT_EQ(ModeOf(output), mode);
         EXPECT_TRUE(ReadFile(output) == Combined(Rom1_, Rom2_));
     }
@@ -88,8 +88,8 @@ TEST_F(CombineImagesTest, ALongOutputNameWorks) {
         SCOPED_TRACE("name of " + std::to_string(length) + " bytes");
         const fs::path output = Dir_.Path() / (std::string(length - 4, 'n') + ".bin");
         RecordingSink sink;
-        const CombineResult result = Combine(rom1, rom2, output, sink, CartKindId::Sonic3);
-        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
+        const CombineResult result = Combine(rom1, rom2, output, sink, CartType::Sonic3);
+        ASSERT_EQ(result.Status, CombineStatus::Completed) << MessageText(result.Message);
         EXPECT_TRUE(ReadFile(output) == Combined(Rom1_, Rom2_));
         fs::remove(output);
     }
@@ -113,8 +113,8 @@ TEST_F(CombineImagesTest, ALinkToAFileNotYetThereCreatesItAndKeepsTheLink) {
         SCOPED_TRACE(c.Label);
         for (const auto& [link, content] : c.Links) fs::create_symlink(content, Dir_.Path() / link);
         RecordingSink sink;
-        const CombineResult result = Combine(rom1, rom2, Dir_.Path() / c.Links[0].first, sink, CartKindId::Sonic3);
-        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
+        const CombineResult result = Combine(rom1, rom2, Dir_.Path() / c.Links[0].first, sink, CartType::Sonic3);
+        ASSERT_EQ(result.Status, CombineStatus::Completed) << MessageText(result.Message);
         for (const auto& [link, content] : c.Links) {
             EXPECT_TRUE(fs::is_symlink(fs::symlink_status(Dir_.Path() / link))) << link;
             EXPECT_EQ(fs::read_symlink(Dir_.Path() / link).string(), content);
@@ -143,8 +143,8 @@ TEST_F(CombineImagesTest, ALinkThatCannotBeFollowedFailsNamingWhy) {
         SCOPED_TRACE(c.Link);
         const fs::path link = Dir_.Path() / c.Link;
         RecordingSink sink;
-        const CombineResult result = Combine(rom1, rom2, link, sink, CartKindId::Sonic3);
-        EXPECT_EQ(result.Outcome, CombineOutcome::Failed);
+        const CombineResult result = Combine(rom1, rom2, link, sink, CartType::Sonic3);
+        EXPECT_EQ(result.Status, CombineStatus::Failed);
         EXPECT_NE(MessageText(result.Message).find("\"" + link.string() + "\""), std::string::npos)
             << MessageText(result.Message);
         EXPECT_NE(MessageText(result.Message).find(c.Reason), std::string::npos) << MessageText(result.Message);
@@ -196,13 +196,13 @@ TEST_F(CombineImagesTest, AnotherUsersLinkInASharedFolderIsNotFollowed) {
             if (c.ThroughOwnLink) fs::create_symlink(link, output);
 
             RecordingSink sink;
-            const CombineResult result = Combine(rom1, rom2, output, sink, CartKindId::Sonic3);
+            const CombineResult result = Combine(rom1, rom2, output, sink, CartType::Sonic3);
             if (c.Followed) {
-                ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
+                ASSERT_EQ(result.Status, CombineStatus::Completed) << MessageText(result.Message);
                 EXPECT_TRUE(ReadFile(notes) == Combined(Rom1_, Rom2_));
                 continue;
             }
-            EXPECT_EQ(result.Outcome, CombineOutcome::Failed);
+            EXPECT_EQ(result.Status, CombineStatus::Failed);
             const std::string why =
                 c.ThroughOwnLink ? "it leads through \"" + link.string() + "\", a link that another user, " + otherName
                                  : "it is a link that another user, " + otherName;
@@ -222,8 +222,8 @@ TEST_F(CombineImagesTest, KillingTheProcessBeforeTheCommitLeavesNothingBehind) {
     const fs::path secondary = Put("secondary.bin", Secondary_);
     RecordingSink reference;
     reference.SecondaryPath = secondary.string();
-    ASSERT_EQ(Combine(rom1, rom2, Dir_.Path() / "reference.bin", reference, CartKindId::Sonic2).Outcome,
-              CombineOutcome::Completed);
+    ASSERT_EQ(Combine(rom1, rom2, Dir_.Path() / "reference.bin", reference, CartType::Sonic2).Status,
+              CombineStatus::Completed);
     fs::remove(Dir_.Path() / "reference.bin");
 
     class KillingSink : public RecordingSink {
@@ -254,7 +254,7 @@ TEST_F(CombineImagesTest, KillingTheProcessBeforeTheCommitLeavesNothingBehind) {
             KillingSink sink;
             sink.SecondaryPath = secondary.string();
             sink.KillAt = i;
-            Combine(rom1, rom2, output, sink, CartKindId::Sonic2);
+            Combine(rom1, rom2, output, sink, CartType::Sonic2);
             ::_exit(3);
         }
         int status = 0;
@@ -295,8 +295,8 @@ TEST_F(CombineImagesTest, CommitsInTheOrderThatSurvivesACrash) {
         sink.SecondaryPath = secondary;
         {
             ScriptedSystemCalls system(&sink.Calls);
-            const CombineResult result = Combine(rom1, rom2, output, sink, CartKindId::Sonic2, {c.Policy, {}, {}});
-            ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
+            const CombineResult result = Combine(rom1, rom2, output, sink, CartType::Sonic2, {c.Policy, {}, {}});
+            ASSERT_EQ(result.Status, CombineStatus::Completed) << MessageText(result.Message);
         }
         EXPECT_TRUE(ReadFile(output) == Combined(Rom1_, Rom2_, Secondary_));
 
@@ -358,15 +358,15 @@ TEST_F(CombineImagesTest, WithoutLeaveToReplaceTheCommitKeepsAFileThatTookTheNam
             if (name == Name::TakenJustBeforeTheCommit)
                 system.Script.Before("fsync file", [&](const std::string&) { WriteFile(output, "theirs"); });
             const CombineResult result =
-                Combine(rom1, rom2, output, sink, CartKindId::Sonic3, {ReplacePolicy::KeepExisting, {}, {}});
+                Combine(rom1, rom2, output, sink, CartType::Sonic3, {ReplacePolicy::KeepExisting, {}, {}});
 
             EXPECT_TRUE(sink.Has(name == Name::Free ? way.Placing : way.Refusing)) << "never called";
             EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << "left behind";
             if (name == Name::Free) {
-                ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
+                ASSERT_EQ(result.Status, CombineStatus::Completed) << MessageText(result.Message);
                 EXPECT_TRUE(ReadFile(output) == Combined(Rom1_, Rom2_));
             } else {
-                EXPECT_EQ(result.Outcome, CombineOutcome::OutputExists);
+                EXPECT_EQ(result.Status, CombineStatus::OutputExists);
                 EXPECT_EQ(MessageText(result.Message),
                           "Will not replace \"" + output.string() + "\": it already exists.");
                 EXPECT_EQ(ReadFile(output), "theirs");
@@ -396,10 +396,10 @@ TEST_F(CombineImagesTest, WithoutLeaveToReplaceAFailingCommitLeavesNothing) {
             FailCalls(system.Script, way.FailCalls);
             FailCalls(system.Script, {broken});
             const CombineResult result =
-                Combine(rom1, rom2, output, sink, CartKindId::Sonic3, {ReplacePolicy::KeepExisting, {}, {}});
+                Combine(rom1, rom2, output, sink, CartType::Sonic3, {ReplacePolicy::KeepExisting, {}, {}});
 
             ASSERT_TRUE(sink.Has(broken)) << "never called";
-            EXPECT_EQ(result.Outcome, CombineOutcome::Failed);
+            EXPECT_EQ(result.Status, CombineStatus::Failed);
             EXPECT_EQ(MessageText(result.Message),
                       "Could not write \"" + output.string() + "\": " + std::strerror(EIO) + ".");
             EXPECT_TRUE(fs::is_empty(folder)) << "left behind";
@@ -431,9 +431,9 @@ TEST_F(CombineImagesTest, AFailingSystemCallLeavesEverythingAsItWas) {
         RecordingSink sink;
         ScriptedSystemCalls system(&sink.Calls);
         FailCalls(system.Script, failCalls);
-        const CombineResult result = Combine(rom1, rom2, output, sink, CartKindId::Sonic3);
+        const CombineResult result = Combine(rom1, rom2, output, sink, CartType::Sonic3);
         ASSERT_TRUE(sink.Has(broken)) << "never called";
-        EXPECT_EQ(result.Outcome, CombineOutcome::Failed);
+        EXPECT_EQ(result.Status, CombineStatus::Failed);
         const bool read = broken == "read input";
         EXPECT_EQ(MessageText(result.Message), "Could not " + std::string(read ? "read" : "write") + " \"" +
                                                    (read ? rom1 : output).string() + "\": " + std::strerror(EIO) + ".");
@@ -469,16 +469,16 @@ TEST_F(CombineImagesTest, AVolumeThatRefusesModeChangesStillGetsTheOutput) {
             const mode_t wanted = replacing ? 0640 : 0666 & ~mask;
             const auto before = Snapshot(Dir_.Path());
             RecordingSink sink;
-            CombineResult result{CombineOutcome::Failed};
+            CombineResult result{CombineStatus::Failed};
             {
                 ScriptedSystemCalls system(&sink.Calls);
                 FailCalls(system.Script, {"open file"});
                 system.Script.Fail("chmod file", c.Errno);
-                result = Combine(rom1, rom2, output, sink, CartKindId::Sonic3);
+                result = Combine(rom1, rom2, output, sink, CartType::Sonic3);
             }
             ASSERT_TRUE(sink.Has("mkostemp") && sink.Has("chmod file")) << "never called";
             if (c.Completes) {
-                ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
+                ASSERT_EQ(result.Status, CombineStatus::Completed) << MessageText(result.Message);
                 EXPECT_TRUE(ReadFile(output) == Combined(Rom1_, Rom2_));
                 EXPECT_EQ(ModeOf(output) & ~wanted & 077, 0u) << Octal(ModeOf(output));
                 auto after = Snapshot(Dir_.Path());
@@ -493,7 +493,7 @@ TEST_F(CombineImagesTest, AVolumeThatRefusesModeChangesStillGetsTheOutput) {
                     fs::remove(output);
                 }
             } else {
-                EXPECT_EQ(result.Outcome, CombineOutcome::Failed);
+                EXPECT_EQ(result.Status, CombineStatus::Failed);
                 EXPECT_EQ(MessageText(result.Message),
                           "Could not write \"" + output.string() + "\": " + std::strerror(c.Errno) + ".");
                 EXPECT_EQ(Snapshot(Dir_.Path()), before);
@@ -530,8 +530,8 @@ TEST_F(CombineImagesTest, WithoutUnnamedFilesAHiddenNameNamesItsProcess) {
         ScriptedSystemCalls system(&sink.Calls);
         FailCalls(system.Script, {"open file"});
         try {
-            const CombineResult result = Combine(rom1, rom2, output, sink, CartKindId::Sonic3);
-            ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
+            const CombineResult result = Combine(rom1, rom2, output, sink, CartType::Sonic3);
+            ASSERT_EQ(result.Status, CombineStatus::Completed) << MessageText(result.Message);
             EXPECT_TRUE(ReadFile(output) == Combined(Rom1_, Rom2_));
         } catch (const SinkStop&) {
             EXPECT_FALSE(complete);
@@ -566,19 +566,19 @@ TEST_F(CombineImagesTest, ShortWritesAreWrittenOnAndAWriteThatStopsFails) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Label);
         RecordingSink sink;
-        CombineResult result{CombineOutcome::Failed};
+        CombineResult result{CombineStatus::Failed};
         {
             ScriptedSystemCalls system(&sink.Calls);
             FailCalls(system.Script, c.FailCalls);
             system.Script.Limit("write file", c.MaxWrite);
-            result = Combine(rom1, rom2, output, sink, CartKindId::Sonic3);
+            result = Combine(rom1, rom2, output, sink, CartType::Sonic3);
         }
         if (c.MaxWrite > 0) {
-            ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
+            ASSERT_EQ(result.Status, CombineStatus::Completed) << MessageText(result.Message);
             EXPECT_TRUE(ReadFile(output) == Combined(Rom1_, Rom2_));
             WriteFile(output, FillerBytes(3000, 94));
         } else {
-            EXPECT_EQ(result.Outcome, CombineOutcome::Failed);
+            EXPECT_EQ(result.Status, CombineStatus::Failed);
             EXPECT_EQ(MessageText(result.Message),
                       "Could not write \"" + output.string() + "\": " + std::strerror(EIO) + ".");
         }
@@ -628,13 +628,13 @@ TEST_F(CombineImagesTest, LeftoversOfEndedCombinationsAreRemovedAndNothingElse) 
     for (const bool unnamed : {true, false}) {
         SCOPED_TRACE(unnamed ? "unnamed file" : "named file");
         RecordingSink sink;
-        CombineResult result{CombineOutcome::Failed};
+        CombineResult result{CombineStatus::Failed};
         {
             ScriptedSystemCalls system(&sink.Calls);
             if (!unnamed) FailCalls(system.Script, {"open file"});
-            result = Combine(rom1, rom2, folder / "combined.bin", sink, CartKindId::Sonic3);
+            result = Combine(rom1, rom2, folder / "combined.bin", sink, CartType::Sonic3);
         }
-        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
+        ASSERT_EQ(result.Status, CombineStatus::Completed) << MessageText(result.Message);
         EXPECT_TRUE(ReadFile(folder / "combined.bin") == Combined(Rom1_, Rom2_));
         auto after = Snapshot(folder);
         after.erase("combined.bin");
@@ -669,7 +669,7 @@ TEST_F(CombineImagesTest, WhatAKilledCombinationLeftIsRemovedByTheNext) {
             ScriptedSystemCalls system(&sink.Calls);
             FailCalls(system.Script, c.FailCalls);
             system.Script.Before(c.KillBefore, [](const std::string&) { ::kill(::getpid(), SIGKILL); });
-            Combine(rom1, rom2, output, sink, CartKindId::Sonic3);
+            Combine(rom1, rom2, output, sink, CartType::Sonic3);
             ::_exit(3);
         }
         int status = 0;
@@ -685,8 +685,8 @@ TEST_F(CombineImagesTest, WhatAKilledCombinationLeftIsRemovedByTheNext) {
         EXPECT_EQ(Snapshot(Dir_.Path()).at("combined.bin"), before.at("combined.bin"));
 
         RecordingSink sink;
-        ASSERT_EQ(Combine(rom1, rom2, Dir_.Path() / "next.bin", sink, CartKindId::Sonic3).Outcome,
-                  CombineOutcome::Completed);
+        ASSERT_EQ(Combine(rom1, rom2, Dir_.Path() / "next.bin", sink, CartType::Sonic3).Status,
+                  CombineStatus::Completed);
         fs::remove(Dir_.Path() / "next.bin");
         EXPECT_EQ(Snapshot(Dir_.Path()), before);
     }

@@ -66,8 +66,8 @@ TEST_F(CombineImagesTest, AProgramInAnotherTimeNamespaceLeavesARunningCombinatio
     ASSERT_TRUE(self) << "/proc does not tell who this process is";
     StagedFileOwner ended = *self;
     ended.Pid = EndedProcess();
-    const fs::path rom1 = Put("sk.bin", BuildCartImageOfType(CartKindId::SonicAndKnuckles, kRom1Length, 1));
-    const fs::path rom2 = Put("s3.bin", BuildCartImageOfType(CartKindId::Sonic3, kRom2Length, 2));
+    const fs::path rom1 = Put("sk.bin", BuildCartImageOfType(CartType::SonicAndKnuckles, kRom1Length, 1));
+    const fs::path rom2 = Put("s3.bin", BuildCartImageOfType(CartType::Sonic3, kRom2Length, 2));
 
     for (const std::string offset : kBootTimeOffsets) {
         SCOPED_TRACE("boot time offset " + offset);
@@ -135,13 +135,13 @@ TEST_F(CombineImagesTest, ARunningCombinationInAnotherTimeNamespaceKeepsItsFile)
         ::close(ready[0]);
 
         RecordingSink sink;
-        const CombineResult result = Combine(rom1, rom2, folder / "combined.bin", sink, CartKindId::Sonic3);
+        const CombineResult result = Combine(rom1, rom2, folder / "combined.bin", sink, CartType::Sonic3);
         const bool kept = fs::exists(folder / answer);
         ::close(hold[1]);
         ASSERT_EQ(::waitpid(pid, nullptr, 0), pid);
 
         ASSERT_TRUE(answer.starts_with(".orvendel-")) << answer;
-        ASSERT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
+        ASSERT_EQ(result.Status, CombineStatus::Completed) << MessageText(result.Message);
         EXPECT_TRUE(kept) << "a running combination's file was removed";
     }
 }

@@ -38,8 +38,8 @@ std::string Utf8(const fs::path& Path) { return Utf8FromWide(Path.wstring()); }
 class WindowsCombineTest : public ::testing::Test {
 protected:
     TempFolder Folder{"orvendel-windows-combine"};
-    const std::string Rom1 = BuildCartImageOfType(CartKindId::SonicAndKnuckles, 8192, 1);
-    const std::string Rom2 = BuildCartImageOfType(CartKindId::Sonic3, 4196, 2);
+    const std::string Rom1 = BuildCartImageOfType(CartType::SonicAndKnuckles, 8192, 1);
+    const std::string Rom2 = BuildCartImageOfType(CartType::Sonic3, 4196, 2);
     fs::path Rom1Path = Folder.Path() / std::u8string(u8"S\u00f6nic & Knuckles.bin");
     fs::path Rom2Path = Folder / "s3.bin";
     QuietSink Sink;
@@ -53,7 +53,7 @@ protected:
     CombineResult Combine(const fs::path& Output) {
         CombineSettings settings;
         settings.Replace = ReplacePolicy::ReplaceExisting;
-        return CombineImages(Utf8(Rom1Path), Utf8(Rom2Path), Utf8(Output), Sink, CartKindId::Sonic3, settings);
+        return CombineImages(Utf8(Rom1Path), Utf8(Rom2Path), Utf8(Output), Sink, CartType::Sonic3, settings);
     }
 
     std::string Expected() const {
@@ -69,7 +69,7 @@ TEST_F(WindowsCombineTest, OutputReplacesItsOwnInput) {
     ScriptedWin32Calls calls;
     calls.RefuseMoveOntoOpenFile = true;
     const CombineResult result = Combine(Rom1Path);
-    EXPECT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
+    EXPECT_EQ(result.Status, CombineStatus::Completed) << MessageText(result.Message);
     EXPECT_TRUE(ReadFile(Rom1Path) == Expected());
 }
 
@@ -87,8 +87,8 @@ TEST_F(WindowsCombineTest, ZipAnd7zWithNonAsciiNames) {
 
     const CombineResult result = CombineImages(OpenerFor(ParseImageLocation(Utf8(zip) + "#" + rom1Name)),
                                                OpenerFor(ParseImageLocation(Utf8(sevenZip) + "#" + rom2Name)),
-                                               Utf8(output), Sink, CartKindId::Sonic3, {});
-    EXPECT_EQ(result.Outcome, CombineOutcome::Completed) << MessageText(result.Message);
+                                               Utf8(output), Sink, CartType::Sonic3, {});
+    EXPECT_EQ(result.Status, CombineStatus::Completed) << MessageText(result.Message);
     EXPECT_TRUE(ReadFile(output) == Expected());
 }
 
@@ -109,7 +109,7 @@ bool HasStagedFile(const fs::path& Folder) {
 // the folder is left as it was: the old output whole, nothing added.
 TEST_F(WindowsCombineTest, KillingTheProgramLeavesNothingBehind) {
     const fs::path big = Folder / "big.bin";
-    WriteFile(big, BuildCartImageOfType(CartKindId::Sonic3, 64u << 20, 3));
+    WriteFile(big, BuildCartImageOfType(CartType::Sonic3, 64u << 20, 3));
     const fs::path output = Folder / "out.bin";
     WriteFile(output, "bytes the user had before");
     const std::set<std::wstring> before = Names(Folder.Path());
@@ -141,7 +141,7 @@ TEST_F(WindowsCombineTest, FailingFlushKeepsTheOldOutput) {
     ScriptedWin32Calls calls;
     calls.Script.Fail("flush", ERROR_DISK_FULL);
     const CombineResult result = Combine(output);
-    EXPECT_EQ(result.Outcome, CombineOutcome::Failed);
+    EXPECT_EQ(result.Status, CombineStatus::Failed);
     EXPECT_EQ(MessageText(result.Message), "Could not write \"" + Utf8(output) + "\": No space left on device.");
     EXPECT_EQ(ReadFile(output), "bytes the user had before");
     EXPECT_EQ(std::distance(fs::directory_iterator(Folder.Path()), fs::directory_iterator()), 3);

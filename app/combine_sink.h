@@ -11,7 +11,7 @@ namespace orvendel {
 // secondary data file again when it cannot be had. Any call may throw to stop
 // the combination at once; whatever stood at the output path is then left as
 // it was.
-class CombinePorts : public ProgressReport {
+class CombineSink : public ProgressReport {
 public:
     // Message says why the file could not be had; true to look again.
     virtual bool RetrySecondaryData(const Message& Why) = 0;

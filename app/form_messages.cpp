@@ -1,4 +1,4 @@
-#include "app/form_words.h"
+#include "app/form_messages.h"
 
 #include <string_view>
 

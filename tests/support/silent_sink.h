@@ -2,13 +2,13 @@
 
 #include <cstdint>
 
-#include "app/combine_ports.h"
+#include "app/combine_sink.h"
 #include "core/message.h"
 
 namespace orvendel {
 
 // A front end that watches nothing and never looks for the secondary data again.
-class SilentPorts : public CombinePorts {
+class SilentSink : public CombineSink {
 public:
     void SetStage(const Message&) override {}
     void SetTotal(std::uint64_t) override {}

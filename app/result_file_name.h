@@ -12,16 +12,15 @@ namespace orvendel {
 // ".bin", each character that a common file system refuses in a name
 // ("/", "\", ":", "*", "?", """, "<", ">", "|" and control characters)
 // replaced by "_", and trailing dots and spaces dropped. UTF-8 passes as is.
-std::string OutputFileName(std::string_view ResultTitle);
+std::string ResultFileName(std::string_view ResultTitle);
 
 // The name the result of locking a ROM 2 of Rom2Type on is offered under,
 // wherever a front end proposes one: "Sonic 3 & Knuckles.bin".
-std::string ResultFileName(CartKindId Rom2Type);
+std::string ResultFileName(CartType Rom2Type);
 
 // ResultFileName, unless in Folder (empty: the working folder) that names one
 // of the files at InputPaths: then the first of "Sonic 3 & Knuckles (2).bin",
 // "(3)" and on that names none of them.
-std::string ResultFileNameBeside(const std::string& Folder, CartKindId Rom2Type,
-                                 const std::vector<std::string>& InputPaths);
+std::string ResultFileNameIn(const std::string& Folder, CartType Rom2Type, const std::vector<std::string>& InputPaths);
 
 }  // namespace orvendel

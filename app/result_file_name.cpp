@@ -1,4 +1,4 @@
-#include "app/output_file_name.h"
+#include "app/result_file_name.h"
 
 #include <algorithm>
 
@@ -22,7 +22,7 @@ bool IsRefused(char Character) {
 
 }  // namespace
 
-std::string OutputFileName(std::string_view ResultTitle) {
+std::string ResultFileName(std::string_view ResultTitle) {
     std::string name;
     for (const char character : ResultTitle) name += IsRefused(character) ? '_' : character;
     // Windows drops them from a name, so they would not survive a copy there.
@@ -31,21 +31,20 @@ std::string OutputFileName(std::string_view ResultTitle) {
     return name + std::string(kExtension);
 }
 
-std::string ResultFileName(CartKindId Rom2Type) {
-    return OutputFileName(LockOnOutcomeTitle(PredictLockOnOutcome(Rom2Type)));
+std::string ResultFileName(CartType Rom2Type) {
+    return ResultFileName(LockOnOutcomeTitle(PredictLockOnOutcome(Rom2Type)));
 }
 
-std::string ResultFileNameBeside(const std::string& Folder, CartKindId Rom2Type,
-                                 const std::vector<std::string>& InputPaths) {
+std::string ResultFileNameIn(const std::string& Folder, CartType Rom2Type, const std::vector<std::string>& InputPaths) {
     const std::string title(LockOnOutcomeTitle(PredictLockOnOutcome(Rom2Type)));
     const auto isInput = [&Folder, &InputPaths](const std::string& Name) {
         const std::string path = Folder.empty() ? Name : Utf8FromPath(PathFromUtf8(Folder) / PathFromUtf8(Name));
         return std::any_of(InputPaths.begin(), InputPaths.end(),
                            [&path](const std::string& Input) { return IsSameFile(path, Input); });
     };
-    std::string name = OutputFileName(title);
+    std::string name = ResultFileName(title);
     // Ends: a folder holds only so many names of an input.
-    for (int number = 2; isInput(name); ++number) name = OutputFileName(title + " (" + std::to_string(number) + ")");
+    for (int number = 2; isInput(name); ++number) name = ResultFileName(title + " (" + std::to_string(number) + ")");
     return name;
 }
 
