@@ -4,8 +4,6 @@
 
 #include <atomic>
 #include <functional>
-#include <memory>
-#include <utility>
 
 #include <QDropEvent>
 #include <QMimeData>
