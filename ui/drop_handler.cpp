@@ -43,6 +43,8 @@ void DropHandler::TakeSecondaryData(DataHandler Take) { TakeData_ = std::move(Ta
 
 void DropHandler::TellNotUsed(NoticeHandler Tell) { TellNotUsed_ = std::move(Tell); }
 
+void DropHandler::RefuseWhile(BusyCheck Busy) { Busy_ = std::move(Busy); }
+
 std::vector<RomSlot> DropHandler::SlotsForLooseFiles(const QStringList& Paths) {
     std::vector<std::string> paths;
     for (const QString& path : Paths) paths.push_back(LocalPath(path));
@@ -60,7 +62,9 @@ QStringList DropHandler::LocalFiles(const QMimeData* Data) {
 
 void DropHandler::OpenLooseFiles(const QStringList& Paths) { Open({Paths, SlotsForLooseFiles(Paths), {}, {}}); }
 
+// Nothing is taken while busy, nor are the files looked at.
 DropHandler::Assignment DropHandler::AssignmentFor(QObject* Watched, const QMimeData* Data) const {
+    if (Busy_ && Busy_()) return {};
     std::optional<RomSlot> frame;
     if (Watched == Rom1Frame_) frame = RomSlot::Rom1;
     if (Watched == Rom2Frame_) frame = RomSlot::Rom2;

@@ -39,6 +39,10 @@ public:
     using NoticeHandler = std::function<void(const Notice& Said)>;
     void TellNotUsed(NoticeHandler Tell);
 
+    // While Busy says so, no drop is taken: the drag shows it is refused.
+    using BusyCheck = std::function<bool()>;
+    void RefuseWhile(BusyCheck Busy);
+
     // Opens each file where a drop elsewhere on the window would put it.
     void OpenLooseFiles(const QStringList& Paths);
 
@@ -68,6 +72,7 @@ private:
     Opener Open_;
     DataHandler TakeData_;
     NoticeHandler TellNotUsed_;
+    BusyCheck Busy_;
     // What the drag now over the window would do; worked out once as it enters.
     Assignment Pending_;
 };

@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QThread>
 #include <QTimer>
 
@@ -26,6 +27,7 @@
 #include "core/file_error.h"
 #include "core/program_folders.h"
 #include "ui/access_key_proxy.h"
+#include "ui/busy_look.h"
 #include "ui/core_text.h"
 #include "ui/drop_handler.h"
 #include "ui/fixed_layout.h"
@@ -78,18 +80,19 @@ void OpenContextMenu(QWidget* Control) {
     QCoreApplication::sendEvent(Control, &event);
 }
 
-constexpr qint64 kWriterWaitStepMs = 10;
+constexpr qint64 kWorkerWaitStepMs = 10;
 
 // Runs Work on a thread of its own while this thread's event loop turns, so
 // that the windows take a close, or anything else, at once; what Work throws
 // is thrown again here.
-CombineReport RunBesideEventLoop(const std::function<CombineReport()>& Work) {
-    CombineReport report;
+template <typename Result>
+Result RunBesideEventLoop(const std::function<Result()>& Work) {
+    Result result{};
     std::exception_ptr failure;
     QEventLoop loop;
     const std::unique_ptr<QThread> thread(QThread::create([&] {
         try {
-            report = Work();
+            result = Work();
         } catch (...) {
             failure = std::current_exception();
         }
@@ -98,11 +101,11 @@ CombineReport RunBesideEventLoop(const std::function<CombineReport()>& Work) {
     // Started from the loop, once what was already queued has run.
     QTimer::singleShot(0, &loop, [&thread] { thread->start(); });
     loop.exec();
-    // A quit for the whole program ends the loop early; the writer still gets
+    // A quit for the whole program ends the loop early; the work still gets
     // what it waits for from this thread until it stops.
-    while (!thread->wait(QDeadlineTimer(kWriterWaitStepMs))) QCoreApplication::processEvents();
+    while (!thread->wait(QDeadlineTimer(kWorkerWaitStepMs))) QCoreApplication::processEvents();
     if (failure) std::rethrow_exception(failure);
-    return report;
+    return result;
 }
 
 }  // namespace
@@ -130,6 +133,7 @@ MainWindow::MainWindow(DialogService& Dialogs, const QString& ProgramFolder, QWi
     });
     Drops_->TakeSecondaryData([this](const QString& Path) { OfferSecondaryData(Path); });
     Drops_->TellNotUsed([this](const Notice& Said) { Show(Said); });
+    Drops_->RefuseWhile([this] { return Choosing_; });
 
     connect(Rom1_.Select, &QPushButton::clicked, this, &MainWindow::onRom1SelectClicked);
     connect(Rom2_.Select, &QPushButton::clicked, this, &MainWindow::onRom2SelectClicked);
@@ -236,9 +240,19 @@ QString MainWindow::DialogPath(RomSlot Slot) const { return FromLocalPath(Form_.
 // What both frames share: the image in the chosen file (the member the user
 // picks, for an archive holding several), as the form takes or refuses it;
 // the frame to show when it was taken.
+// The form reads the image beside the event loop and is the reader's
+// meanwhile: until the choice is settled the window takes no other choice,
+// drop, Check or Combine. A close meanwhile ends the program once the read is
+// done, showing nothing of it.
 std::optional<FrameView> MainWindow::ChooseFor(RomSlot Slot, const QString& Path) {
-    SlotAnswer answer = Form_.Choose(Slot, LocalPath(Path));
-    if (answer.Status == SlotAnswer::Kind::NeedsMember) answer = ChooseMember(Slot, Path);
+    if (Choosing_) return std::nullopt;
+    const QScopedValueRollback<bool> choosing(Choosing_, true);
+    SlotAnswer answer = ReadBeside([&] { return Form_.Choose(Slot, LocalPath(Path)); });
+    if (answer.Status == SlotAnswer::Kind::NeedsMember && !Closing_) answer = ChooseMember(Slot, Path);
+    if (Closing_) {
+        QCoreApplication::quit();
+        return std::nullopt;
+    }
     if (answer.Refusal) Show(*answer.Refusal);
     if (answer.Status != SlotAnswer::Kind::Accepted) return std::nullopt;
     Dialogs_.RememberImage(Slot, Path);
@@ -255,15 +269,22 @@ SlotAnswer MainWindow::ChooseMember(RomSlot Slot, const QString& Path) {
         Form_.CancelMember(Slot);
         return {};
     }
-    return Form_.ChooseMember(Slot, *index);
+    return ReadBeside([&] { return Form_.ChooseMember(Slot, *index); });
+}
+
+SlotAnswer MainWindow::ReadBeside(const std::function<SlotAnswer()>& Read) {
+    const BusyLook busy(this, {Rom1_.Select, Rom2_.Select, Output_.Check, Output_.Combine, Output_.About});
+    return RunBesideEventLoop(Read);
 }
 
 void MainWindow::onRom1SelectClicked() {
+    if (Choosing_) return;
     const std::optional<QString> chosen = Dialogs_.ChooseOpenFile(this, RomSlot::Rom1, DialogPath(RomSlot::Rom1));
     if (chosen) OpenRom1(*chosen);
 }
 
 void MainWindow::onRom2SelectClicked() {
+    if (Choosing_) return;
     const std::optional<QString> chosen = Dialogs_.ChooseOpenFile(this, RomSlot::Rom2, DialogPath(RomSlot::Rom2));
     if (chosen) OpenRom2(*chosen);
 }
@@ -297,6 +318,7 @@ void MainWindow::ShowPrediction() {
 }
 
 void MainWindow::onResultClicked() {
+    if (Choosing_) return;
     if (const std::optional<Notice> whyNot = Form_.Check()) {
         Show(*whyNot);
         return;
@@ -305,6 +327,7 @@ void MainWindow::onResultClicked() {
 }
 
 void MainWindow::onCombineClicked() {
+    if (Choosing_) return;
     if (const std::optional<Notice> whyNot = Form_.WhyNotCombine()) {
         Show(*whyNot);
         return;
@@ -361,7 +384,7 @@ CombineReport MainWindow::RunCombination(const CombineRequest& Request) {
     if (const std::optional<RetryNote> note = SecondaryDataDropNote(SecondaryData_)) {
         sink.AddNote(note->Reason, note->Note);
     }
-    return RunBesideEventLoop([&] { return orvendel::Combine(Request, SecondaryData_, sink); });
+    return RunBesideEventLoop<CombineReport>([&] { return orvendel::Combine(Request, SecondaryData_, sink); });
 }
 
 // A file dropped as the secondary data file is copied to the user's data
@@ -383,7 +406,9 @@ void MainWindow::OfferSecondaryData(const QString& Path) {
     }
 }
 
-void MainWindow::onAboutClicked() { Show(AboutNotice()); }
+void MainWindow::onAboutClicked() {
+    if (!Choosing_) Show(AboutNotice());
+}
 
 // Enter presses the focused button, as Space does; push buttons do so by
 // themselves only in dialogs. The menu key and Shift+F10 open the focused
@@ -403,8 +428,10 @@ void MainWindow::keyPressEvent(QKeyEvent* Event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* Event) {
-    // A running combination stops at its next report and quits the program.
-    if (Form_.Busy()) Closing_ = true;
+    // A running combination stops at its next report and quits the program;
+    // the read of a chosen image cannot be stopped, so the program quits once
+    // it is done. The form is the reader's meanwhile: Busy is not asked.
+    if (Choosing_ || Form_.Busy()) Closing_ = true;
     QWidget::closeEvent(Event);
 }
 

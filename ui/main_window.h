@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 
 #include <QString>
 #include <QWidget>
@@ -97,6 +98,8 @@ private:
 
     std::optional<FrameView> ChooseFor(RomSlot Slot, const QString& Path);
     SlotAnswer ChooseMember(RomSlot Slot, const QString& Path);
+    // Runs Read, which reads an image into the form, beside the event loop.
+    SlotAnswer ReadBeside(const std::function<SlotAnswer()>& Read);
     MessageAnswer Show(const Notice& Said, MessageButtons Buttons = MessageButtons::Ok);
     CombineReport RunCombination(const CombineRequest& Request);
     void OfferSecondaryData(const QString& Path);
@@ -108,6 +111,8 @@ private:
     PictureSet Pictures_;
     // Set on the window's thread, read on the writer's.
     std::atomic<bool> Closing_ = false;
+    // An image is being chosen: read beside the event loop, or its member asked for.
+    bool Choosing_ = false;
     DropHandler* Drops_ = nullptr;
 
     CartFrame Rom1_;

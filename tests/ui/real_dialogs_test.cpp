@@ -1,12 +1,16 @@
 #include <functional>
+#include <memory>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QStyle>
@@ -27,10 +31,18 @@ namespace orvendel {
 
 namespace {
 
+// Owns the waits for dialogs of the test that runs: those a test leaves,
+// when it failed before its dialog came, must not answer the next test's.
+QObject* ModalWaits() {
+    static QObject* waits = nullptr;
+    if (waits == nullptr) waits = new QObject(qApp);
+    return waits;
+}
+
 // Runs Action on the next modal window that opens, from inside its event loop.
 void WhenModalOpens(std::function<void(QWidget*)> Action) {
     QWidget* before = QApplication::activeModalWidget();
-    auto* poll = new QTimer(qApp);
+    auto* poll = new QTimer(ModalWaits());
     QObject::connect(poll, &QTimer::timeout, poll, [poll, before, Action] {
         QWidget* modal = QApplication::activeModalWidget();
         if (modal == nullptr || modal == before || !modal->isVisible()) return;
@@ -39,6 +51,57 @@ void WhenModalOpens(std::function<void(QWidget*)> Action) {
         Action(modal);
     });
     poll->start(5);
+}
+
+// A modal window that no step answers would hold the test until CTest's
+// timeout, and every test after it: once a check has failed, or once one has
+// been open kUnansweredMs, the modal window is closed, so that the test runs
+// to its end and the next one starts.
+constexpr int kUnansweredMs = 20000;
+
+class ModalWatch : public QObject {
+public:
+    ModalWatch() {
+        connect(&Poll_, &QTimer::timeout, this, [this] { Look(); });
+        Poll_.start(50);
+    }
+
+private:
+    void Look() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr) return;
+        // A dialog gone since reads as null, even where the next takes its place.
+        if (Seen_ != modal) {
+            Seen_ = modal;
+            Open_.start();
+        }
+        const bool failed = QTest::currentTestFailed();
+        if (!failed && Open_.elapsed() < kUnansweredMs) return;
+        if (!failed) QTest::qFail("a dialog was left open, unanswered", __FILE__, __LINE__);
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+            dialog->reject();
+        } else {
+            modal->close();
+        }
+    }
+
+    QTimer Poll_;
+    QPointer<QWidget> Seen_;
+    QElapsedTimer Open_;
+};
+
+// Types Path into the dialog's file name box, as a user does: in the active
+// dialog, the box focused. Neither is so yet when the dialog has just opened
+// on a busy machine, and both change what the dialog gives: selectFile leaves
+// alone a focused box, where the user may be typing, and a name typed into a
+// box without focus adds to the selection instead of replacing it.
+void TypeFileName(QFileDialog* Dialog, const QString& Path) {
+    auto* name = Dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name != nullptr);
+    QVERIFY(QTest::qWaitForWindowActive(Dialog));
+    name->setFocus(Qt::OtherFocusReason);
+    QVERIFY(name->hasFocus());
+    name->setText(Path);
 }
 
 // Where a file dialog started, read as it opens; the dialog is then cancelled.
@@ -66,10 +129,12 @@ class RealDialogsTest : public QObject {
     Q_OBJECT
 
     CartImageFiles Config_;  // the user's configuration folder for the whole run
+    std::unique_ptr<ModalWatch> Watch_;
 
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
     void openDialogOffersRomFilesThatExist();
     void dialogsStartWhereFilesWereLastTaken();
     void openDialogsKeepTheFileTypeLastPicked();
@@ -97,6 +162,12 @@ void RealDialogsTest::initTestCase() {
 void RealDialogsTest::init() {
     QSettings settings(QSettings::IniFormat, QSettings::UserScope, "orvendel", "orvendel");
     settings.clear();
+    Watch_ = std::make_unique<ModalWatch>();
+}
+
+void RealDialogsTest::cleanup() {
+    Watch_.reset();
+    qDeleteAll(ModalWaits()->children());
 }
 
 void RealDialogsTest::openDialogOffersRomFilesThatExist() {
@@ -116,7 +187,7 @@ void RealDialogsTest::openDialogOffersRomFilesThatExist() {
         QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptOpen);
         QCOMPARE(dialog->directory().absolutePath(), files.Folder());
         QCOMPARE(dialog->selectedFiles(), QStringList({previous}));
-        dialog->selectFile(chosen);
+        TypeFileName(dialog, chosen);
         checked = true;
         static_cast<QDialog*>(dialog)->accept();  // public there, and still the file dialog's own
     });
@@ -136,7 +207,7 @@ void RealDialogsTest::saveDialogConfirmsOverwriting() {
         QCOMPARE(dialog->nameFilters(), QStringList({"Binary ROM files (*.bin)"}));
         QVERIFY(!dialog->testOption(QFileDialog::DontConfirmOverwrite));
         QVERIFY(dialog->defaultSuffix().isEmpty());
-        dialog->selectFile(existing);
+        TypeFileName(dialog, existing);
         WhenModalOpens([&](QWidget* question) {
             auto* box = qobject_cast<QMessageBox*>(question);
             QVERIFY(box != nullptr);
@@ -195,7 +266,7 @@ void RealDialogsTest::dialogsStartWhereFilesWereLastTaken() {
     QtDialogService dialogs;
     WhenModalOpens([&](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
-        dialog->selectFile(outputFolder.Path("out.bin"));
+        TypeFileName(dialog, outputFolder.Path("out.bin"));
         static_cast<QDialog*>(dialog)->accept();
     });
     QCOMPARE(dialogs.ChooseSaveFile(nullptr, QString(), suggested),
@@ -225,7 +296,7 @@ void RealDialogsTest::openDialogsKeepTheFileTypeLastPicked() {
     WhenModalOpens([&](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         dialog->selectNameFilter(allFiles);
-        dialog->selectFile(zip);
+        TypeFileName(dialog, zip);
         static_cast<QDialog*>(dialog)->accept();
     });
     QCOMPARE(QtDialogService().ChooseOpenFile(nullptr, RomSlot::Rom1, QString()), std::optional<QString>(zip));
