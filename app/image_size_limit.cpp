@@ -11,14 +11,14 @@ namespace {
 
 constexpr std::uint64_t kMiB = 1024 * 1024;
 
-std::uint64_t Mebibytes(std::uint64_t Bytes) { return (Bytes + kMiB - 1) / kMiB; }
+Message InMebibytes(std::uint64_t Bytes) { return Message(MessageId::MebibyteCount).Count((Bytes + kMiB - 1) / kMiB); }
 
 }  // namespace
 
 ImageChoice LimitRom2Length(ImageChoice Choice, std::uint64_t Limit) {
     const std::uint64_t length = Choice.Image.Identity.Cart.Length;
     if (Choice.Status != ChoiceStatus::Accepted || length <= Limit) return Choice;
-    const Message reason = Message(MessageId::Rom2LargerThanLimit).Number(Mebibytes(Limit)).Number(Mebibytes(length));
+    const Message reason = Message(MessageId::Rom2LargerThanLimit).Part(InMebibytes(Limit)).Part(InMebibytes(length));
     ImageChoice refused;
     refused.Status = ChoiceStatus::Refused;
     refused.Title = Message(MessageId::ErrorTitle);

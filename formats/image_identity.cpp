@@ -46,7 +46,7 @@ ImageIdentity IdentifyImage(ImageSource& Source, bool WithDigest) {
 }
 
 Message DigestSummary(const ImageIdentity& Identity, bool SayUnlisted) {
-    const Message size = Message(MessageId::ImageSize).Number(Identity.Cart.Length);
+    const Message size = Message(MessageId::ImageSize).Count(Identity.Cart.Length);
     if (!Identity.Digest) return Message(MessageId::ImageNotHashed).Part(size);
     const Message hashes =
         Message(MessageId::ImageHashes).Part(size).Text(Identity.Digest->Crc32Hex()).Text(Identity.Digest->Sha1);
