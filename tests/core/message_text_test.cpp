@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
 #include <cstdint>
-#include <regex>
 #include <string>
 #include <string_view>
 
@@ -201,12 +201,27 @@ TEST(MessageText, EveryTextWithACountSaysTheFormItsCountTakes) {
     }
 }
 
+// Whether Text says a place's number just before a word it counts.
+bool CountsSomething(std::string_view Text) {
+    for (std::size_t at = Text.find('%'); at != std::string_view::npos; at = Text.find('%', at + 1)) {
+        if (at + 2 >= Text.size() || Text[at + 1] < '1' || Text[at + 1] > '9' || Text[at + 2] != ' ') continue;
+        const std::string_view next = Text.substr(at + 3);
+        for (const std::string_view counted : {"bytes", "files", "MiB", "cartridge images", "images"}) {
+            const bool wordEnds =
+                next.size() == counted.size() || !std::isalpha(static_cast<unsigned char>(next[counted.size()]));
+            if (next.starts_with(counted) && wordEnds) return true;
+        }
+    }
+    return false;
+}
+
 // A number before what it counts needs the forms only a text with a count
 // has: "2 bytes" is "2 байта", "5 bytes" "5 байтов".
 TEST(MessageText, EveryNumberBeforeWhatItCountsIsACount) {
-    const std::regex counting(R"(%[1-9] (bytes|files|MiB|(cartridge )?images)\b)");
+    EXPECT_TRUE(CountsSomething("it holds %1 files, so"));
+    EXPECT_FALSE(CountsSomething("file %1 of the archive, %2"));
 #define ORVENDEL_MESSAGE(Id, English) \
-    EXPECT_FALSE(std::regex_search(English, counting)) << #Id " needs plural forms: ORVENDEL_PLURAL";
+    EXPECT_FALSE(CountsSomething(English)) << #Id " needs plural forms: ORVENDEL_PLURAL";
 #define ORVENDEL_PLURAL(Id, Singular, Plural)
 #include "core/message_table.inc"
 #undef ORVENDEL_PLURAL
