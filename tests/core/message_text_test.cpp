@@ -102,7 +102,7 @@ const CountedCase kCountedCases[] = {
      "\n  file 3 of the archive, # bytes",
      {"\n  файл №\u00a03 в архиве, #\u00a0байт", "\n  файл №\u00a03 в архиве, #\u00a0байта",
       "\n  файл №\u00a03 в архиве, #\u00a0байтов"},
-     {"\n  fichier 3 de l’archive, #\u00a0octet", "\n  fichier 3 de l’archive, #\u00a0octets"}},
+     {"\n  fichier 3 de l'archive, #\u00a0octet", "\n  fichier 3 de l'archive, #\u00a0octets"}},
     {MessageId::ArchiveHoldsSeveralOfThatName,
      [](std::uint64_t N) {
          return Message(MessageId::ArchiveHoldsSeveralOfThatName)
@@ -113,10 +113,10 @@ const CountedCase kCountedCases[] = {
      {"в архиве #\u00a0файл с таким именем, поэтому неясно, какой из них имеется в виду:\n  файл №\u00a01 в архиве",
       "в архиве #\u00a0файла с таким именем, поэтому неясно, какой из них имеется в виду:\n  файл №\u00a01 в архиве",
       "в архиве #\u00a0файлов с таким именем, поэтому неясно, какой из них имеется в виду:\n  файл №\u00a01 в архиве"},
-     {"l’archive contient #\u00a0fichier de ce nom, on ne sait donc pas lequel est visé\u00a0:\n  fichier 1 de "
-      "l’archive",
-      "l’archive contient #\u00a0fichiers de ce nom, on ne sait donc pas lequel est visé\u00a0:\n  fichier 1 de "
-      "l’archive"}},
+     {"l'archive contient #\u00a0fichier de ce nom, on ne sait donc pas lequel est visé\u00a0:\n  fichier 1 de "
+      "l'archive",
+      "l'archive contient #\u00a0fichiers de ce nom, on ne sait donc pas lequel est visé\u00a0:\n  fichier 1 de "
+      "l'archive"}},
     {MessageId::ArchiveHoldsTooManyImages,
      [](std::uint64_t N) { return Message(MessageId::ArchiveHoldsTooManyImages).Count(N); },
      "it holds more than # cartridge images, more than are listed from any one archive",
