@@ -207,9 +207,10 @@ bool CountsSomething(std::string_view Text) {
         if (at + 2 >= Text.size() || Text[at + 1] < '1' || Text[at + 1] > '9' || Text[at + 2] != ' ') continue;
         const std::string_view next = Text.substr(at + 3);
         for (const std::string_view counted : {"bytes", "files", "MiB", "cartridge images", "images"}) {
-            const bool wordEnds =
-                next.size() == counted.size() || !std::isalpha(static_cast<unsigned char>(next[counted.size()]));
-            if (next.starts_with(counted) && wordEnds) return true;
+            if (!next.starts_with(counted)) continue;
+            if (next.size() == counted.size() || !std::isalpha(static_cast<unsigned char>(next[counted.size()]))) {
+                return true;
+            }
         }
     }
     return false;
@@ -219,6 +220,8 @@ bool CountsSomething(std::string_view Text) {
 // has: "2 bytes" is "2 байта", "5 bytes" "5 байтов".
 TEST(MessageText, EveryNumberBeforeWhatItCountsIsACount) {
     EXPECT_TRUE(CountsSomething("it holds %1 files, so"));
+    EXPECT_TRUE(CountsSomething("%1 MiB"));
+    EXPECT_FALSE(CountsSomething("%1 Mi"));
     EXPECT_FALSE(CountsSomething("file %1 of the archive, %2"));
 #define ORVENDEL_MESSAGE(Id, English) \
     EXPECT_FALSE(CountsSomething(English)) << #Id " needs plural forms: ORVENDEL_PLURAL";
