@@ -11,14 +11,14 @@ namespace {
 
 constexpr std::uint64_t kMiB = 1024 * 1024;
 
-std::uint64_t Mebibytes(std::uint64_t Bytes) { return (Bytes + kMiB - 1) / kMiB; }
+Message InMebibytes(std::uint64_t Bytes) { return Message(MessageId::MebibyteCount).Count((Bytes + kMiB - 1) / kMiB); }
 
 }  // namespace
 
 std::optional<Notice> Rom2LengthRefusal(const ImageCandidate& Image, std::uint64_t Limit) {
     const std::uint64_t length = Image.Identity.Cart.Length;
     if (length <= Limit) return std::nullopt;
-    const Message reason = Message(MessageId::Rom2LargerThanLimit).Number(Mebibytes(Limit)).Number(Mebibytes(length));
+    const Message reason = Message(MessageId::Rom2LargerThanLimit).Part(InMebibytes(Limit)).Part(InMebibytes(length));
     // The member's name stands where a file's path would.
     return Notice{Notice::Tone::Error, Message(MessageId::ErrorTitle),
                   Message(MessageId::FileProblem)

@@ -32,9 +32,9 @@ std::optional<Message> SecondaryDataLengthProblem(std::uint64_t Length) {
     const std::uint64_t needed = KnownSecondaryData().Size;
     if (Length == needed) return std::nullopt;
     return Message(MessageId::SecondaryDataLengthWrong)
-        .Number(Length)
+        .Part(Message(MessageId::ByteCount).Count(Length))
         .File(std::string(kSecondaryDataFileName))
-        .Number(needed);
+        .Part(Message(MessageId::ExactByteCount).Count(needed));
 }
 
 std::optional<DataFingerprint> ReplaceKnownSecondaryData(std::optional<DataFingerprint> Replacement) {

@@ -162,6 +162,9 @@ Message TerminalNames(const Message& Said) {
             case Message::ArgKind::Part:
                 shown.Part(TerminalNames(arg.Inner.front()));
                 break;
+            case Message::ArgKind::Count:
+                shown.Count(arg.Count);
+                break;
         }
     }
     return shown;

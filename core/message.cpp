@@ -25,12 +25,17 @@ Message& Message::Part(Message Inner) {
 
 Message& Message::Number(std::uint64_t Value) { return Text(std::to_string(Value)); }
 
+Message& Message::Count(std::uint64_t Value) {
+    Args_.push_back({ArgKind::Count, std::to_string(Value), {}, Value});
+    return *this;
+}
+
 bool operator==(const Message& Left, const Message& Right) {
     return Left.Id_ == Right.Id_ && Left.Args_ == Right.Args_;
 }
 
 bool operator==(const Message::Arg& Left, const Message::Arg& Right) {
-    return Left.Kind == Right.Kind && Left.Text == Right.Text && Left.Inner == Right.Inner;
+    return Left.Kind == Right.Kind && Left.Text == Right.Text && Left.Inner == Right.Inner && Left.Count == Right.Count;
 }
 
 }  // namespace orvendel

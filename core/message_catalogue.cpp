@@ -12,7 +12,9 @@ namespace {
 
 constexpr std::size_t kMessageCount = 0
 #define ORVENDEL_MESSAGE(Id, English) +1
+#define ORVENDEL_PLURAL(Id, Singular, Plural) +1
 #include "core/message_table.inc"
+#undef ORVENDEL_PLURAL
 #undef ORVENDEL_MESSAGE
     ;
 
@@ -21,9 +23,13 @@ struct MessageKey {
     std::string_view English;
 };
 
+// A text with plural forms is keyed by its singular and its plural, a NUL
+// between them, as msgfmt writes msgid and msgid_plural.
 constexpr MessageKey kKeys[] = {
 #define ORVENDEL_MESSAGE(Id, English) {#Id, English},
+#define ORVENDEL_PLURAL(Id, Singular, Plural) {#Id, ORVENDEL_PLURAL_FORMS(Singular, Plural)},
 #include "core/message_table.inc"
+#undef ORVENDEL_PLURAL
 #undef ORVENDEL_MESSAGE
 };
 
@@ -108,6 +114,15 @@ std::vector<std::string_view> CatalogueTemplates(std::span<const unsigned char> 
         texts[found->second] = *text;
     }
     return texts;
+}
+
+std::string_view TemplateForm(std::string_view Forms, std::size_t Index) {
+    for (std::size_t form = 0; form < Index; ++form) {
+        const std::size_t end = Forms.find('\0');
+        if (end == std::string_view::npos) return {};
+        Forms.remove_prefix(end + 1);
+    }
+    return Forms.substr(0, Forms.find('\0'));
 }
 
 std::string_view TranslatedTemplate(MessageId Id, Language Lang) {

@@ -21,11 +21,16 @@ std::span<const CompiledCatalogue> CompiledCatalogues();
 
 // The texts a compiled catalogue holds, indexed by MessageId: empty where it
 // has none, or has one for English words the table no longer holds (a
-// catalogue not brought into step after an English text changed).
+// catalogue not brought into step after an English text changed). A text
+// with plural forms holds them all, separated by NULs (see TemplateForm).
 std::vector<std::string_view> CatalogueTemplates(std::span<const unsigned char> Bytes);
 
 // Id's text in Lang with its places unfilled; empty where the catalogue has
 // none, or has one for English words the table no longer holds.
 std::string_view TranslatedTemplate(MessageId Id, Language Lang);
+
+// Form Index of a text that holds its forms separated by NULs (a text
+// without plural forms has one); empty where it has no such form.
+std::string_view TemplateForm(std::string_view Forms, std::size_t Index);
 
 }  // namespace orvendel

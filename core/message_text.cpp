@@ -6,16 +6,38 @@
 #include <iterator>
 
 #include "core/message_catalogue.h"
+#include "core/plural_rules.h"
 
 namespace orvendel {
 
 namespace {
 
+// A text with plural forms holds them all, each ending where a NUL does,
+// as a compiled catalogue holds its translations.
 constexpr std::array kEnglish{
 #define ORVENDEL_MESSAGE(Id, English) std::string_view(English),
+#define ORVENDEL_PLURAL(Id, Singular, Plural) ORVENDEL_PLURAL_FORMS(Singular, Plural),
 #include "core/message_table.inc"
+#undef ORVENDEL_PLURAL
 #undef ORVENDEL_MESSAGE
 };
+
+constexpr std::size_t kNoForm = static_cast<std::size_t>(-1);
+
+// Which of Id's texts Count takes in Lang: the only one of a message without
+// plural forms; none where the language has no rule.
+std::size_t FormIndex(MessageId Id, Language Lang, std::optional<std::uint64_t> Count) {
+    if (!HasPluralForms(Id) || !Count) return 0;
+    const PluralRule* rule = PluralRuleOf(Lang);
+    return rule != nullptr ? rule->FormOf(*Count) : kNoForm;
+}
+
+std::optional<std::uint64_t> CountOf(const Message& Said) {
+    for (const Message::Arg& given : Said.Args()) {
+        if (given.Kind == Message::ArgKind::Count) return given.Count;
+    }
+    return std::nullopt;
+}
 
 // Messages whose single line feeds wrap them for the window's fixed width.
 constexpr MessageId kWrappedForTheWindow[] = {MessageId::SecondaryDataNotFound};
@@ -48,6 +70,7 @@ void AppendMessage(std::string& Text, const Message& Said, const MessageStyle& S
 void AppendArg(std::string& Text, const Message::Arg& Given, const MessageStyle& Style) {
     switch (Given.Kind) {
         case Message::ArgKind::Text:
+        case Message::ArgKind::Count:
             Text += Given.Text;
             break;
         case Message::ArgKind::File:
@@ -64,7 +87,7 @@ void AppendArg(std::string& Text, const Message::Arg& Given, const MessageStyle&
 // nesting. A place with no argument is left empty; a % not followed by a
 // digit or another % stays as it is.
 void AppendMessage(std::string& Text, const Message& Said, const MessageStyle& Style) {
-    std::string_view pattern = MessageTemplate(WordedAs(Said.Id(), Style), Style.Lang);
+    std::string_view pattern = MessageTemplate(WordedAs(Said.Id(), Style), Style.Lang, CountOf(Said));
     std::string reflowed;
     if (Style.Reflow && WrappedForTheWindow(Said.Id())) pattern = reflowed = Reflowed(pattern);
     for (std::size_t i = 0; i < pattern.size(); ++i) {
@@ -84,10 +107,18 @@ void AppendMessage(std::string& Text, const Message& Said, const MessageStyle& S
 
 }  // namespace
 
-// A text the language's catalogue lacks is said in English.
-std::string_view MessageTemplate(MessageId Id, Language Lang) {
-    const std::string_view translated = Lang == Language::English ? std::string_view() : TranslatedTemplate(Id, Lang);
-    return translated.empty() ? kEnglish.at(static_cast<std::size_t>(Id)) : translated;
+// A text the language's catalogue lacks, or lacks the form of, is said in
+// English.
+std::string_view MessageTemplate(MessageId Id, Language Lang, std::optional<std::uint64_t> Count) {
+    if (Lang != Language::English) {
+        const std::string_view translated = TemplateForm(TranslatedTemplate(Id, Lang), FormIndex(Id, Lang, Count));
+        if (!translated.empty()) return translated;
+    }
+    return TemplateForm(kEnglish.at(static_cast<std::size_t>(Id)), FormIndex(Id, Language::English, Count));
+}
+
+bool HasPluralForms(MessageId Id) {
+    return kEnglish.at(static_cast<std::size_t>(Id)).find('\0') != std::string_view::npos;
 }
 
 std::string MessageText(const Message& Said, const MessageStyle& Style) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,7 +31,13 @@ struct MessageStyle {
 // The one place a message becomes words.
 std::string MessageText(const Message& Said, const MessageStyle& Style = {});
 
-// The text of Id with its places unfilled, as the table has it.
-std::string_view MessageTemplate(MessageId Id, Language Lang = Language::English);
+// The text of Id with its places unfilled, as the table has it. Of a
+// message with plural forms, the one Count takes in Lang; without a count,
+// its first form, as gettext's gettext() gives.
+std::string_view MessageTemplate(MessageId Id, Language Lang = Language::English,
+                                 std::optional<std::uint64_t> Count = std::nullopt);
+
+// Whether Id has plural forms, chosen by the count its message carries.
+bool HasPluralForms(MessageId Id);
 
 }  // namespace orvendel

@@ -173,11 +173,11 @@ const ArchiveMember& ArchiveReader::ChooseMember(const std::vector<ArchiveMember
     for (const ArchiveMember* candidate : named) {
         Message line(candidate->Size ? MessageId::SameNamedMemberSized : MessageId::SameNamedMember);
         line.Number(candidate->Position + 1);
-        if (candidate->Size) line.Number(*candidate->Size);
+        if (candidate->Size) line.Count(*candidate->Size);
         lines.push_back(std::move(line));
     }
     throw FileError(MessageId::CouldNotRead, member,
-                    Message(MessageId::ArchiveHoldsSeveralOfThatName).Number(named.size()).Part(MessageList(lines)));
+                    Message(MessageId::ArchiveHoldsSeveralOfThatName).Count(named.size()).Part(MessageList(lines)));
 }
 
 bool ArchiveReader::HasArchiveSignature(std::string_view Head) { return !ArchiveFormat(Head).empty(); }

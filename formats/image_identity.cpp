@@ -51,7 +51,7 @@ Message DigestSummary(const ImageIdentity& Identity, bool SayUnlisted) {
 
 Message DigestSummary(std::uint64_t Length, const std::optional<ImageDigest>& Digest, const KnownDump* Known,
                       bool SayUnlisted) {
-    const Message size = Message(MessageId::ImageSize).Number(Length);
+    const Message size = Message(MessageId::ImageSize).Count(Length);
     if (!Digest) return Message(MessageId::ImageNotHashed).Part(size);
     const Message hashes = Message(MessageId::ImageHashes).Part(size).Text(Digest->Crc32Hex()).Text(Digest->Sha1);
     if (Known != nullptr) {

@@ -113,7 +113,7 @@ std::vector<ImageCandidate> ImagesInArchive(const std::string& Path, bool WithDi
         if (kind != MemberKind::Image) continue;
         if (images.size() == kMaxArchiveImages) {
             throw FileError(MessageId::CouldNotUse, Path,
-                            Message(MessageId::ArchiveHoldsTooManyImages).Number(kMaxArchiveImages));
+                            Message(MessageId::ArchiveHoldsTooManyImages).Count(kMaxArchiveImages));
         }
         images.push_back(CandidateFrom({Path, member->Name}, std::move(*image)));
     }

@@ -14,11 +14,14 @@ trap 'rm -rf "$work"' EXIT
 # English words may need different ones. xgettext wants the context as a
 # string, so the identifier is quoted in a copy that keeps the line numbers.
 mkdir -p "$work/core"
-sed -E -e 's@^// clang-format.*@@' -e 's/^ORVENDEL_MESSAGE\(([A-Za-z0-9]+), /ORVENDEL_MESSAGE("\1", /' core/message_table.inc >"$work/core/message_table.inc"
+sed -E -e 's@^// clang-format.*@@' -e 's/^ORVENDEL_(MESSAGE|PLURAL)\(([A-Za-z0-9]+), /ORVENDEL_\1("\2", /' core/message_table.inc >"$work/core/message_table.inc"
 common=(--package-name=Orvendel --msgid-bugs-address=https://orvendel.org/issues --from-code=UTF-8 --sort-by-file)
 
+# A text with a count has a singular and a plural, which become msgid and
+# msgid_plural; each catalogue's Plural-Forms says how many forms it has.
 (cd "$work" && xgettext "${common[@]}" --language=C --keyword= --keyword=ORVENDEL_MESSAGE:1c,2 \
-  --flag=ORVENDEL_MESSAGE:2:qt-format --add-comments=TRANSLATORS: --output=messages.pot core/message_table.inc)
+  --keyword=ORVENDEL_PLURAL:1c,2,3 --flag=ORVENDEL_MESSAGE:2:qt-format --flag=ORVENDEL_PLURAL:2:qt-format \
+  --flag=ORVENDEL_PLURAL:3:qt-format --add-comments=TRANSLATORS: --output=messages.pot core/message_table.inc)
 # The program's name stays as it is: the desktop entry's Name is left out,
 # the metainfo's is marked translate="no".
 xgettext "${common[@]}" --keyword= --keyword=GenericName --keyword=Comment --keyword=Keywords \

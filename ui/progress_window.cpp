@@ -20,17 +20,24 @@ ProgressWindow::ProgressWindow(QWidget* Parent)
 void ProgressWindow::CreateLabels() {
     Information_ = MakeLabel(this, "lblInformation", QString(), QRect(0, 0, 313, 17), Qt::AlignHCenter);
     BytesProgress_ = MakeLabel(this, "lblBytesProgress", QStringLiteral("0"), QRect(0, 16, 105, 17), Qt::AlignRight);
-    ShrinkFontToFit(
-        MakeLabel(this, "Label2", Shown(Message(MessageId::BytesCopiedOutOf)), QRect(111, 16, 97, 17), Qt::AlignLeft));
+    CopiedCaption_ = MakeLabel(this, "Label2", QString(), QRect(111, 16, 97, 17), Qt::AlignLeft);
     TotalBytes_ = MakeLabel(this, "lblTotalBytes", QStringLiteral("0"), QRect(208, 16, 105, 17), Qt::AlignLeft);
     TotalBytes_->setIndent(3);  // keeps the total clear of the caption that ends where it starts
+    SetProgress(0);
 }
 
 void ProgressWindow::SetStage(const QString& Text) { Information_->setText(Text); }
 
 void ProgressWindow::SetTotal(std::uint64_t Total) { TotalBytes_->setText(QString::number(Total)); }
 
-void ProgressWindow::SetProgress(std::uint64_t Count) { BytesProgress_->setText(QString::number(Count)); }
+// The caption takes the plural form of the count beside it.
+void ProgressWindow::SetProgress(std::uint64_t Count) {
+    BytesProgress_->setText(QString::number(Count));
+    const QString caption = Shown(Message(MessageId::BytesCopiedOutOf).Count(Count));
+    if (caption == CopiedCaption_->text()) return;
+    CopiedCaption_->setText(caption);
+    ShrinkFontToFit(CopiedCaption_);
+}
 
 void ProgressWindow::showEvent(QShowEvent* Event) {
     QWidget::showEvent(Event);

@@ -29,6 +29,7 @@ private:
 
     QLabel* Information_ = nullptr;
     QLabel* BytesProgress_ = nullptr;
+    QLabel* CopiedCaption_ = nullptr;
     QLabel* TotalBytes_ = nullptr;
 };
 

@@ -1,7 +1,7 @@
 // Prints the words the page may show as they stand, in every language, as
 // one JSON object: {"languages": [{"tag", "name"}], "words": {tag:
 // {"MessageId": "text"}}}, with every message of the table that takes no
-// argument. pack_page.mjs fills the page with them.
+// argument and has no plural forms. pack_page.mjs fills the page with them.
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -19,9 +19,12 @@ struct NamedId {
     MessageId Id;
 };
 
+// A text with plural forms needs its count, so the session words it.
 constexpr NamedId kIds[] = {
 #define ORVENDEL_MESSAGE(Id, English) {#Id, MessageId::Id},
+#define ORVENDEL_PLURAL(Id, Singular, Plural)
 #include "core/message_table.inc"
+#undef ORVENDEL_PLURAL
 #undef ORVENDEL_MESSAGE
 };
 

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "core/message_text.h"
+#include "core/plural_rules.h"
+#include "tests/support/mo_bytes.h"
 
 namespace orvendel {
 
@@ -24,7 +26,9 @@ struct TableEntry {
 
 constexpr TableEntry kTable[] = {
 #define ORVENDEL_MESSAGE(Id, English) {MessageId::Id, #Id, English},
+#define ORVENDEL_PLURAL(Id, Singular, Plural) {MessageId::Id, #Id, ORVENDEL_PLURAL_FORMS(Singular, Plural)},
 #include "core/message_table.inc"
+#undef ORVENDEL_PLURAL
 #undef ORVENDEL_MESSAGE
 };
 
@@ -39,52 +43,35 @@ std::multiset<char> PlacesOf(std::string_view Text) {
 
 std::set<char> Distinct(const std::multiset<char>& Places) { return {Places.begin(), Places.end()}; }
 
+// The forms of a text that holds them separated by NULs.
+std::vector<std::string_view> FormsOf(std::string_view Text) {
+    std::vector<std::string_view> forms;
+    for (std::size_t i = 0; !TemplateForm(Text, i).empty(); ++i) forms.push_back(TemplateForm(Text, i));
+    return forms;
+}
+
 TEST(MessageCatalogue, EveryLanguageHasEveryMessageWithTheSamePlaces) {
     for (const LanguageFacts& language : Languages()) {
         if (language.Lang == Language::English) continue;
+        const PluralRule* rule = PluralRuleOf(language.Lang);
+        ASSERT_NE(rule, nullptr) << language.Catalogue;
         for (const TableEntry& entry : kTable) {
             SCOPED_TRACE(std::string(language.Catalogue) + " " + std::string(entry.Name));
             const std::string_view translated = TranslatedTemplate(entry.Id, language.Lang);
             EXPECT_FALSE(translated.empty());
-            // A place may be said twice, where the language needs it, but none is lost or added.
-            EXPECT_EQ(Distinct(PlacesOf(translated)), Distinct(PlacesOf(entry.English)));
-            // Lines given as list items keep their form.
-            EXPECT_EQ(translated.starts_with('\n'), entry.English.starts_with('\n'));
-            EXPECT_EQ(translated.ends_with('\n'), entry.English.ends_with('\n'));
+            // A text with a count has as many forms as the language's rule.
+            const std::vector<std::string_view> forms = FormsOf(translated);
+            EXPECT_EQ(forms.size(), HasPluralForms(entry.Id) ? rule->Forms : 1);
+            const std::string_view english = TemplateForm(entry.English, 0);
+            for (const std::string_view form : forms) {
+                // A place may be said twice, where the language needs it, but none is lost or added.
+                EXPECT_EQ(Distinct(PlacesOf(form)), Distinct(PlacesOf(english))) << form;
+                // Lines given as list items keep their form.
+                EXPECT_EQ(form.starts_with('\n'), english.starts_with('\n')) << form;
+                EXPECT_EQ(form.ends_with('\n'), english.ends_with('\n')) << form;
+            }
         }
     }
-}
-
-// A catalogue as msgfmt compiles one, without the hash table a reader may
-// do without: the header's words, the table of keys, that of translations,
-// then the strings, each ending in a NUL its length leaves out.
-std::vector<unsigned char> MoBytes(const std::vector<std::pair<std::string, std::string>>& Entries) {
-    std::vector<unsigned char> bytes;
-    const auto word = [&](std::size_t Value) {
-        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<unsigned char>(Value >> (8 * i)));
-    };
-    const std::size_t count = Entries.size(), keys = 28, translations = keys + 8 * count;
-    for (const std::size_t value :
-         {std::size_t{0x950412de}, std::size_t{0}, count, keys, translations, std::size_t{0}, std::size_t{0}}) {
-        word(value);
-    }
-    std::size_t offset = translations + 8 * count;
-    for (const bool translated : {false, true}) {
-        for (const auto& [key, text] : Entries) {
-            const std::string& string = translated ? text : key;
-            word(string.size());
-            word(offset);
-            offset += string.size() + 1;
-        }
-    }
-    for (const bool translated : {false, true}) {
-        for (const auto& [key, text] : Entries) {
-            const std::string& string = translated ? text : key;
-            bytes.insert(bytes.end(), string.begin(), string.end());
-            bytes.push_back(0);
-        }
-    }
-    return bytes;
 }
 
 std::string KeyOf(MessageId Id, std::string_view English) {
@@ -106,10 +93,29 @@ TEST(MessageCatalogue, ATranslationOfOtherEnglishWordsIsNotUsed) {
     EXPECT_EQ(texts[static_cast<std::size_t>(MessageId::ItAlreadyExists)], std::string_view());
 }
 
+// A text with a count is keyed by its singular and plural together, and
+// holds every form; one keyed by the singular alone is from before it had
+// plural forms.
+TEST(MessageCatalogue, ReadsEveryFormOfATextWithACount) {
+    const std::string_view english = kTable[static_cast<std::size_t>(MessageId::ImageSize)].English;
+    const std::string forms("one\0few\0many", 12);
+    EXPECT_EQ(CatalogueTemplates(MoBytes({{KeyOf(MessageId::ImageSize, english), forms}}))
+                  .at(static_cast<std::size_t>(MessageId::ImageSize)),
+              forms);
+    EXPECT_EQ(CatalogueTemplates(MoBytes({{KeyOf(MessageId::ImageSize, TemplateForm(english, 0)), "singular"}}))
+                  .at(static_cast<std::size_t>(MessageId::ImageSize)),
+              std::string_view());
+    EXPECT_EQ(TemplateForm(forms, 0), "one");
+    EXPECT_EQ(TemplateForm(forms, 2), "many");
+    EXPECT_EQ(TemplateForm(forms, 3), std::string_view());
+    EXPECT_EQ(TemplateForm("plain", 0), "plain");
+    EXPECT_EQ(TemplateForm("plain", 1), std::string_view());
+}
+
 TEST(MessageCatalogue, EnglishIsTheTableItself) {
     for (const TableEntry& entry : kTable) {
         EXPECT_TRUE(TranslatedTemplate(entry.Id, Language::English).empty());
-        EXPECT_EQ(MessageTemplate(entry.Id, Language::English), entry.English);
+        EXPECT_EQ(MessageTemplate(entry.Id, Language::English), TemplateForm(entry.English, 0));
     }
 }
 

@@ -99,6 +99,11 @@ void LanguagesTest::everyCaptionFitsItsControl() {
         progress.SetStage(Said(stage, language));
         misfits << Misfits(&progress);
     }
+    // The caption beside the count takes each of the count's forms.
+    for (const std::uint64_t count : {0, 1, 2, 5, 21, 2097152}) {
+        progress.SetProgress(count);
+        misfits << Misfits(&progress);
+    }
     misfits.removeDuplicates();
     QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(QStringLiteral("\n"))));
 

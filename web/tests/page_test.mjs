@@ -677,6 +677,15 @@ test('a French browser gets the page in French, refusals too; a language chosen 
   await page.evaluate(() => localStorage.removeItem('orvendel-language'));
 });
 
+// Worded by the session, a count takes its plural form: 2097152 is "байта", 5 would be "байтов".
+test('a Russian browser gets counts in the form their number takes', async () => {
+  const {page} = await freshPage(null, {languages: ['ru-RU']});
+  assert.equal(await page.$eval('html', (html) => html.lang), 'ru');
+  await upload(page, '#rom1-file', fixture('sk.bin'));
+  await waitForText(page, '#rom1 .title', 'Sonic & Knuckles');
+  assert.match(await text(page, '#rom1 .summary'), /^Размер:\u00a02097152\u00a0байта$/m);
+});
+
 test('every control is labelled, the three inputs by their slot', async () => {
   const {page, session} = await freshPage();
   // Tab reaches the first input first.
