@@ -22,7 +22,7 @@
 #                           archive and SHA256SUMS, all built from the commit
 #                           (ORVENDEL_ALLOW_DIRTY=1 allows uncommitted changes)
 # Installing waits for the package manager while another program (often an
-# automatic update) holds its lock: ORVENDEL_LOCK_WAIT seconds, 300 by default.
+# automatic update) holds one of its locks: ORVENDEL_LOCK_WAIT seconds, 300 by default.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -55,24 +55,25 @@ as_root() {
 
 lock_wait=${ORVENDEL_LOCK_WAIT:-300}
 
-# apt_get ARG...: apt-get as root; while another program holds the package
-# manager's lock, tries again every 2 seconds for up to lock_wait seconds.
+# apt_get ARG...: apt-get as root, waiting up to lock_wait seconds in all
+# while another program holds a lock of the package manager's. apt-get
+# waits for dpkg's lock itself (DPkg::Lock::Timeout), but apt 2.6 gives up at
+# once on the package lists' lock (update) and the downloads' (install), so
+# those are tried again every 2 seconds.
 apt_get() {
-  local waited=0 status output
+  local deadline=$((SECONDS + lock_wait)) status output said=
   while :; do
     status=0
-    output=$(as_root env DEBIAN_FRONTEND=noninteractive apt-get "$@" 2>&1) || status=$?
-    if [ "$status" -eq 0 ]; then return 0; fi
-    if ! grep -qE 'Could not get lock|Unable to acquire the dpkg frontend lock|Unable to lock' <<<"$output" ||
-      [ "$waited" -ge "$lock_wait" ]; then
+    output=$(as_root env DEBIAN_FRONTEND=noninteractive \
+      apt-get -o DPkg::Lock::Timeout=$((deadline - SECONDS)) "$@" 2>&1) || status=$?
+    [ "$status" -ne 0 ] || return 0
+    if ! grep -q 'Could not get lock' <<<"$output" || [ "$SECONDS" -ge "$deadline" ]; then
       printf '%s\n' "$output" >&2
       return "$status"
     fi
-    if [ "$waited" -eq 0 ]; then
-      echo "Another program is using the package manager; waiting up to $lock_wait seconds for it to finish..."
-    fi
+    [ -n "$said" ] || echo "Another program is using the package manager; waiting up to $lock_wait seconds for it to finish..."
+    said=1
     sleep 2
-    waited=$((waited + 2))
   done
 }
 
