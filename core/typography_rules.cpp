@@ -60,10 +60,6 @@ bool ValueStartsAt(std::string_view Text, std::size_t At) {
            (IsDigit(Text[At]) || (Text[At] == '%' && At + 1 < Text.size() && IsDigit(Text[At + 1])));
 }
 
-std::vector<std::size_t> StraightQuotes(std::string_view Text, std::string_view Quote) {
-    return Occurrences(Text, Quote);
-}
-
 std::vector<std::size_t> UnpairedMarks(std::string_view Text, std::string_view Open, std::string_view Close) {
     std::vector<std::size_t> faults, open;
     for (std::size_t at = 0; at < Text.size(); ++at) {
@@ -91,18 +87,24 @@ std::vector<std::size_t> MarksWithoutSpaceInside(std::string_view Text, std::str
     return faults;
 }
 
-std::vector<std::size_t> MarksWithoutSpaceBefore(std::string_view Text, std::string_view Marks) {
+// Marks are single ASCII characters.
+std::vector<std::size_t> MarksWithoutSpaceBefore(std::string_view Text, const std::vector<std::string_view>& Marks) {
+    const auto isMark = [&](char32_t Character) {
+        for (const std::string_view mark : Marks) {
+            if (mark.size() == 1 && static_cast<unsigned char>(mark[0]) == Character) return true;
+        }
+        return false;
+    };
     std::vector<std::size_t> faults;
     for (std::size_t at = 1; at < Text.size(); ++at) {
-        if (Marks.find(Text[at]) == std::string_view::npos || Text[at] == '|') continue;
+        if (!isMark(static_cast<unsigned char>(Text[at]))) continue;
         const char32_t after = CodePointAt(Text, at + 1).Value;
         const bool insideToken = IsSpacedWordCharacter(after) || after == U'/' || after == U'\\';
         const bool endsList = Text[at] == ';' && at + 1 == Text.size();
         if (insideToken || endsList) continue;
-        const char32_t before = CodePointBefore(Text, at).Value;
         // "?!" is one group: the space goes before its first mark.
-        const bool afterMark = before < 0x80 && Marks.find(static_cast<char>(before)) != std::string_view::npos;
-        if (!IsNoBreakSpace(before) && !afterMark) faults.push_back(at);
+        const char32_t before = CodePointBefore(Text, at).Value;
+        if (!IsNoBreakSpace(before) && !isMark(before)) faults.push_back(at);
     }
     return faults;
 }
@@ -168,13 +170,13 @@ std::vector<std::size_t> TypographyFaults(const TypographyRule& Rule, std::strin
     const std::vector<std::string_view> words = SplitText(Rule.Words, '|');
     switch (Rule.Check) {
         case NoStraightQuote:
-            return EachWord(Text, Rule.Words, StraightQuotes);
+            return EachWord(Text, Rule.Words, Occurrences);
         case MarksBalanced:
             return UnpairedMarks(Text, words.front(), words.back());
         case NoBreakSpaceInsideMarks:
             return MarksWithoutSpaceInside(Text, words.front(), words.back());
         case NoBreakSpaceBeforeMarks:
-            return MarksWithoutSpaceBefore(Text, Rule.Words);
+            return MarksWithoutSpaceBefore(Text, words);
         case NoLineFeedInsideCjk:
             return LineFeedsInsideCjk(Text);
         case NumberJoinedToUnit:
