@@ -116,6 +116,20 @@ void LanguagesTest::everyCaptionFitsItsControl() {
     QMessageBox box(QMessageBox::Critical, Said(MessageId::LockOnErrorTitle, language),
                     Said(MessageId::Rom1NotSonicAndKnuckles, language), QMessageBox::Ok | QMessageBox::Retry, &w.Main);
     QVERIFY(box.grab().save(QDir(folder).filePath(name + QStringLiteral("-message.png"))));
+
+    // The states a user sees on the way: both images chosen and the result
+    // predicted, the progress of a combination, and its end.
+    w.ChooseRom1OfType(CartType::SonicAndKnuckles);
+    w.ChooseRom2OfType(CartType::Sonic3);
+    w.Click("cmdResult");
+    QVERIFY(w.Main.grab().save(QDir(folder).filePath(name + QStringLiteral("-predicted.png"))));
+    progress.SetStage(Said(MessageId::WritingRom2Stage, language));
+    progress.SetTotal(4194304);
+    progress.SetProgress(2097152);
+    QVERIFY(progress.grab().save(QDir(folder).filePath(name + QStringLiteral("-progress.png"))));
+    QMessageBox finished(QMessageBox::Information, Said(MessageId::FinishedTitle, language),
+                         Said(MessageId::CombinationComplete, language), QMessageBox::Ok, &w.Main);
+    QVERIFY(finished.grab().save(QDir(folder).filePath(name + QStringLiteral("-finished.png"))));
 }
 
 void LanguagesTest::startStateAndARefusalInTheUserLanguage_data() {
