@@ -333,6 +333,7 @@ case "${1:-}" in
     build_preset sanitize
     export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    export LSAN_OPTIONS=suppressions=$root/tests/lsan_suppressions.txt:print_suppressions=0
     ctest --test-dir "$root/build-sanitize" --output-on-failure
     ;;
   fuzz)
