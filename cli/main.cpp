@@ -1,10 +1,6 @@
-#include <clocale>
-
 #include "cli/command_line.h"
 
-int main(int argc, char** argv) {
-    // The system's own reasons (a file not found, say) in the user's
-    // language too, where the system has them.
-    std::setlocale(LC_MESSAGES, "");
-    return orvendel::RunCommandLine(argc, argv);
-}
+// The program sets no locale: the system's reasons come in the language it
+// speaks from a locale of their own (PlatformErrnoReason), and numbers and
+// the JSON stay as the C locale writes them.
+int main(int argc, char** argv) { return orvendel::RunCommandLine(argc, argv); }

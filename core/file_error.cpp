@@ -1,8 +1,8 @@
 #include "core/file_error.h"
 
-#include <cstring>
 #include <utility>
 
+#include "core/errno_reason.h"
 #include "core/message_text.h"
 
 namespace orvendel {
@@ -53,7 +53,7 @@ FileError::PreparedReason FileError::Prepared(Message Reason) {
 Message FileError::Text() const { return Whole(Action_, Path_, Reason_, Listed_); }
 
 FileError FileError::FromErrno(MessageId Action, std::string Path, int Errno) {
-    return FileError(Action, std::move(Path), Message::Plain(std::strerror(Errno)));
+    return FileError(Action, std::move(Path), Message::Plain(PlatformErrnoReason(Errno, UserLanguage())));
 }
 
 FileError ChangedWhileReadError(const std::string& Path, std::uint64_t AnnouncedLength) {

@@ -11,13 +11,14 @@ namespace orvendel {
 // A file operation that failed: what was being done (Action, one of the
 // Files section's actions), to which file, and why. Said as the message
 // FileProblem, "<Action> "<Path>": <Reason>.", or FileProblemListed when the
-// reason ends in a list of lines; what() is its English text.
+// reason ends in a list of lines; what() is its text in the user's language.
 class FileError : public std::runtime_error {
 public:
     // A plain reason loses its final full stop, which the message adds.
     FileError(MessageId Action, std::string Path, Message Reason);
 
-    // The system's reason for Errno.
+    // The system's reason for Errno, in the user's language where the system
+    // has it (PlatformErrnoReason).
     static FileError FromErrno(MessageId Action, std::string Path, int Errno);
 
     MessageId Action() const { return Action_; }

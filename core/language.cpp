@@ -61,10 +61,11 @@ Language FirstSpokenLanguage(const std::vector<std::string_view>& Names) {
 }
 
 // As gettext: LANGUAGE, a list of names split by colons, comes before the
-// locale, but counts only where the locale is not C.
+// locale, but counts only where the locale is not C. C.UTF-8 is not C:
+// "LANG=C.UTF-8 LANGUAGE=de ls" speaks German.
 Language LanguageFromEnvironment(const std::function<const char*(const char* Name)>& Variable) {
     const std::string_view locale = MessagesLocale(Variable);
-    if (locale == "C" || locale == "POSIX" || locale.starts_with("C.")) return Language::English;
+    if (locale == "C" || locale == "POSIX") return Language::English;
     std::vector<std::string_view> names;
     const char* list = Variable("LANGUAGE");
     for (std::string_view rest = list != nullptr ? list : ""; !rest.empty();) {

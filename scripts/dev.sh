@@ -32,6 +32,10 @@ packages=(build-essential cmake pkg-config gettext libgtest-dev qt6-base-dev qt6
 # the window's captions in every language with the fonts a desktop has:
 # DejaVu, and a Japanese one.
 test_packages=(desktop-file-utils appstream fonts-dejavu-core fonts-ipafont-gothic)
+# The tests generate the locales they run the programs in (localedef reads
+# their sources from locales), as a user's system has them, and read glibc's
+# own reasons in them (libc-l10n, which locales brings).
+test_packages+=(locales)
 # dpkg-shlibdeps (dpkg-dev) computes the package's dependencies.
 package_packages=(dpkg-dev lintian)
 fuzz_packages=(clang-14 libclang-rt-14-dev)
@@ -43,6 +47,8 @@ windows_packages=(mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 curl dpkg-dev
 windows_packages+=(xvfb xdotool imagemagick fonts-dejavu-core fonts-ipafont-gothic fonts-wine)
 # strip-nondeterminism gives the release zip's entries the commit's time.
 windows_packages+=(strip-nondeterminism)
+# The programs under wine take their language from a generated locale.
+windows_packages+=(locales)
 format_packages=(clang-format-14)
 # The page's libraries are built from Debian's source packages (dpkg-dev
 # unpacks them); node packs the page and drives Chromium and Firefox in its tests.
@@ -275,6 +281,7 @@ case "${1:-}" in
     build_preset sanitize
     export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    export LSAN_OPTIONS=suppressions=$root/tests/lsan_suppressions.txt:print_suppressions=0
     ctest --test-dir "$root/build-sanitize" --output-on-failure
     ;;
   fuzz)

@@ -797,6 +797,53 @@ TEST(OrvendelCli, SpeaksTheLocaleLanguageButNotInJson) {
     EXPECT_EQ(space.Start(json, portuguese).Out, space.Start(json).Out);
 }
 
+// The system's reason for a failure reads in the sentence's language and in
+// its own script, not as glibc writes it for an ASCII terminal ("????",
+// "Net takogo fajla"), and never in a third language LANGUAGE might name
+// before the program's. The locales are generated as on a user's system;
+// the reasons are Debian 12's glibc's.
+TEST(OrvendelCli, SystemReasonsInTheSentencesLanguage) {
+    if (kWindows) GTEST_SKIP() << "the language is the system's display language there";
+    struct ReasonCase {
+        std::map<std::string, std::string> Variables;
+        Language Lang;
+        std::string Reason;
+    };
+    const std::string english = "No such file or directory";
+    const std::vector<ReasonCase> cases{
+        {{{"LANG", "ja_JP.UTF-8"}}, Language::Japanese, "そのようなファイルやディレクトリはありません"},
+        {{{"LANG", "ru_RU.UTF-8"}}, Language::Russian, "Нет такого файла или каталога"},
+        {{{"LANG", "de_DE.UTF-8"}}, Language::German, "Datei oder Verzeichnis nicht gefunden"},
+        // C.UTF-8 is not C: LANGUAGE counts, for the program as for glibc.
+        {{{"LANG", "C.UTF-8"}, {"LANGUAGE", "de"}}, Language::German, "Datei oder Verzeichnis nicht gefunden"},
+        {{{"LANG", "C"}, {"LANGUAGE", "de"}}, Language::English, english},
+        {{{"LANG", "en_US.UTF-8"}}, Language::English, english},
+        // glibc has no English catalogue and alone would go on to German.
+        {{{"LANG", "de_DE.UTF-8"}, {"LANGUAGE", "en_US:de"}}, Language::English, english},
+        // glibc has Ukrainian; the program speaks Russian.
+        {{{"LANG", "ru_RU.UTF-8"}, {"LANGUAGE", "uk:ru"}}, Language::Russian, english},
+    };
+    const Workspace space;
+    const std::string missing = space.Path("missing.bin");
+    const std::vector<std::string> json{"identify", "--json", "{}/sk.bin"};
+    const std::string scriptsRead = space.Start(json).Out;
+    for (const ReasonCase& c : cases) {
+        std::map<std::string, std::string> variables = c.Variables;
+        variables["LC_ALL"] = "";
+        variables["LOCPATH"] = ORVENDEL_TEST_LOCALES;
+        std::string named;
+        for (const auto& [name, value] : c.Variables) named += name + "=" + value + " ";
+        MessageStyle style;
+        style.Lang = c.Lang;
+        const Message said = Message(MessageId::FileProblem)
+                                 .Part(Message(MessageId::CouldNotOpen))
+                                 .File(missing)
+                                 .Part(Message::Plain(c.Reason));
+        EXPECT_EQ(space.Start({"identify", missing}, variables).Err, MessageText(said, style) + "\n") << named;
+        EXPECT_EQ(space.Start(json, variables).Out, scriptsRead) << named;
+    }
+}
+
 // Names come from files and archives that anyone may have made: they must
 // neither steer the terminal nor forge a line, nor spoil the JSON.
 TEST(OrvendelCli, NamesAreShownEscaped) {

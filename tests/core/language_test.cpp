@@ -51,7 +51,10 @@ INSTANTIATE_TEST_SUITE_P(
                     // The C locale means untranslated, whatever LANGUAGE says.
                     EnvironmentCase{{{"LANGUAGE", "de"}, {"LANG", "C"}}, Language::English},
                     EnvironmentCase{{{"LANGUAGE", "de"}}, Language::English},
-                    EnvironmentCase{{{"LANGUAGE", "de"}, {"LC_ALL", "POSIX"}, {"LANG", "fr_FR"}}, Language::English}),
+                    EnvironmentCase{{{"LANGUAGE", "de"}, {"LC_ALL", "POSIX"}, {"LANG", "fr_FR"}}, Language::English},
+                    // C.UTF-8 is not the C locale: LANGUAGE counts there.
+                    EnvironmentCase{{{"LANGUAGE", "de"}, {"LANG", "C.UTF-8"}}, Language::German},
+                    EnvironmentCase{{{"LANGUAGE", "ja"}, {"LC_ALL", "C.utf8"}}, Language::Japanese}),
     // Named by the variables set, as "LANG_de_DE_UTF_8".
     [](const testing::TestParamInfo<EnvironmentCase>& Info) {
         std::string name = "Case" + std::to_string(Info.index);
