@@ -54,7 +54,7 @@ std::vector<Message> OpenFilters() {
     };
     for (const std::string_view extension : kImageExtensions) add(extension);
     for (const std::string_view extension : kArchiveExtensions) add(extension);
-    return {SaveFilter(), Message(MessageId::ImagesFilter).Text(patterns), Message(MessageId::AllFilesFilter)};
+    return {Message(MessageId::ImagesFilter).Text(patterns), SaveFilter(), Message(MessageId::AllFilesFilter)};
 }
 
 Message SaveFilter() { return Message(MessageId::RomFilesFilter); }

@@ -38,8 +38,8 @@ struct RetryNote {
 };
 std::optional<RetryNote> SecondaryDataDropNote(const SecondaryDataLookup& Lookup);
 
-// The file types an open dialog offers, the plain image first: plain images,
-// every cartridge image and archive, any file.
+// The file types an open dialog offers: every cartridge image and archive
+// the program reads, which is chosen at first, plain images, any file.
 std::vector<Message> OpenFilters();
 // The only one a save dialog offers: the result is a plain image.
 Message SaveFilter();
