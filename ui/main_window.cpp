@@ -311,7 +311,7 @@ void MainWindow::ShowFrame(const CartFrame& Cart, const FrameView& View) {
 void MainWindow::ShowPrediction() {
     const std::optional<PredictionView>& predicted = Form_.Prediction();
     const FrameView blank = CombineForm::EmptyFrame();
-    Output_.Title->setText(predicted ? CoreText(predicted->Title) : Shown(blank.Title));
+    Output_.Title->setText(Shown(predicted ? predicted->Title : blank.Title));
     ShowPicture(Output_.Image, predicted ? predicted->Picture : blank.Picture,
                 predicted ? predicted->Description : blank.Description);
     Output_.Combine->setEnabled(Form_.CombineEnabled());

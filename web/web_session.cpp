@@ -251,7 +251,7 @@ val WebSession::Prediction() {
     answer.set("ready", ready);
     if (!ready) return answer;
     const PredictionView& prediction = *Form_.Prediction();
-    answer.set("title", Text(prediction.Title));
+    answer.set("title", Shown(prediction.Title));
     answer.set("picture", Text(prediction.Picture));
     answer.set("description", Text(Shown(prediction.Description)));
     answer.set("fileName", Text(prediction.ResultFileName));

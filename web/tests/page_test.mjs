@@ -649,7 +649,7 @@ function catalogueWords(language) {
 
 test('a French browser gets the page in French, refusals too; a language chosen from the menu is remembered', async () => {
   const french = catalogueWords('fr');
-  const {page} = await freshPage(null, {languages: ['fr-CA', 'en-US']});
+  const {page, session, downloads} = await freshPage(null, {languages: ['fr-CA', 'en-US']});
   assert.equal(await page.$eval('html', (html) => html.lang), 'fr');
   for (const [selector, name] of [['#rom1-caption', 'Rom1Caption'], ['#output-caption', 'OutputCaption'],
     ['#combine', 'CombineRom'], ['.lead', 'PageLead'], ['#rom2 .title', 'NoneTitle'],
@@ -663,6 +663,12 @@ test('a French browser gets the page in French, refusals too; a language chosen 
   assert.equal(await alertText(page), `${french.ErrorTitle}\n${french.Rom1NotSonicAndKnuckles}\n${goesInRom2}`);
   await upload(page, '#rom1-file', fixture('sk.bin'));
   await waitForText(page, '#rom1 .title', 'Sonic & Knuckles');
+  // A result named in words is said in French, and so is its file.
+  await upload(page, '#rom2-file', fixture('sk.bin'));
+  await waitForText(page, '#output .title', french.OutcomeSingleBonusStage);
+  assert.notEqual(french.OutcomeSingleBonusStage, 'Single Bonus Stage');
+  const path = await combineAndDownload(page, session, downloads);
+  assert.equal(path, join(downloads, `${french.OutcomeSingleBonusStage}.bin`));
 
   const german = catalogueWords('de');
   await page.select('#language', 'de');
