@@ -29,8 +29,10 @@ std::optional<RetryNote> SecondaryDataDropNote(const SecondaryDataLookup& Lookup
     return RetryNote{SecondaryDataMessage(notFound), Message(MessageId::DataDropHint)};
 }
 
-Notice AboutNotice() {
-    return {Notice::Tone::Information, Message(MessageId::About), Message(MessageId::AboutText), Message()};
+Notice AboutNotice(std::string_view Version) {
+    return {Notice::Tone::Information, Message(MessageId::About),
+            Message(MessageId::AboutWithVersion).Part(Message(MessageId::AboutText)).Text(std::string(Version)),
+            Message()};
 }
 
 std::optional<Notice> NotUsedNotice(const std::vector<std::string>& Paths,

@@ -24,6 +24,7 @@
 #include "app/form_messages.h"
 #include "app/output_exists.h"
 #include "app/secondary_data_install.h"
+#include "app_identity.h"
 #include "core/file_error.h"
 #include "core/program_folders.h"
 #include "ui/access_key_proxy.h"
@@ -407,7 +408,7 @@ void MainWindow::OfferSecondaryData(const QString& Path) {
 }
 
 void MainWindow::onAboutClicked() {
-    if (!Choosing_) Show(AboutNotice());
+    if (!Choosing_) Show(AboutNotice(kApplicationVersion));
 }
 
 // Enter presses the focused button, as Space does; push buttons do so by

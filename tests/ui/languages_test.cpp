@@ -70,8 +70,8 @@ class LanguagesTest : public QObject {
 private slots:
     void everyCaptionFitsItsControl_data();
     void everyCaptionFitsItsControl();
-    void everyResultsNameFits_data();
-    void everyResultsNameFits();
+    void everyResultsNameFitsAndAboutShowsTheVersion_data();
+    void everyResultsNameFitsAndAboutShowsTheVersion();
     void startStateAndARefusalInTheUserLanguage_data();
     void startStateAndARefusalInTheUserLanguage();
     void qtButtonsFollowTheLanguage();
@@ -121,10 +121,10 @@ void LanguagesTest::everyCaptionFitsItsControl() {
     QVERIFY(box.grab().save(QDir(folder).filePath(name + QStringLiteral("-message.png"))));
 }
 
-void LanguagesTest::everyResultsNameFits_data() { everyCaptionFitsItsControl_data(); }
+void LanguagesTest::everyResultsNameFitsAndAboutShowsTheVersion_data() { everyCaptionFitsItsControl_data(); }
 
 // The result's caption after each prediction; a picture of each, as above.
-void LanguagesTest::everyResultsNameFits() {
+void LanguagesTest::everyResultsNameFitsAndAboutShowsTheVersion() {
     QFETCH(Language, language);
     const Speaking speaking(language);
     WindowDriver w;
@@ -159,6 +159,13 @@ void LanguagesTest::everyResultsNameFits() {
     }
     misfits.removeDuplicates();
     QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(QStringLiteral("\n"))));
+
+    w.Dialogs.Shown.clear();
+    w.Click("cmdAbout");
+    QCOMPARE(w.Dialogs.Shown.size(), 1u);
+    const QString about = w.Dialogs.Shown.front().Text;
+    QVERIFY(about.startsWith(Said(MessageId::AboutText, language)));
+    QVERIFY2(about.endsWith(QStringLiteral(ORVENDEL_VERSION)), qPrintable(about));
 }
 
 void LanguagesTest::startStateAndARefusalInTheUserLanguage_data() {
