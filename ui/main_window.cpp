@@ -232,8 +232,8 @@ void MainWindow::OpenImages(const QStringList& Paths) {
 }
 
 MessageAnswer MainWindow::Show(const Notice& Said, MessageButtons Buttons) {
-    return Dialogs_.ShowMessage(this, IconOf(Said.Kind), Shown(Said.Title), Shown(Said.Text), Buttons,
-                                Shown(Said.Details));
+    return Dialogs_.ShowMessage(this, IconOf(Said.Kind), Shown(Said.Title), ShownWrapped(Said.Text), Buttons,
+                                ShownWrapped(Said.Details));
 }
 
 QString MainWindow::DialogPath(RomSlot Slot) const { return FromLocalPath(Form_.KnownPath(Slot)); }

@@ -36,6 +36,7 @@ std::string Shown(const Message& Said) {
     MessageStyle style;
     style.ShowFile = [](std::string_view Path) { return PageFileSystem().ShownName(std::string(Path)); };
     style.Reflow = true;  // the page's boxes wrap text to their own width
+    style.KeepValuesWhole = true;
     return PageFileSystem().Shown(MessageText(Said, style));
 }
 
