@@ -35,13 +35,9 @@ std::string_view MessagesLocale(const std::function<const char*(const char*)>& V
 const std::vector<LanguageFacts>& Languages() {
     static const std::vector<LanguageFacts> facts{
         {Language::English, "en", "en", "English"},
-        {Language::PortugueseBrazil, "pt_BR", "pt-BR", "Português (Brasil)"},
-        {Language::Spanish, "es", "es", "Español"},
-        {Language::French, "fr", "fr", "Français"},
-        {Language::German, "de", "de", "Deutsch"},
-        {Language::Italian, "it", "it", "Italiano"},
-        {Language::Japanese, "ja", "ja", "日本語"},
-        {Language::Russian, "ru", "ru", "Русский"},
+#define ORVENDEL_LANGUAGE(Value, Catalogue, Tag, Autonym) {Language::Value, Catalogue, Tag, Autonym},
+#include "core/languages.inc"
+#undef ORVENDEL_LANGUAGE
     };
     return facts;
 }

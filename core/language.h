@@ -7,8 +7,15 @@
 
 namespace orvendel {
 
-// The languages the program speaks; English is every text's source.
-enum class Language { English, PortugueseBrazil, Spanish, French, German, Italian, Japanese, Russian };
+// The languages the program speaks; English is every text's source. The
+// others are those of po/LINGUAS, in its order, with the values
+// po/languages.txt gives them.
+enum class Language {
+    English,
+#define ORVENDEL_LANGUAGE(Value, Catalogue, Tag, Autonym) Value,
+#include "core/languages.inc"
+#undef ORVENDEL_LANGUAGE
+};
 
 struct LanguageFacts {
     Language Lang;

@@ -97,6 +97,17 @@ std::vector<std::vector<std::string_view>> AllTexts() {
 
 }  // namespace
 
+std::vector<CatalogueEntry> CatalogueEntries(std::span<const unsigned char> Bytes) {
+    const MoFile catalogue(Bytes);
+    std::vector<CatalogueEntry> entries;
+    for (std::uint32_t i = 0; i < catalogue.Count(); ++i) {
+        const std::optional<std::string_view> key = catalogue.Original(i);
+        const std::optional<std::string_view> text = catalogue.Translated(i);
+        if (key && text) entries.push_back({*key, *text});
+    }
+    return entries;
+}
+
 // A message's entry is keyed "<identifier>\x04<English>", as gettext keys a
 // text with its context; an entry for other English words is out of date.
 std::vector<std::string_view> CatalogueTemplates(std::span<const unsigned char> Bytes) {

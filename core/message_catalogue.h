@@ -19,6 +19,17 @@ struct CompiledCatalogue {
 // Every catalogue the build compiled from po/; made at build time.
 std::span<const CompiledCatalogue> CompiledCatalogues();
 
+// An entry of a compiled catalogue as it stands: its key ("<msgctxt>\x04" when
+// it has one, then msgid, and "\0<msgid_plural>" for plural forms) and its
+// text (every form, separated by NULs). The header's key is empty.
+struct CatalogueEntry {
+    std::string_view Key;
+    std::string_view Text;
+};
+
+// Every entry of a compiled catalogue, in its order; none of a damaged one.
+std::vector<CatalogueEntry> CatalogueEntries(std::span<const unsigned char> Bytes);
+
 // The texts a compiled catalogue holds, indexed by MessageId: empty where it
 // has none, or has one for English words the table no longer holds (a
 // catalogue not brought into step after an English text changed). A text

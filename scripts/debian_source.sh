@@ -1,94 +1,60 @@
-# Fetches Debian's source packages, checks them against their .dsc and
-# unpacks them with Debian's patches applied, and keeps what is built from
-# them in the cache. Sourced by the scripts that cross-build the Windows
-# dependencies; they set cache (downloads go to $cache/sources) and log, and
-# define key_material.
+# Fetches the Debian source packages pinned in scripts/debian_sources.txt and
+# unpacks them with Debian's patches applied, and keeps what the Windows
+# scripts build from them. Sourced by the scripts that build the page's and
+# the Windows programs' libraries, which define log. Downloads are kept in
+# $ORVENDEL_CACHE/sources (~/.cache/orvendel/sources).
 
-# Where Debian keeps source packages: the release, then its security updates.
-pools=(https://deb.debian.org/debian/pool/main https://deb.debian.org/debian-security/pool/updates/main)
+cache=${ORVENDEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/orvendel}
+pins="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/debian_sources.txt"
+mirror=https://deb.debian.org
 
-# versions_of BINARY: "SOURCE VERSION..." for every version apt knows of BINARY,
-# newest first, the source package's own version where a binary-only rebuild
-# gave the binary another.
-versions_of() {
-  apt-cache show "$1" | awk -v binary="$1" '
-    /^Package:/ { pkg = $2; src = binary; srcver = "" }
-    /^Source:/ { src = $2; if ($3 != "") { srcver = $3; gsub(/[()]/, "", srcver) } }
-    /^Version:/ { ver = $2 }
-    /^$/ { if (pkg != "") print src, (srcver != "" ? srcver : ver); pkg = "" }
-    END { if (pkg != "") print src, (srcver != "" ? srcver : ver) }'
+# pin NAME: "PATH SHA256" of NAME's .dsc.
+pin() {
+  awk -v name="$1" '$1 == name { print $2, $3; found = 1 } END { exit !found }' "$pins" ||
+    { log "$pins pins no $1"; return 1; }
 }
 
-# pool_folder SOURCE: the pool's folder for a source package (lib* has four letters).
-pool_folder() {
-  case "$1" in
-    lib*) echo "${1:0:4}/$1" ;;
-    *) echo "${1:0:1}/$1" ;;
-  esac
-}
-
-# fetch URL FILE: downloads to FILE unless it is already there.
+# fetch PATH SHA256: the file at PATH on the mirror, into the downloads,
+# checked. One there already is checked again before it is used.
 fetch() {
-  [ -s "$2" ] && return 0
-  curl -fsSL --retry 3 -o "$2.part" "$1" && mv "$2.part" "$2"
+  local file="$cache/sources/${1##*/}"
+  echo "$2  $file" | sha256sum --check --status 2>/dev/null && return 0
+  mkdir -p "$cache/sources"
+  # The pool keeps only the newest version of a release and of its updates.
+  curl -fsSL --retry 3 -o "$file.$BASHPID" "$mirror/$1" ||
+    { log "could not download $mirror/$1: pin the version the pool has now (scripts/pin_debian_source.sh)"; return 1; }
+  mv "$file.$BASHPID" "$file"
+  echo "$2  $file" | sha256sum --check --status ||
+    { rm -f "$file"; log "$1: its SHA-256 is not the one pinned; the download was removed"; return 1; }
 }
 
-# dsc_files DSC: "SHA256 SIZE NAME" for every file the .dsc lists.
-dsc_files() {
-  awk '/^Checksums-Sha256:/ { on = 1; next } /^[^ ]/ { on = 0 } on && NF == 3 { print }' "$1"
-}
-
-# unpack BINARY FOLDER: Debian's source of BINARY at the newest version the
-# pool still holds, checked against its .dsc and unpacked with Debian's
-# patches applied into FOLDER. Prints "SOURCE VERSION", and notes it for
-# close_cache, as it runs in a subshell.
+# unpack NAME FOLDER: NAME's source package, each file checked, unpacked into
+# FOLDER. Prints "SOURCE VERSION".
 unpack() {
-  local binary=$1 folder=$2 source version upstream dsc pool found=
-  while read -r source version; do
-    upstream=${version#*:}
-    dsc="$cache/sources/${source}_${upstream}.dsc"
-    for pool in "${pools[@]}"; do
-      if fetch "$pool/$(pool_folder "$source")/${source}_${upstream}.dsc" "$dsc" 2>/dev/null; then
-        found=$pool
-        break
-      fi
-    done
-    [ -n "$found" ] && break
-    log "$source $version is no longer in the pool; trying the version before it"
-  done < <(versions_of "$binary")
-  if [ -z "$found" ]; then
-    log "no source package for $binary in ${pools[*]}"
-    return 1
-  fi
-  local sha size name
-  while read -r sha size name; do
-    fetch "$found/$(pool_folder "$source")/$name" "$cache/sources/$name"
-    if ! echo "$sha  $cache/sources/$name" | sha256sum --check --status; then
-      rm -f "$cache/sources/$name"
-      log "$name does not match the checksum in ${source}_${upstream}.dsc; removed it, run again"
-      return 1
-    fi
-  done < <(dsc_files "$dsc")
-  rm -rf "$folder"
-  # The checksums are checked above; no keyring for the uploaders' signatures here.
-  dpkg-source --no-check -x "$dsc" "$folder" >/dev/null
-  echo "$source $version" >>"$work/unpacked"
-  echo "$source $version"
+  local row path sum name dsc
+  row=$(pin "$1") || return 1
+  read -r path sum <<<"$row"
+  fetch "$path" "$sum" || return 1
+  dsc="$cache/sources/${path##*/}"
+  while read -r sum _ name; do
+    fetch "${path%/*}/$name" "$sum" || return 1
+  done < <(sed -n '/^Checksums-Sha256:/,/^[^ ]/{/^ /p}' "$dsc")
+  rm -rf "$2"
+  # Checked against the pins above: the uploader's signature adds nothing.
+  dpkg-source --no-check -x "$dsc" "$2" >/dev/null
+  sed -n 's/^Source: //p; s/^Version: //p' "$dsc" | paste -sd ' '
 }
 
 # open_cache KIND: sets prefix to $cache/KIND/<key>, the key being a hash of
-# what key_material prints. That is read once, so that versions.txt names
-# what the key covers even when apt's lists change during the build. When a
-# finished build is there, prints it and ends the script. Otherwise leaves
-# prefix empty, sets work to a folder removed on exit, and started to the
-# time. Two builds of one key never run at once: the second waits for the
-# first and then finds its result.
+# what key_material prints. When a finished build is there, prints it and
+# ends the script. Otherwise sets work to a folder removed on exit, and
+# started to the time. Two builds of one key never run at once: the second
+# waits for the first and then finds its result.
 open_cache() {
   local kind=$1 key
-  key_text=$(key_material)
-  key=$(sha256sum <<<"$key_text" | cut -c1-16)
+  key=$(key_material | sha256sum | cut -c1-16)
   prefix="$cache/$kind/$key"
-  mkdir -p "$cache/sources" "$cache/$kind"
+  mkdir -p "$cache/$kind"
   exec {cache_lock}>"$cache/$kind/.lock-$key"
   if ! flock --nonblock "$cache_lock"; then
     log "another build of $prefix is running; waiting for it"
@@ -101,20 +67,15 @@ open_cache() {
   fi
   work=$(mktemp -d "$cache/$kind/.work-XXXXXX")
   trap 'rm -rf "$work"' EXIT
-  : >"$work/unpacked"
   rm -rf "$prefix"
   mkdir -p "$prefix"
   started=$SECONDS
 }
 
-# close_cache LINES: the first LINES of the key material go to versions.txt,
-# a source package there at the version unpack used (the key names the newest
-# apt knows, which the pool may no longer hold), and the build is marked
-# finished; prints the prefix.
+# close_cache VERSION...: notes the source versions built in versions.txt,
+# marks the build finished and prints the prefix.
 close_cache() {
-  sed -n "1,${1}p" <<<"$key_text" |
-    awk 'NR == FNR { used[$1] = $0; next } ($1 in used) { $0 = used[$1] } 1' "$work/unpacked" - \
-      >"$prefix/versions.txt"
+  printf '%s\n' "$@" >"$prefix/versions.txt"
   touch "$prefix/.complete"
   log "built in $((SECONDS - started)) s into $prefix"
   echo "$prefix"

@@ -22,7 +22,7 @@
 #                           archive and SHA256SUMS, all built from the commit
 #                           (ORVENDEL_ALLOW_DIRTY=1 allows uncommitted changes)
 # Installing waits for the package manager while another program (often an
-# automatic update) holds its lock: ORVENDEL_LOCK_WAIT seconds, 300 by default.
+# automatic update) holds one of its locks: ORVENDEL_LOCK_WAIT seconds, 300 by default.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -41,13 +41,16 @@ windows_packages=(mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 curl dpkg-dev
 # The window's drive under wine: a virtual screen, keys typed into it, a
 # screenshot, and the fonts the window's tests draw with.
 windows_packages+=(xvfb xdotool imagemagick fonts-dejavu-core fonts-ipafont-gothic fonts-wine)
-# python3 writes the release zip (emscripten depends on it as well).
-windows_packages+=(python3)
+# strip-nondeterminism gives the release zip's entries the commit's time.
+windows_packages+=(strip-nondeterminism)
 format_packages=(clang-format-14)
 # The page's libraries are built from Debian's source packages (dpkg-dev
 # unpacks them); node packs the page and drives Chromium and Firefox in its tests.
 web_build_packages=(emscripten dpkg-dev curl ca-certificates nodejs)
 web_packages=("${web_build_packages[@]}" chromium firefox-esr)
+# reproducibility_check.sh, which builds the release twice, shows what differs
+# with diffoscope (the minimal one reads zip, .deb, tar and text by itself).
+release_packages=(diffoscope-minimal)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -55,24 +58,25 @@ as_root() {
 
 lock_wait=${ORVENDEL_LOCK_WAIT:-300}
 
-# apt_get ARG...: apt-get as root; while another program holds the package
-# manager's lock, tries again every 2 seconds for up to lock_wait seconds.
+# apt_get ARG...: apt-get as root, waiting up to lock_wait seconds in all
+# while another program holds a lock of the package manager's. apt-get
+# waits for dpkg's lock itself (DPkg::Lock::Timeout), but apt 2.6 gives up at
+# once on the package lists' lock (update) and the downloads' (install), so
+# those are tried again every 2 seconds.
 apt_get() {
-  local waited=0 status output
+  local deadline=$((SECONDS + lock_wait)) status output said=
   while :; do
     status=0
-    output=$(as_root env DEBIAN_FRONTEND=noninteractive apt-get "$@" 2>&1) || status=$?
-    if [ "$status" -eq 0 ]; then return 0; fi
-    if ! grep -qE 'Could not get lock|Unable to acquire the dpkg frontend lock|Unable to lock' <<<"$output" ||
-      [ "$waited" -ge "$lock_wait" ]; then
+    output=$(as_root env DEBIAN_FRONTEND=noninteractive \
+      apt-get -o DPkg::Lock::Timeout=$((deadline - SECONDS)) "$@" 2>&1) || status=$?
+    [ "$status" -ne 0 ] || return 0
+    if ! grep -q 'Could not get lock' <<<"$output" || [ "$SECONDS" -ge "$deadline" ]; then
       printf '%s\n' "$output" >&2
       return "$status"
     fi
-    if [ "$waited" -eq 0 ]; then
-      echo "Another program is using the package manager; waiting up to $lock_wait seconds for it to finish..."
-    fi
+    [ -n "$said" ] || echo "Another program is using the package manager; waiting up to $lock_wait seconds for it to finish..."
+    said=1
     sleep 2
-    waited=$((waited + 2))
   done
 }
 
@@ -166,7 +170,7 @@ start_wine_setup() {
 # The Windows programs, their tests under wine, and the release zip.
 windows() {
   local folder="$root/build-windows" deps qt zip wine_setup= began=$SECONDS step
-  # strip puts this time in the .exe's header, the zip in its entries.
+  # strip puts this time in the .exe's header, strip-nondeterminism in the zip's entries.
   export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(commit_time)}
   start_wine_setup
   deps=$(bash "$root/scripts/windows_deps.sh")
@@ -192,39 +196,14 @@ windows() {
   ctest --test-dir "$folder" --output-on-failure --parallel "$(nproc)"
   echo "Tested in $((SECONDS - step)) s."
   zip="$folder/orvendel-$(project_version)-windows-x86_64.zip"
-  release_zip "$folder" "$deps" "$qt" "$zip"
+  rm -f "$zip"
+  (cd "$folder" && cpack -G ZIP -B "$folder" >/dev/null)
+  # One commit, one zip: every entry at its time, without the builder's owner.
+  strip-nondeterminism --type zip --timestamp "$SOURCE_DATE_EPOCH" "$zip"
   bash "$root/packaging/check_zip.sh" "$zip" "$SOURCE_DATE_EPOCH"
   echo "$(basename "$zip"): $(stat -c %s "$zip") bytes; orvendel.exe: $(stat -c %s "$folder/orvendel.exe") bytes;" \
     "orvendel-cli.exe: $(stat -c %s "$folder/orvendel-cli.exe") bytes"
   echo "dev.sh windows took $((SECONDS - began)) s."
-}
-
-# release_zip BUILD DEPS QT ZIP: the programs, the Windows README, and the
-# licences of the program and everything linked into it, as text with
-# Windows line ends.
-release_zip() {
-  local stage="$1/release" name qt_version version
-  name=$(basename "$4" .zip)
-  rm -rf "$stage" "$4"
-  mkdir -p "$stage/$name/licences"
-  # Without their symbol tables: half the size, nothing a user needs.
-  x86_64-w64-mingw32-strip -o "$stage/$name/orvendel.exe" "$1/orvendel.exe"
-  x86_64-w64-mingw32-strip -o "$stage/$name/orvendel-cli.exe" "$1/orvendel-cli.exe"
-  version=$(project_version)
-  qt_version=$(awk '{ print $2; exit }' "$3/versions.txt" 2>/dev/null || echo "(your own)")
-  windows_text() { sed -e "s/@VERSION@/$version/" -e "s/@QT_VERSION@/$qt_version/" -e 's/$/\r/' "$1" >"$2"; }
-  windows_text "$root/packaging/windows/README.txt" "$stage/$name/README.txt"
-  windows_text "$root/LICENSE" "$stage/$name/LICENSE.txt"
-  windows_text "$root/packaging/windows/Qt-LGPL-NOTICE.txt" "$stage/$name/licences/Qt-LGPL-NOTICE.txt"
-  for licence in "$2"/share/licences/*.txt "$3"/share/licences/*.txt; do
-    windows_text "$licence" "$stage/$name/licences/$(basename "$licence")"
-  done
-  # mbed TLS is used under the Apache License, which its copyright file only names.
-  windows_text /usr/share/common-licenses/Apache-2.0 "$stage/$name/licences/Apache-2.0.txt"
-  # The C runtime and the compiler's C++ runtime that mingw-w64 links in.
-  windows_text /usr/share/doc/mingw-w64-x86-64-dev/copyright "$stage/$name/licences/mingw-w64.txt"
-  windows_text /usr/share/doc/gcc-mingw-w64-base/copyright "$stage/$name/licences/gcc-runtime.txt"
-  deterministic_zip "$stage" "$4"
 }
 
 project_version() {
@@ -235,37 +214,6 @@ project_version() {
 # at that time.
 commit_time() {
   if [ -e "$root/.git" ]; then git -C "$root" log -1 --format=%ct; else stat -c %Y "$root/CMakeLists.txt"; fi
-}
-
-# deterministic_zip STAGE ZIP: what STAGE holds, in sorted order, at the
-# commit's time, with fixed permissions and no owner, so that one commit gives
-# the same zip whoever builds it, wherever. cmake -E tar would keep the
-# builder's user and group ids.
-deterministic_zip() {
-  python3 - "$1" "$2" "${SOURCE_DATE_EPOCH:-$(commit_time)}" <<'END'
-import os, sys, time, zipfile
-stage, output, epoch = sys.argv[1], sys.argv[2], int(sys.argv[3])
-stamp = time.gmtime(max(epoch, 315532800))[:6]  # a zip's times start in 1980
-paths = {}
-for folder, folders, files in os.walk(stage):
-    for name in folders:
-        paths[os.path.relpath(os.path.join(folder, name), stage) + '/'] = None
-    for name in files:
-        path = os.path.join(folder, name)
-        paths[os.path.relpath(path, stage)] = path
-with zipfile.ZipFile(output + '.part', 'w') as archive:
-    for entry in sorted(paths):
-        info = zipfile.ZipInfo(entry, stamp)
-        info.create_system = 3  # Unix, for the permissions below
-        if paths[entry] is None:
-            info.external_attr = 0o40755 << 16 | 0x10
-            archive.writestr(info, b'')
-        else:
-            info.external_attr = 0o100644 << 16
-            with open(paths[entry], 'rb') as file:
-                archive.writestr(info, file.read(), zipfile.ZIP_DEFLATED, 9)
-os.replace(output + '.part', output)
-END
 }
 
 # dist/ from the commit: every build at the commit's time, then the sums.
@@ -388,7 +336,7 @@ case "${1:-}" in
     [ -z "$wine_setup" ] || wait "$wine_setup"
     ;;
   release)
-    install_missing "${package_packages[@]}" "${windows_packages[@]}" "${web_build_packages[@]}"
+    install_missing "${package_packages[@]}" "${windows_packages[@]}" "${web_build_packages[@]}" "${release_packages[@]}"
     release
     ;;
   *)

@@ -5,7 +5,8 @@
 # ~/.cache/orvendel (or $ORVENDEL_CACHE), as a release machine reuses them;
 # ccache is off, so neither run can take the other's compiled objects.
 # Uncommitted changes are not built. Exits with status 1 when the page or the
-# Windows zip differ. Slow (two full builds): run it by hand.
+# Windows zip differ, and leaves diffoscope's report of every difference in
+# build/reproducibility.txt. Slow (two full builds): run it by hand.
 #   scripts/reproducibility_check.sh
 set -euo pipefail
 
@@ -27,15 +28,6 @@ for clone in "${clones[@]}"; do
   echo "Built in $(((SECONDS - began) / 60)) min $(((SECONDS - began) % 60)) s."
 done
 
-# members ARCHIVE FOLDER: unpacks a zip or a .deb's files into FOLDER.
-members() {
-  mkdir -p "$2"
-  case "$1" in
-    *.zip) (cd "$2" && cmake -E tar xf "$1") ;;
-    *.deb) dpkg-deb -x "$1" "$2" ;;
-  esac
-}
-
 first="${clones[0]}/dist"
 second="${clones[1]}/dist"
 status=0
@@ -48,20 +40,13 @@ for name in $( (ls -A "$first" && ls -A "$second") | sort -u); do
   for file in "$first/$name" "$second/$name"; do
     if [ -f "$file" ]; then echo "    $(stat -c %s "$file") bytes  $(sha256sum <"$file" | cut -c1-64)  $file"; else echo "    missing: $file"; fi
   done
-  case "$name" in
-    *.zip | *.deb)
-      if [ -f "$first/$name" ] && [ -f "$second/$name" ]; then
-        members "$first/$name" "$work/members/1/$name"
-        members "$second/$name" "$work/members/2/$name"
-        echo "    members that differ:"
-        if diff -rq "$work/members/1/$name" "$work/members/2/$name" >"$work/members.diff"; then
-          echo "      none: the archives differ in their own data (order, times, permissions)"
-        else
-          sed 's/^/      /' "$work/members.diff"
-        fi
-      fi
-      ;;
-  esac
   case "$name" in *.zip | *.html) status=1 ;; esac
 done
+# What differs, down to the files inside the archives and their bytes.
+if ! cmp -s "$first/SHA256SUMS" "$second/SHA256SUMS"; then
+  mkdir -p "$root/build"
+  diffoscope --text "$root/build/reproducibility.txt" "$first" "$second" >/dev/null || true
+  echo "What differs, as diffoscope shows it: $root/build/reproducibility.txt"
+  head -60 "$root/build/reproducibility.txt"
+fi
 exit "$status"

@@ -5,31 +5,21 @@
 # separated by semicolons as CMAKE_FIND_ROOT_PATH takes them.
 #   scripts/web_deps.sh
 #
-# The versions are those of Debian 12. Each .dsc is checked against the
-# SHA-256 below (taken from the archive's signed index when the version was
-# pinned), and every file it lists against the checksum the .dsc gives.
-# Each library is kept in ${XDG_CACHE_HOME:-~/.cache}/orvendel/web-deps under
-# a key made of its recipe, its sources, the prefixes it builds on and the
-# compiler's version, so a library is built again only when one of them
-# changes; a machine without the cache builds everything from nothing.
+# The sources are those scripts/debian_sources.txt pins (Debian 12's), each
+# file checked against its pinned checksum. Each library is kept in
+# $ORVENDEL_CACHE/web-deps (~/.cache/orvendel/web-deps) under a key made of
+# its recipe, its pinned source, the prefixes it builds on and the compiler's
+# version, so a library is built again only when one of them changes; a
+# machine without the cache builds everything from nothing.
 set -euo pipefail
 
-# name, .dsc path under a Debian mirror, the .dsc's SHA-256.
-# zlib is the release's own version: the mirror does not carry the source of
-# its security update.
-sources=(
-  "zlib debian/pool/main/z/zlib/zlib_1.2.13.dfsg-1.dsc 3fa1e6b2fc525062aa88207dda52fed8e045373c809d362fe8a2bfbf7cf515a8"
-  "xz debian-security/pool/updates/main/x/xz-utils/xz-utils_5.4.1-1+deb12u2.dsc bffc9917562b5787661379621bb1f7510bf7271b03d8ce4181cebc84b90d3c35"
-  "libarchive debian-security/pool/updates/main/liba/libarchive/libarchive_3.6.2-1+deb12u5.dsc aa86e919d6899ed11cc78c812d25a99b0493cbcc0e89b303507bf66d7dbda216"
-  "mbedtls debian/pool/main/m/mbedtls/mbedtls_2.28.3-1.dsc a8bf91b5ffb40654efb0ebe0c962ac1e87b8eed5e104880982eaa70dd4bb33e3"
-)
-mirror=https://deb.debian.org
 release_flags="-O2 -DNDEBUG"
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+# unpack: the pinned source packages, checked and unpacked.
+source "$here/debian_source.sh"
 # Debian's emscripten with Debian's Python, whatever python3 comes first on the PATH.
 if [ -x /usr/bin/python3 ]; then export EMSDK_PYTHON=/usr/bin/python3; fi
-cache="${XDG_CACHE_HOME:-$HOME/.cache}/orvendel/web-deps"
 jobs=$(nproc)
 # Static libraries need no linking, so they are compiled with the clang
 # emcc itself runs, given the flags emcc would give it: each emcc start costs
@@ -67,38 +57,6 @@ archive() {
   printf '%s\n' "${names[@]}" | xargs -P "$jobs" -I{} "$cc" $wasm_cflags "${flags[@]}" \
     -c "$source/{}.c" -o "$source/objects/{}.o"
   (cd "$source/objects" && "$ar" rcs "$library" "${names[@]/%/.o}")
-}
-
-# fetch PATH SHA256: the file at PATH on the mirror, into the downloads
-# folder, checked. A file already there is checked again before it is used.
-fetch() {
-  local path=$1 sum=$2 file
-  file="$cache/downloads/$(basename "$path")"
-  mkdir -p "$cache/downloads"
-  if [ ! -f "$file" ] || ! echo "$sum  $file" | sha256sum --check --status; then
-    log "Downloading $mirror/$path"
-    curl --fail --silent --show-error --location --retry 3 -o "$file.part" "$mirror/$path"
-    mv "$file.part" "$file"
-  fi
-  if ! echo "$sum  $file" | sha256sum --check --status; then
-    rm -f "$file"
-    log "$path: its SHA-256 is not the one pinned; the download was removed."
-    exit 1
-  fi
-}
-
-# unpack DSC_PATH DSC_SHA256 FOLDER: the source package with Debian's patches
-# applied, into FOLDER.
-unpack() {
-  local path=$1 sum=$2 folder=$3 dsc line
-  fetch "$path" "$sum"
-  dsc="$cache/downloads/$(basename "$path")"
-  # The files the .dsc lists, each with the checksum it gives.
-  while read -r line; do
-    set -- $line
-    fetch "$(dirname "$path")/$3" "$1"
-  done < <(sed -n '/^Checksums-Sha256:/,/^[^ ]/{/^ /p}' "$dsc")
-  dpkg-source --no-check -x "$dsc" "$folder" >/dev/null
 }
 
 # build_NAME SOURCE PREFIX [DEPENDENCY_PREFIX...]: NAME built from SOURCE and
@@ -146,22 +104,20 @@ build_libarchive() {
 }
 
 # cached NAME [DEPENDENCY_PREFIX...]: prints where NAME is installed, building
-# it first when the cache does not hold it.
+# it first when the cache does not hold it. Its source is pinned as NAME, or
+# as web-NAME where the page's differs from the Windows programs'.
 cached() {
-  local name=$1 entry path sum key prefix work
+  local name=$1 source=$1 key prefix work
   shift
-  for entry in "${sources[@]}"; do
-    read -r _ path sum <<<"$entry"
-    [[ $entry == "$name "* ]] && break
-  done
-  key=$( (declare -f configure archive unpack "build_$name"; echo "$entry $release_flags $compiler $*"
+  if pin "web-$name" >/dev/null 2>&1; then source=web-$name; fi
+  key=$( (declare -f configure archive "build_$name"; pin "$source"; echo "$release_flags $compiler $*"
     [ "$name" != libarchive ] || cat "$here/web_deps/libarchive_config.h") | sha256sum | cut -c1-16)
-  prefix="$cache/$name-$key"
+  prefix="$cache/web-deps/$name-$key"
   if [ ! -f "$prefix/complete" ]; then
-    mkdir -p "$cache"
-    work=$(mktemp -d "$cache/work.XXXXXX")
+    mkdir -p "$cache/web-deps"
+    work=$(mktemp -d "$cache/web-deps/work.XXXXXX")
     log "Building $name for WebAssembly"
-    unpack "$path" "$sum" "$work/source"
+    unpack "$source" "$work/source" >/dev/null
     if ! "build_$name" "$work/source" "$work/prefix" "$@"; then
       rm -rf "$work"
       log "Building $name failed."

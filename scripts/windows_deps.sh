@@ -7,19 +7,19 @@
 #
 # Everything is cached outside the clone, under $ORVENDEL_CACHE (default
 # ~/.cache/orvendel): the downloads in sources/, each finished build in
-# windows-deps/<key>/, where the key covers the source versions, the compiler
-# and this script. An unchanged rebuild only checks the cache.
+# windows-deps/<key>/, where the key covers the sources pinned in
+# scripts/debian_sources.txt, the compiler and this script. An unchanged
+# rebuild only checks the cache.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-cache=${ORVENDEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/orvendel}
 host=x86_64-w64-mingw32
 toolchain="$root/cmake/x86_64-w64-mingw32.cmake"
 pinned_checks="$root/cmake/libarchive_mingw_checks.cmake"
 
 log() { echo "windows deps: $*" >&2; }
 
-# unpack: Debian's source packages, checked and unpacked; open_cache, close_cache.
+# unpack: the pinned source packages, checked and unpacked; open_cache, close_cache.
 source "$root/scripts/debian_source.sh"
 
 # cmake_build SOURCE BUILD [TARGET|-] [CMAKE_OPTION...]: configures, builds TARGET
@@ -107,21 +107,21 @@ collect_licences() {
   cp "$work/cli11/debian/copyright" "$licences/cli11.txt"
 }
 
-# Which binary package names each source package, and the compiler, decide the key.
+# What the builds are made of. The fetching is left out: what it fetches is
+# pinned by its checksums.
 key_material() {
-  local binary
-  for binary in zlib1g-dev liblzma-dev libarchive-dev libmbedtls-dev libcli11-dev; do
-    versions_of "$binary" | sed -n 1p
-  done
+  local name
+  for name in zlib xz libarchive mbedtls cli11; do pin "$name"; done
   dpkg-query -W -f='${Version}\n' libgtest-dev
   "$host-gcc-posix" --version | sed -n 1p
-  cat "${BASH_SOURCE[0]}" "$root/scripts/debian_source.sh" "$toolchain" "$pinned_checks"
+  cat "${BASH_SOURCE[0]}" "$toolchain" "$pinned_checks"
 }
 
 open_cache windows-deps
-for pair in zlib:zlib1g-dev xz:liblzma-dev libarchive:libarchive-dev mbedtls:libmbedtls-dev cli11:libcli11-dev; do
-  name=${pair%%:*}
-  log "fetching $(unpack "${pair#*:}" "$work/$name")"
+versions=()
+for name in zlib xz libarchive mbedtls cli11; do
+  versions+=("$(unpack "$name" "$work/$name")")
+  log "fetched ${versions[-1]}"
 done
 cp -r /usr/src/googletest "$work/googletest"
 log "fetched in $((SECONDS - started)) s"
@@ -147,4 +147,4 @@ others=$!
 wait "$archives" || { wait "$others"; exit 1; }
 wait "$others"
 collect_licences
-close_cache 6
+close_cache "${versions[@]}" "googletest $(dpkg-query -W -f='${Version}' libgtest-dev)"

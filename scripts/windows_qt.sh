@@ -6,13 +6,12 @@
 #   scripts/windows_qt.sh   prints the prefix Qt is installed in
 #
 # The build is cached under $ORVENDEL_CACHE (default ~/.cache/orvendel) in
-# windows-qt/<key>/, where the key covers Qt's version, the options below, the
-# compiler and this script; a later run only checks the cache. The download is
-# kept in sources/ and checked against its .dsc.
+# windows-qt/<key>/, where the key covers Qt's pinned source, the options below, the
+# compiler and this script; a later run only checks the cache. The source is
+# the one scripts/debian_sources.txt pins, kept in sources/.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-cache=${ORVENDEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/orvendel}
 host=x86_64-w64-mingw32
 jobs=$(nproc)
 
@@ -65,15 +64,17 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 EOF
 }
 
+# What the build is made of. The fetching is left out: what it fetches is
+# pinned by its checksums.
 key_material() {
-  versions_of qt6-base-dev | sed -n 1p
+  pin qtbase
   dpkg-query -W -f='${Version}\n' qt6-base-dev
   "$host-g++-posix" --version | sed -n 1p
-  cat "${BASH_SOURCE[0]}" "$root/scripts/debian_source.sh"
+  cat "${BASH_SOURCE[0]}"
 }
 
 open_cache windows-qt
-log "fetching $(unpack qt6-base-dev "$work/qtbase")"
+qtbase=$(unpack qtbase "$work/qtbase")
 log "fetched in $((SECONDS - started)) s; building, which takes 15 to 35 minutes..."
 # rcc and the compiler stamp Qt's resources and __DATE__ with this time rather
 # than the files' or the clock's, as Debian's own build does.
@@ -94,4 +95,4 @@ mkdir -p "$prefix/share/licences"
 cp "$work/qtbase/debian/copyright" "$prefix/share/licences/qt6-base.txt"
 cp "$work/qtbase/LICENSES/LGPL-3.0-only.txt" "$prefix/share/licences/LGPL-3.0.txt"
 cp "$work/qtbase/LICENSES/GPL-3.0-only.txt" "$prefix/share/licences/GPL-3.0.txt"
-close_cache 3
+close_cache "$qtbase"
