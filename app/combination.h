@@ -43,7 +43,7 @@ struct CombineReport {
     // Failed and OutputExists: why, as the writer said it. Abandoned: why the secondary data file
     // could not be had.
     orvendel::Message Message = orvendel::Message();
-    std::string ResultTitle;                                // "Sonic 3 & Knuckles"
+    orvendel::Message ResultTitle = orvendel::Message();    // "Sonic 3 & Knuckles", "Single Bonus Stage"
     WrittenImage Written;                                   // Completed
     std::optional<orvendel::Message> SecondaryDataWarning;  // see SecondaryDataCheck
 };

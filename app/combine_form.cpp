@@ -157,8 +157,9 @@ std::optional<Notice> CombineForm::Check() {
     if (whyNot) return whyNot;
     const CartType type = Image(RomSlot::Rom2)->Identity.Cart.Type;
     const OutcomeFacts& outcome = FactsOfOutcome(PredictLockOnOutcome(type));
-    Prediction_ = PredictionView{std::string(outcome.Title), std::string(outcome.Picture), Message(outcome.Description),
-                                 ResultFileName(outcome.Title), orvendel::NeedsSecondaryData(type)};
+    Prediction_ =
+        PredictionView{LockOnOutcomeTitle(outcome.Outcome), std::string(outcome.Picture), Message(outcome.Description),
+                       ResultFileName(type), orvendel::NeedsSecondaryData(type)};
     CombineArmed_ = true;
     return std::nullopt;
 }

@@ -29,8 +29,10 @@ std::optional<RetryNote> SecondaryDataDropNote(const SecondaryDataLookup& Lookup
     return RetryNote{SecondaryDataMessage(notFound), Message(MessageId::DataDropHint)};
 }
 
-Notice AboutNotice() {
-    return {Notice::Tone::Information, Message(MessageId::About), Message(MessageId::AboutText), Message()};
+Notice AboutNotice(std::string_view Version) {
+    return {Notice::Tone::Information, Message(MessageId::About),
+            Message(MessageId::AboutWithVersion).Part(Message(MessageId::AboutText)).Text(std::string(Version)),
+            Message()};
 }
 
 std::optional<Notice> NotUsedNotice(const std::vector<std::string>& Paths,
@@ -54,7 +56,7 @@ std::vector<Message> OpenFilters() {
     };
     for (const std::string_view extension : kImageExtensions) add(extension);
     for (const std::string_view extension : kArchiveExtensions) add(extension);
-    return {SaveFilter(), Message(MessageId::ImagesFilter).Text(patterns), Message(MessageId::AllFilesFilter)};
+    return {Message(MessageId::ImagesFilter).Text(patterns), SaveFilter(), Message(MessageId::AllFilesFilter)};
 }
 
 Message SaveFilter() { return Message(MessageId::RomFilesFilter); }

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/loose_file_assignment.h"
@@ -21,7 +22,8 @@ Notice InstalledNotice(const std::string& Written);
 // What went wrong with a file, under the title "Error".
 Notice ProblemNotice(const FileError& Problem);
 
-Notice AboutNotice();
+// The About box, ending with the program's Version.
+Notice AboutNotice(std::string_view Version);
 
 // The files of a drop that no place took (a nothing in Targets, as
 // AssignDroppedFiles gives them), named with the reason; nothing when every
@@ -38,8 +40,8 @@ struct RetryNote {
 };
 std::optional<RetryNote> SecondaryDataDropNote(const SecondaryDataLookup& Lookup);
 
-// The file types an open dialog offers, the plain image first: plain images,
-// every cartridge image and archive, any file.
+// The file types an open dialog offers: every cartridge image and archive
+// the program reads, which is chosen at first, plain images, any file.
 std::vector<Message> OpenFilters();
 // The only one a save dialog offers: the result is a plain image.
 Message SaveFilter();

@@ -22,7 +22,7 @@ struct FrameView {
 
 // The predicted result of the two images the slots hold.
 struct PredictionView {
-    std::string Title;  // "Sonic 3 & Knuckles"
+    Message Title;  // "Sonic 3 & Knuckles", "Single Bonus Stage"
     std::string Picture;
     Message Description;
     std::string ResultFileName;  // the name the result is offered under

@@ -4,6 +4,7 @@
 
 #include "app/output_is_input.h"
 #include "core/lock_on_rules.h"
+#include "core/message_text.h"
 #include "core/utf8_path.h"
 
 namespace orvendel {
@@ -20,6 +21,9 @@ bool IsRefused(char Character) {
     return byte < 0x20 || byte == 0x7f || kRefused.find(Character) != std::string_view::npos;
 }
 
+// The result's name in the user's language, as the window and the page show it.
+std::string ResultTitle(CartType Rom2Type) { return MessageText(LockOnOutcomeTitle(PredictLockOnOutcome(Rom2Type))); }
+
 }  // namespace
 
 std::string ResultFileName(std::string_view ResultTitle) {
@@ -31,12 +35,10 @@ std::string ResultFileName(std::string_view ResultTitle) {
     return name + std::string(kExtension);
 }
 
-std::string ResultFileName(CartType Rom2Type) {
-    return ResultFileName(LockOnOutcomeTitle(PredictLockOnOutcome(Rom2Type)));
-}
+std::string ResultFileName(CartType Rom2Type) { return ResultFileName(ResultTitle(Rom2Type)); }
 
 std::string ResultFileNameIn(const std::string& Folder, CartType Rom2Type, const std::vector<std::string>& InputPaths) {
-    const std::string title(LockOnOutcomeTitle(PredictLockOnOutcome(Rom2Type)));
+    const std::string title = ResultTitle(Rom2Type);
     const auto isInput = [&Folder, &InputPaths](const std::string& Name) {
         const std::string path = Folder.empty() ? Name : Utf8FromPath(PathFromUtf8(Folder) / PathFromUtf8(Name));
         return std::any_of(InputPaths.begin(), InputPaths.end(),

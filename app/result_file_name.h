@@ -15,7 +15,9 @@ namespace orvendel {
 std::string ResultFileName(std::string_view ResultTitle);
 
 // The name the result of locking a ROM 2 of Rom2Type on is offered under,
-// wherever a front end proposes one: "Sonic 3 & Knuckles.bin".
+// wherever a front end proposes one, from its name in the user's language:
+// "Sonic 3 & Knuckles.bin", "Single Bonus Stage.bin" ("Einzelne
+// Bonusstufe.bin" in German).
 std::string ResultFileName(CartType Rom2Type);
 
 // ResultFileName, unless in Folder (empty: the working folder) that names one

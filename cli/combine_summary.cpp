@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "app/json_writer.h"
-#include "app/text_escapes.h"
 #include "app/written_output.h"
 #include "cli/terminal_message.h"
+#include "core/message_text.h"
 
 namespace orvendel {
 
@@ -13,7 +13,7 @@ namespace {
 
 void PrintText(std::ostream& Out, const CombineSummary& Report) {
     Out << TerminalMessage(Message(MessageId::CliCombined)
-                               .Text(TerminalText(Report.Result))
+                               .Part(Report.Result)
                                .File(Report.OutputPath)
                                .Part(WrittenFigures(Report.Written)))
         << "\n";
@@ -23,7 +23,10 @@ void PrintJson(std::ostream& Out, const CombineSummary& Report) {
     const std::optional<ImageDigest>& digest = Report.Written.Digest;
     const KnownDump* known = Report.Written.Known;
     JsonWriter json;
-    json.BeginObject().Key("result").String(Report.Result).Key("output").String(Report.OutputPath);
+    MessageStyle english;
+    english.Lang = Language::English;
+    const std::string result = MessageText(Report.Result, english);
+    json.BeginObject().Key("result").String(result).Key("output").String(Report.OutputPath);
     json.Key("size").Number(Report.Written.Size);
     json.Key("crc32").StringOrNull(digest ? std::optional(digest->Crc32Hex()) : std::nullopt);
     json.Key("sha1").StringOrNull(digest ? std::optional(digest->Sha1) : std::nullopt);

@@ -46,18 +46,27 @@ int UsageError(const Message& Problem) {
 // A help text for CLI11, which takes words as they stand.
 std::string Help(MessageId Id) { return MessageText(Message(Id)); }
 
+// A word CLI11 puts a colon after ("Usage", a group's name), written as the
+// language writes it before one ("Utilisation" and a no-break space in
+// French), without the colon CLI11 adds.
+std::string Heading(MessageId Word) {
+    std::string heading = MessageText(Message(MessageId::CliHelpHeading).Part(Message(Word)));
+    if (!heading.empty() && heading.back() == ':') heading.pop_back();
+    return heading;
+}
+
 // The help's headings and the options every command has, in the user's
 // language; CLI11's own words where that is English.
 void TranslateHelp(CLI::App& App) {
     const std::shared_ptr<CLI::FormatterBase> formatter = App.get_formatter();
-    formatter->label("Usage", Help(MessageId::CliHelpUsage));
+    formatter->label("Usage", Heading(MessageId::CliHelpUsage));
     formatter->label("OPTIONS", Help(MessageId::CliHelpOptionsPlace));
     formatter->label("SUBCOMMAND", Help(MessageId::CliHelpSubcommandPlace));
-    formatter->label("Positionals", Help(MessageId::CliHelpPositionals));
+    formatter->label("Positionals", Heading(MessageId::CliHelpPositionals));
     formatter->label("REQUIRED", Help(MessageId::CliHelpRequired));
-    formatter->label("Excludes", Help(MessageId::CliHelpExcludes));
+    formatter->label("Excludes", Heading(MessageId::CliHelpExcludes));
     // The group first: the help flag is made again, under the group it names.
-    App.option_defaults()->group(Help(MessageId::CliHelpOptions));
+    App.option_defaults()->group(Heading(MessageId::CliHelpOptions));
     App.set_help_flag("-h,--help", Help(MessageId::CliHelpFlag));
 }
 
@@ -65,7 +74,7 @@ void TranslateHelp(CLI::App& App) {
 // version flag and the group its options are listed under.
 CLI::App* AddSubcommand(CLI::App& App, const char* Name, MessageId About) {
     CLI::App* command = App.add_subcommand(Name, Help(About));
-    command->group(Help(MessageId::CliHelpSubcommands));
+    command->group(Heading(MessageId::CliHelpSubcommands));
     TranslateHelp(*command);
     command->set_version_flag(kVersionFlag, kVersion, Help(MessageId::CliVersionFlag));
     return command;

@@ -94,10 +94,14 @@ constexpr CartFacts kUnknownCart{.Id = CartType::Unknown,
                                  .NeedsSecondaryData = false};
 
 constexpr std::array kOutcomes{
-    OutcomeFacts{FullBonusStageGame, "Full 3-D Bonus Stage Game", "imgS1K", MessageId::PictureFullBonusStageGame},
-    OutcomeFacts{KnucklesInSonic2, "Knuckles in Sonic 2", "imgS2K", MessageId::PictureKnucklesInSonic2},
-    OutcomeFacts{Sonic3AndKnuckles, "Sonic 3 & Knuckles", "imgS3K", MessageId::PictureSonic3AndKnuckles},
-    OutcomeFacts{SingleBonusStage, "Single Bonus Stage", "imgSKB", MessageId::PictureSingleBonusStage},
+    OutcomeFacts{
+        FullBonusStageGame, {}, MessageId::OutcomeFullBonusStageGame, "imgS1K", MessageId::PictureFullBonusStageGame},
+    OutcomeFacts{KnucklesInSonic2, "Knuckles in Sonic 2", MessageId::Verbatim, "imgS2K",
+                 MessageId::PictureKnucklesInSonic2},
+    OutcomeFacts{Sonic3AndKnuckles, "Sonic 3 & Knuckles", MessageId::Verbatim, "imgS3K",
+                 MessageId::PictureSonic3AndKnuckles},
+    OutcomeFacts{
+        SingleBonusStage, {}, MessageId::OutcomeSingleBonusStage, "imgSKB", MessageId::PictureSingleBonusStage},
 };
 
 // A header could otherwise be two types at once, or a code two types.
@@ -136,6 +140,14 @@ constexpr bool EveryOutcomeInItsPlace() {
     return true;
 }
 static_assert(EveryOutcomeInItsPlace(), "outcomes are listed in the order of their enumeration");
+
+constexpr bool EveryOutcomeNamedOnce() {
+    for (const OutcomeFacts& outcome : kOutcomes) {
+        if (outcome.Title.empty() == (outcome.Name == MessageId::Verbatim)) return false;
+    }
+    return true;
+}
+static_assert(EveryOutcomeNamedOnce(), "an outcome has either a cartridge's title or words for its name");
 
 // A type's handle is its row's place.
 constexpr bool EveryTypeInItsPlace() {

@@ -46,9 +46,12 @@ struct CartFacts {
     bool NeedsSecondaryData;
 };
 
+// A result that is a cartridge of its own keeps that cartridge's title in
+// every language; any other is named in words, which are translated.
 struct OutcomeFacts {
     LockOnOutcome Outcome;
-    std::string_view Title;
+    std::string_view Title;  // the cartridge's title; empty for a result named in words
+    MessageId Name;          // the words; Verbatim for a result with a title
     std::string_view Picture;
     MessageId Description;
 };

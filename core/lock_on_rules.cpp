@@ -30,6 +30,9 @@ Message CartNameMessage(CartType Type) {
 
 LockOnOutcome PredictLockOnOutcome(CartType Rom2Type) { return FactsOfType(Rom2Type).Outcome; }
 
-std::string_view LockOnOutcomeTitle(LockOnOutcome Outcome) { return FactsOfOutcome(Outcome).Title; }
+Message LockOnOutcomeTitle(LockOnOutcome Outcome) {
+    const OutcomeFacts& facts = FactsOfOutcome(Outcome);
+    return facts.Title.empty() ? Message(facts.Name) : Message::Plain(std::string(facts.Title));
+}
 
 }  // namespace orvendel

@@ -43,6 +43,9 @@ std::string_view CartDisplayName(CartType Type);
 Message CartNameMessage(CartType Type);
 
 LockOnOutcome PredictLockOnOutcome(CartType Rom2Type);
-std::string_view LockOnOutcomeTitle(LockOnOutcome Outcome);
+// What the result is called: a cartridge's title as it stands ("Sonic 3 &
+// Knuckles"), or words in the reader's language ("Single Bonus Stage").
+// What scripts read is it rendered in English.
+Message LockOnOutcomeTitle(LockOnOutcome Outcome);
 
 }  // namespace orvendel

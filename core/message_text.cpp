@@ -58,6 +58,43 @@ std::string Reflowed(std::string_view Text) {
     return flowing;
 }
 
+constexpr std::string_view kNoBreakSpace = "\xC2\xA0";  // U+00A0 in UTF-8
+
+// The argument of the place Pattern names at At ("%1"); nothing where no
+// place, or no argument, is there.
+const Message::Arg* PlaceAt(std::string_view Pattern, std::size_t At, const Message& Said) {
+    if (At + 1 >= Pattern.size() || Pattern[At] != '%' || Pattern[At + 1] < '1' || Pattern[At + 1] > '9')
+        return nullptr;
+    const auto index = static_cast<std::size_t>(Pattern[At + 1] - '1');
+    return index < Said.Args().size() ? &Said.Args()[index] : nullptr;
+}
+
+bool IsDigit(char Character) { return Character >= '0' && Character <= '9'; }
+
+// A number, or a digest: not a file's name, nor a message of its own.
+bool IsValue(const Message::Arg* Given) {
+    return Given != nullptr && (Given->Kind == Message::ArgKind::Count || Given->Kind == Message::ArgKind::Text);
+}
+
+// The unit the English texts write after a number of their own ("64 MiB");
+// the catalogues join theirs with a no-break space themselves.
+constexpr std::string_view kUnitAfterDigits = "MiB";
+
+// Whether the space at Space in Pattern joins a number to what it counts
+// ("64 MiB", "%1 bytes") or a label to the value after it ("SHA-1: %1",
+// "SHA-1 %1"). A number that is part of a name ("ROM 1 as") is not joined.
+bool JoinsAValue(std::string_view Pattern, std::size_t Space, const Message& Said) {
+    if (Space == 0 || Space + 1 >= Pattern.size()) return false;
+    const char before = Pattern[Space - 1];
+    const bool endsAPlace = Space >= 2 && Pattern[Space - 2] == '%' && IsDigit(before);
+    if (endsAPlace) {
+        const Message::Arg* count = PlaceAt(Pattern, Space - 2, Said);
+        return count != nullptr && count->Kind == Message::ArgKind::Count;
+    }
+    if (IsDigit(before) && Pattern.substr(Space + 1).starts_with(kUnitAfterDigits)) return true;
+    return (before == ':' || IsDigit(before)) && IsValue(PlaceAt(Pattern, Space + 1, Said));
+}
+
 MessageId WordedAs(MessageId Id, const MessageStyle& Style) {
     for (const auto& [shared, own] : Style.Rewordings) {
         if (shared == Id) return own;
@@ -99,6 +136,8 @@ void AppendMessage(std::string& Text, const Message& Said, const MessageStyle& S
             const auto index = static_cast<std::size_t>(next - '1');
             if (index < Said.Args().size()) AppendArg(Text, Said.Args()[index], Style);
             ++i;
+        } else if (pattern[i] == ' ' && Style.KeepValuesWhole && JoinsAValue(pattern, i, Said)) {
+            Text += kNoBreakSpace;
         } else {
             Text += pattern[i];
         }

@@ -26,6 +26,12 @@ struct MessageStyle {
     // (the command line has no file to select again): pairs of the shared
     // text and the one said instead.
     std::span<const std::pair<MessageId, MessageId>> Rewordings = {};
+    // For a front end that breaks lines at spaces: where a message's own
+    // words put a number before the word it counts ("64 MiB", "%1 bytes") or
+    // a label before a number or digest ("SHA-1: %1"), the space is a
+    // no-break one. The arguments stay as they are, file names above all;
+    // the command line, which breaks no line, leaves every space as it is.
+    bool KeepValuesWhole = false;
 };
 
 // The one place a message becomes words.

@@ -19,4 +19,12 @@ inline QString CoreText(std::string_view Text) {
 // they stand.
 inline QString Shown(const Message& Said) { return CoreText(MessageText(Said)); }
 
+// As Shown, for a box that breaks its text into lines at spaces (a message
+// box): a number stays with its unit, a label with its value.
+inline QString ShownWrapped(const Message& Said) {
+    MessageStyle style;
+    style.KeepValuesWhole = true;
+    return CoreText(MessageText(Said, style));
+}
+
 }  // namespace orvendel

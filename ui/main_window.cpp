@@ -24,6 +24,7 @@
 #include "app/form_messages.h"
 #include "app/output_exists.h"
 #include "app/secondary_data_install.h"
+#include "app_identity.h"
 #include "core/file_error.h"
 #include "core/program_folders.h"
 #include "ui/access_key_proxy.h"
@@ -231,8 +232,8 @@ void MainWindow::OpenImages(const QStringList& Paths) {
 }
 
 MessageAnswer MainWindow::Show(const Notice& Said, MessageButtons Buttons) {
-    return Dialogs_.ShowMessage(this, IconOf(Said.Kind), Shown(Said.Title), Shown(Said.Text), Buttons,
-                                Shown(Said.Details));
+    return Dialogs_.ShowMessage(this, IconOf(Said.Kind), Shown(Said.Title), ShownWrapped(Said.Text), Buttons,
+                                ShownWrapped(Said.Details));
 }
 
 QString MainWindow::DialogPath(RomSlot Slot) const { return FromLocalPath(Form_.KnownPath(Slot)); }
@@ -311,7 +312,7 @@ void MainWindow::ShowFrame(const CartFrame& Cart, const FrameView& View) {
 void MainWindow::ShowPrediction() {
     const std::optional<PredictionView>& predicted = Form_.Prediction();
     const FrameView blank = CombineForm::EmptyFrame();
-    Output_.Title->setText(predicted ? CoreText(predicted->Title) : Shown(blank.Title));
+    Output_.Title->setText(Shown(predicted ? predicted->Title : blank.Title));
     ShowPicture(Output_.Image, predicted ? predicted->Picture : blank.Picture,
                 predicted ? predicted->Description : blank.Description);
     Output_.Combine->setEnabled(Form_.CombineEnabled());
@@ -407,7 +408,7 @@ void MainWindow::OfferSecondaryData(const QString& Path) {
 }
 
 void MainWindow::onAboutClicked() {
-    if (!Choosing_) Show(AboutNotice());
+    if (!Choosing_) Show(AboutNotice(kApplicationVersion));
 }
 
 // Enter presses the focused button, as Space does; push buttons do so by

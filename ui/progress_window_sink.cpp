@@ -56,7 +56,7 @@ void ProgressWindowSink::StopIfClosing() const {
 bool ProgressWindowSink::RetrySecondaryData(const Message& Reason) {
     ShowPendingProgress();
     const bool noted = NoteFor_ && Reason == *NoteFor_;
-    const QString text = Shown(noted ? Message(MessageId::WithNote).Part(Reason).Part(Note_) : Reason);
+    const QString text = ShownWrapped(noted ? Message(MessageId::WithNote).Part(Reason).Part(Note_) : Reason);
     StopIfClosing();
     bool retry = false;
     QMetaObject::invokeMethod(

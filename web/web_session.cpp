@@ -36,6 +36,7 @@ std::string Shown(const Message& Said) {
     MessageStyle style;
     style.ShowFile = [](std::string_view Path) { return PageFileSystem().ShownName(std::string(Path)); };
     style.Reflow = true;  // the page's boxes wrap text to their own width
+    style.KeepValuesWhole = true;
     return PageFileSystem().Shown(MessageText(Said, style));
 }
 
@@ -251,7 +252,7 @@ val WebSession::Prediction() {
     answer.set("ready", ready);
     if (!ready) return answer;
     const PredictionView& prediction = *Form_.Prediction();
-    answer.set("title", Text(prediction.Title));
+    answer.set("title", Shown(prediction.Title));
     answer.set("picture", Text(prediction.Picture));
     answer.set("description", Text(Shown(prediction.Description)));
     answer.set("fileName", Text(prediction.ResultFileName));

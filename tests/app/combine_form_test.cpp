@@ -95,7 +95,7 @@ TEST_F(CombineFormTest, AFrontEndCombinesThroughTheFormAlone) {
 
     front.PressCheck();
     ASSERT_TRUE(front.Form.Prediction());
-    EXPECT_EQ(front.Form.Prediction()->Title, "Sonic 3 & Knuckles");
+    EXPECT_EQ(MessageText(front.Form.Prediction()->Title), "Sonic 3 & Knuckles");
     EXPECT_EQ(front.Form.ResultFileNameIn({}), "Sonic 3 & Knuckles.bin");
     EXPECT_FALSE(front.Form.NeedsSecondaryData());
 
@@ -308,7 +308,7 @@ TEST_F(CombineFormTest, FramesShowTheCatalogueAndTheHeader) {
     EXPECT_EQ(rom2.Serial, header.SerialNumber.substr(0, 12) + "\xC3\xA9\x41");
     EXPECT_EQ(MessageText(rom2.Summary), MessageText(ImageSummary(*form.Image(RomSlot::Rom2))));
     EXPECT_FALSE(form.Check());
-    EXPECT_EQ(form.Prediction()->Title, "Knuckles in Sonic 2");
+    EXPECT_EQ(MessageText(form.Prediction()->Title), "Knuckles in Sonic 2");
     EXPECT_EQ(form.ResultFileNameIn({}), "Knuckles in Sonic 2.bin");
     EXPECT_TRUE(form.NeedsSecondaryData());
 }

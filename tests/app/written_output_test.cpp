@@ -5,6 +5,7 @@
 #include "app/result_file_name.h"
 #include "app/written_output.h"
 #include "core/known_dumps.h"
+#include "core/language.h"
 #include "core/message_text.h"
 
 namespace orvendel {
@@ -25,6 +26,33 @@ TEST(ResultFileName, TitleWithRefusedCharactersReplaced) {
         {" ..", "Combined.bin"},
     };
     for (const auto& c : cases) EXPECT_EQ(ResultFileName(c.Title), c.Name) << c.Title;
+}
+
+// The name is the result's in the user's language, as the window shows it:
+// whole, as no translation holds a character a file system refuses.
+TEST(ResultFileName, TheResultsNameInTheUsersLanguage) {
+    const struct {
+        CartType Rom2Type;
+        Message Title;
+    } cases[] = {
+        {CartType::Sonic3, Message::Plain("Sonic 3 & Knuckles")},
+        {CartType::Sonic2, Message::Plain("Knuckles in Sonic 2")},
+        {CartType::Sonic1, Message(MessageId::OutcomeFullBonusStageGame)},
+        {CartType::Unknown, Message(MessageId::OutcomeSingleBonusStage)},
+    };
+    for (const LanguageFacts& language : Languages()) {
+        SetUserLanguage(language.Lang);
+        for (const auto& c : cases) {
+            const std::string title = MessageText(c.Title);
+            EXPECT_EQ(ResultFileName(c.Rom2Type), title + ".bin") << language.Catalogue;
+            EXPECT_EQ(ResultFileNameIn({}, c.Rom2Type, {}), title + ".bin") << language.Catalogue;
+        }
+    }
+    SetUserLanguage(Language::English);
+    EXPECT_EQ(ResultFileName(CartType::SonicAndKnuckles), "Single Bonus Stage.bin");
+    SetUserLanguage(Language::German);
+    EXPECT_NE(ResultFileName(CartType::SonicAndKnuckles), "Single Bonus Stage.bin");
+    SetUserLanguage(Language::English);
 }
 
 TEST(WrittenOutput, OneFactToALineWithTheKnownDumpAndWarningOnlyWhenThere) {

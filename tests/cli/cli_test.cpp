@@ -758,6 +758,25 @@ TEST(OrvendelCli, ScriptingAndQuietOptions) {
     });
 }
 
+// CLI11 writes the colon after each heading; the heading before it is the
+// language's: French puts a no-break space there.
+TEST(OrvendelCli, HelpHeadingsFollowTheLanguagesTypography) {
+    if (kWindows) GTEST_SKIP() << "the language is the system's display language there";
+    const Workspace space;
+    const std::map<std::string, std::string> french{{"LC_ALL", ""}, {"LANG", "fr_FR.UTF-8"}};
+    const std::string help = space.Start({"--help"}, french).Out + space.Start({"combine", "--help"}, french).Out;
+    for (const MessageId word : {MessageId::CliHelpUsage, MessageId::CliHelpOptions, MessageId::CliHelpPositionals,
+                                 MessageId::CliHelpSubcommands, MessageId::CliHelpExcludes}) {
+        const std::string frenchWord(MessageTemplate(word, Language::French));
+        EXPECT_NE(help.find(frenchWord + "\u00a0:"), std::string::npos) << frenchWord << "\n" << help;
+        EXPECT_EQ(help.find(frenchWord + ":"), std::string::npos) << frenchWord << "\n" << help;
+    }
+    const std::string english = space.Start({"combine", "--help"}, {{"LC_ALL", "C"}}).Out;
+    for (const char* heading : {"Usage: ", "\nPositionals:\n", "\nOptions:\n", " Excludes: "}) {
+        EXPECT_NE(english.find(heading), std::string::npos) << heading << "\n" << english;
+    }
+}
+
 // The words follow the user's locale as gettext programs do; what scripts
 // read does not. (Windows takes the display language, not these variables.)
 TEST(OrvendelCli, SpeaksTheLocaleLanguageButNotInJson) {

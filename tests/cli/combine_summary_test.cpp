@@ -4,6 +4,9 @@
 
 #include <sstream>
 
+#include "core/language.h"
+#include "core/message_text.h"
+
 namespace orvendel {
 namespace {
 
@@ -15,7 +18,7 @@ CombineSummary Report(const KnownDump* Known) {
     written.Size = 4194304;
     written.Digest = ImageDigest{4194304, 0x0000ABCD, "0123456789abcdef0123456789abcdef01234567"};
     written.Known = Known;
-    return {"Sonic 3 & Knuckles", "/out/s3k\x1B[2J\n.bin", written};
+    return {Message::Plain("Sonic 3 & Knuckles"), "/out/s3k\x1B[2J\n.bin", written};
 }
 
 std::string Printed(const CombineSummary& Report, ReportStyle Style) {
@@ -53,6 +56,21 @@ TEST(CombineSummary, EachStyle) {
         SCOPED_TRACE(c.Label);
         EXPECT_EQ(Printed(Report(c.Known), c.Style), c.Expected);
     }
+}
+
+// A result named in words is said in the user's language; what scripts read
+// names it in English.
+TEST(CombineSummary, TheResultsNameInTextIsTheUsersInJsonEnglish) {
+    CombineSummary report = Report(nullptr);
+    report.Result = Message(MessageId::OutcomeSingleBonusStage);
+    SetUserLanguage(Language::French);
+    const std::string text = Printed(report, ReportStyle::Text);
+    const std::string json = Printed(report, ReportStyle::Json);
+    SetUserLanguage(Language::English);
+    const std::string french(MessageTemplate(MessageId::OutcomeSingleBonusStage, Language::French));
+    EXPECT_NE(french, "Single Bonus Stage");
+    EXPECT_EQ(text.substr(0, french.size() + 1), french + "\n");
+    EXPECT_EQ(json.substr(0, 33), R"({"result": "Single Bonus Stage", )");
 }
 
 }  // namespace

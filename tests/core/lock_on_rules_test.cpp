@@ -17,6 +17,24 @@ Cartridge Cart(CartType Type, std::uint64_t Length) { return {"", "", Type, Leng
 
 std::string Shown(MessageId Id) { return MessageText(Message(Id)); }
 
+// A result that is a cartridge keeps its title in every language; one named
+// in words is said in the reader's.
+TEST(LockOnRules, ResultsNamedInWordsAreTranslatedTitlesAreNot) {
+    using enum LockOnOutcome;
+    for (const LanguageFacts& language : Languages()) {
+        SCOPED_TRACE(language.Catalogue);
+        MessageStyle style;
+        style.Lang = language.Lang;
+        const auto named = [&style](LockOnOutcome Outcome) { return MessageText(LockOnOutcomeTitle(Outcome), style); };
+        EXPECT_EQ(named(Sonic3AndKnuckles), "Sonic 3 & Knuckles");
+        EXPECT_EQ(named(KnucklesInSonic2), "Knuckles in Sonic 2");
+        for (const LockOnOutcome described : {FullBonusStageGame, SingleBonusStage}) {
+            EXPECT_EQ(named(described) == MessageText(LockOnOutcomeTitle(described)),
+                      language.Lang == Language::English);
+        }
+    }
+}
+
 TEST(LockOnRules, RefusesByPlaceCodeAndLength) {
     struct Case {
         const char* Label;
@@ -80,7 +98,7 @@ TEST(LockOnRules, NamesAndOutcomesPerType) {
         EXPECT_EQ(FactsOfType(c.Type).Code, c.Code);
         EXPECT_EQ(FactsOfType(c.Type).Id, c.Type);
         EXPECT_EQ(CartDisplayName(c.Type), c.Name);
-        EXPECT_EQ(LockOnOutcomeTitle(PredictLockOnOutcome(c.Type)), c.Outcome);
+        EXPECT_EQ(MessageText(LockOnOutcomeTitle(PredictLockOnOutcome(c.Type))), c.Outcome);
         EXPECT_EQ(NeedsSecondaryData(c.Type), c.NeedsSecondaryData);
     }
     for (const char* other : {"s2", "", "S2 ", "Sonic2"}) {

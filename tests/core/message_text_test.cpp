@@ -30,6 +30,40 @@ TEST(MessageText, FillsPlacesInOrderWithNestedMessagesAndStyledFiles) {
     EXPECT_EQ(MessageText(said, escaped), "Could not read \"a\\x0Ab.zip\": 100% broken.");
 }
 
+// A front end that breaks lines at spaces keeps a number with its unit and a
+// label with its figure; a number in a name, and every argument, stay as
+// they are. Without asking, the spaces are the table's.
+TEST(MessageText, KeepsValuesWholeOnlyWhereAskedAndOnlyInTheWords) {
+    const std::string sha1(40, 'e');
+    const struct {
+        Message Said;
+        std::string Expected;
+    } cases[] = {
+        {Message(MessageId::MemberTooLarge), "it unpacks to more than 64\u00a0MiB, larger than any cartridge"},
+        {Message(MessageId::ImageSize).Count(2097152), "Size:\u00a02097152\u00a0bytes"},
+        {Message(MessageId::ImageHashes).Part(Message(MessageId::ImageSize).Count(1)).Text("0123abcd").Text(sha1),
+         "Size:\u00a01\u00a0bytes\nCRC32:\u00a00123abcd\nSHA-1:\u00a0" + sha1},
+        {Message(MessageId::NotKnownLockOnData).File("/my 2 files/Combine.DAT").Text(sha1),
+         "\"/my 2 files/Combine.DAT\" is not the known lock-on data (SHA-1\u00a0" + sha1 + ")"},
+        {Message(MessageId::CopiedTo).File("/a b/Combine.DAT"), "Copied to /a b/Combine.DAT"},
+        {Message(MessageId::WrittenWithWarning).Part(Message::Plain("a 2 MiB")).Part(Message(MessageId::FileIsEmpty)),
+         "a 2 MiB\nWarning: the file is empty"},
+        {Message(MessageId::Rom1NotSonicAndKnuckles), "You must have ROM 1 as Sonic & Knuckles."},
+    };
+    MessageStyle whole;
+    whole.KeepValuesWhole = true;
+    for (const auto& c : cases) {
+        EXPECT_EQ(MessageText(c.Said, whole), c.Expected);
+        std::string plain;
+        for (std::size_t i = 0; i < c.Expected.size(); ++i) {
+            const bool noBreak = c.Expected.compare(i, 2, "\u00a0") == 0;
+            plain += noBreak ? ' ' : c.Expected[i];
+            if (noBreak) ++i;
+        }
+        EXPECT_EQ(MessageText(c.Said), plain);
+    }
+}
+
 TEST(MessageText, LeavesMissingPlacesEmpty) {
     EXPECT_EQ(MessageText(Message(MessageId::FileProblem).Part(Message(MessageId::CouldNotUse))),
               "Could not use \"\": .");

@@ -192,11 +192,12 @@ void CombineCommandTest::completes() {
     const QByteArray expected = Expected(CartImageFiles::Read(c.Rom1), CartImageFiles::Read(c.Rom2),
                                          withSecondary ? SecondaryBytes() : QByteArray());
     QCOMPARE(CartImageFiles::Read(c.Output), expected);
-    // The figures of the bytes written, and a word on lock-on data that is not the known one.
-    QStringList details{"Written to: " + c.Output, QStringLiteral("Size: %1 bytes").arg(expected.size()),
-                        "CRC32: " + Crc32Hex(expected), "SHA-1: " + Sha1Hex(expected)};
+    // The figures of the bytes written, and a word on lock-on data that is not the known one;
+    // no line of the box parts a label from its figure, or a figure from its unit.
+    QStringList details{"Written to: " + c.Output, QStringLiteral("Size:\u00a0%1\u00a0bytes").arg(expected.size()),
+                        "CRC32:\u00a0" + Crc32Hex(expected), "SHA-1:\u00a0" + Sha1Hex(expected)};
     if (withSecondary) {
-        details << QStringLiteral("Warning: \"%1\" is not the known lock-on data (SHA-1 %2)")
+        details << QStringLiteral("Warning: \"%1\" is not the known lock-on data (SHA-1\u00a0%2)")
                        .arg(ShownPath(c.Program.Path("Combine.DAT")), Sha1Hex(SecondaryBytes()));
     }
     QCOMPARE(c.Dialogs.Shown[0].Details, details.join('\n'));

@@ -219,7 +219,7 @@ void DropHandlerTest::secondaryDataDrops() {
         const QString sha1 = QCryptographicHash::hash(kOtherData, QCryptographicHash::Sha1).toHex();
         const QString question =
             files.contains("Combine.DAT")
-                ? QStringLiteral("\"%1\" is not the known lock-on data.\nSHA-1: %2\n\nCopy it to %3 all the same?")
+                ? QStringLiteral("\"%1\" is not the known lock-on data.\nSHA-1:\u00a0%2\n\nCopy it to %3 all the same?")
                       .arg(other, sha1, ShownPath(target))
                 : QStringLiteral("\"%1\" holds the known lock-on data.\n\nCopy it to %2?")
                       .arg(known, ShownPath(target));

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "core/language.h"
+#include "core/lock_on_rules.h"
 #include "core/message_text.h"
 #include "tests/support/window_driver.h"
 #include "ui/core_text.h"
@@ -69,6 +70,8 @@ class LanguagesTest : public QObject {
 private slots:
     void everyCaptionFitsItsControl_data();
     void everyCaptionFitsItsControl();
+    void everyResultsNameFitsAndAboutShowsTheVersion_data();
+    void everyResultsNameFitsAndAboutShowsTheVersion();
     void startStateAndARefusalInTheUserLanguage_data();
     void startStateAndARefusalInTheUserLanguage();
     void qtButtonsFollowTheLanguage();
@@ -130,6 +133,53 @@ void LanguagesTest::everyCaptionFitsItsControl() {
     QMessageBox finished(QMessageBox::Information, Said(MessageId::FinishedTitle, language),
                          Said(MessageId::CombinationComplete, language), QMessageBox::Ok, &w.Main);
     QVERIFY(finished.grab().save(QDir(folder).filePath(name + QStringLiteral("-finished.png"))));
+}
+
+void LanguagesTest::everyResultsNameFitsAndAboutShowsTheVersion_data() { everyCaptionFitsItsControl_data(); }
+
+// The result's caption after each prediction; a picture of each, as above.
+void LanguagesTest::everyResultsNameFitsAndAboutShowsTheVersion() {
+    QFETCH(Language, language);
+    const Speaking speaking(language);
+    WindowDriver w;
+    w.Main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.Main));
+    const struct {
+        CartType Rom2Type;
+        const char* Shot;
+    } outcomes[] = {
+        {CartType::Sonic1, "full-bonus-stage-game"},
+        {CartType::Sonic2, "knuckles-in-sonic-2"},
+        {CartType::Sonic3, "sonic-3-and-knuckles"},
+        {CartType::SonicAndKnuckles, "single-bonus-stage"},
+    };
+    const QString folder = qEnvironmentVariable("ORVENDEL_SCREENSHOTS");
+    const QString name = QString::fromLatin1(FactsOf(language).Catalogue.data());
+    MessageStyle style;
+    style.Lang = language;
+    w.ChooseRom1OfType(CartType::SonicAndKnuckles);
+    QStringList misfits;
+    for (const auto& outcome : outcomes) {
+        w.ChooseRom2OfType(outcome.Rom2Type);
+        w.Click("cmdResult");
+        const Message title = LockOnOutcomeTitle(PredictLockOnOutcome(outcome.Rom2Type));
+        QCOMPARE(w.Text("lblROM3Title"), CoreText(MessageText(title, style)));
+        QTRY_VERIFY(w.Control<PictureBox>("imgRom3")->HasPixmap());
+        misfits << Misfits(&w.Main);
+        if (folder.isEmpty()) continue;
+        QVERIFY(QDir().mkpath(folder));
+        const QString shot = name + u'-' + QString::fromLatin1(outcome.Shot) + QStringLiteral(".png");
+        QVERIFY(w.Main.grab().save(QDir(folder).filePath(shot)));
+    }
+    misfits.removeDuplicates();
+    QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(QStringLiteral("\n"))));
+
+    w.Dialogs.Shown.clear();
+    w.Click("cmdAbout");
+    QCOMPARE(w.Dialogs.Shown.size(), 1u);
+    const QString about = w.Dialogs.Shown.front().Text;
+    QVERIFY(about.startsWith(Said(MessageId::AboutText, language)));
+    QVERIFY2(about.endsWith(QStringLiteral(ORVENDEL_VERSION)), qPrintable(about));
 }
 
 void LanguagesTest::startStateAndARefusalInTheUserLanguage_data() {

@@ -261,13 +261,15 @@ void MainWindowTest::aboutShowsTheProgramText() {
     QCOMPARE(about.Icon, MessageIcon::Information);
     QCOMPARE(about.Buttons, MessageButtons::Ok);
     const QStringList lines = about.Text.split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), 13);
+    QCOMPARE(lines.size(), 15);
     QCOMPARE(lines[0], "Orvendel");
     QCOMPARE(lines[1], "By Pallowick");
     QVERIFY(lines[2].isEmpty() && lines[11].isEmpty());
     QCOMPARE(lines[5], "frustrated because KGen won't run your");
     QCOMPARE(lines[9], "AND it even makes working Knuckles in Sonic 2");
     QCOMPARE(lines[12], "Now even faster at combining ROMs!");
+    QVERIFY(lines[13].isEmpty());
+    QCOMPARE(lines[14], "Version " ORVENDEL_VERSION);
     QVERIFY(!about.Text.contains(QLatin1Char('\r')));
 }
 

@@ -179,10 +179,11 @@ void RealDialogsTest::openDialogOffersRomFilesThatExist() {
     WhenModalOpens([&](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         QVERIFY(dialog != nullptr);
+        // At first every image and archive shows, whatever its name ends with.
         QCOMPARE(dialog->nameFilters(),
-                 QStringList({"Binary ROM files (*.bin)",
-                              "Cartridge images and archives (*.bin *.md *.gen *.smd *.zip *.7z)", "All files (*)"}));
-        QCOMPARE(dialog->selectedNameFilter(), "Binary ROM files (*.bin)");
+                 QStringList({"Cartridge images and archives (*.bin *.md *.gen *.smd *.zip *.7z)",
+                              "Binary ROM files (*.bin)", "All files (*)"}));
+        QCOMPARE(dialog->selectedNameFilter(), "Cartridge images and archives (*.bin *.md *.gen *.smd *.zip *.7z)");
         QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
         QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptOpen);
         QCOMPARE(dialog->directory().absolutePath(), files.Folder());
@@ -291,7 +292,7 @@ void RealDialogsTest::openDialogsKeepTheFileTypeLastPicked() {
     const auto filterOf = [](RomSlot Slot) {
         return StartOf([Slot] { return QtDialogService().ChooseOpenFile(nullptr, Slot, QString()); }).Filter;
     };
-    QCOMPARE(filterOf(RomSlot::Rom1), "Binary ROM files (*.bin)");
+    QCOMPARE(filterOf(RomSlot::Rom1), "Cartridge images and archives (*.bin *.md *.gen *.smd *.zip *.7z)");
 
     WhenModalOpens([&](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);

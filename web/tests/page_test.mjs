@@ -91,7 +91,7 @@ test('S&K from a zip and Sonic 3 plain combine into the expected bytes, named af
   const {page, session, downloads} = await freshPage();
   await upload(page, '#rom1-file', fixture('sk.zip'));
   await waitForText(page, '#rom1 .title', 'Sonic & Knuckles');
-  assert.match(await text(page, '#rom1 .summary'), /^Sonic & Knuckles\.bin in sk\.zip\nSize: 2097152 bytes\nCRC32: [0-9a-f]{8}\nSHA-1: [0-9a-f]{40}\n/);
+  assert.match(await text(page, '#rom1 .summary'), /^Sonic & Knuckles\.bin in sk\.zip\nSize:\u00a02097152\u00a0bytes\nCRC32:\u00a0[0-9a-f]{8}\nSHA-1:\u00a0[0-9a-f]{40}\n/);
   assert.equal(await text(page, '#rom1 .serial-number'), 'GM MK-1563 -00');
 
   await upload(page, '#rom2-file', fixture('sonic3.bin'));
@@ -142,7 +142,7 @@ test('Sonic 2 with a Combine.DAT of its own: warned, then combined with it', asy
   await upload(page, '#rom2-file', fixture('sonic2.bin'));
   await waitForText(page, '#output .title', 'Knuckles in Sonic 2');
   await upload(page, '#combine-dat-file', fixture('Combine.DAT'));
-  const warning = /"Combine\.DAT" is not the known lock-on data \(SHA-1 [0-9a-f]{40}\)/;
+  const warning = /"Combine\.DAT" is not the known lock-on data \(SHA-1\u00a0[0-9a-f]{40}\)/;
   await waitForText(page, '#combine-dat-state', 'is not the known lock-on data');
   assert.match(await page.$eval('#combine-dat-state', (e) => e.parentElement.innerText), new RegExp('^Warning: ' + warning.source + '$'));
   assert.equal(await page.$eval('#combine-dat-reason', (reason) => reason.hidden), true);
@@ -208,7 +208,7 @@ test('a member name\'s line feed is shown escaped, in the list and the summary, 
   await page.keyboard.press('Enter');
   await waitForText(page, '#rom2 .title', 'Sonic the Hedgehog 3');
   assert.match(await text(page, '#rom2 .summary'),
-      /^evil\\x0ASize: 1 bytes\.bin in line feed\.zip\nSize: 2097152 bytes\nCRC32: /);
+      /^evil\\x0ASize: 1 bytes\.bin in line feed\.zip\nSize:\u00a02097152\u00a0bytes\nCRC32:\u00a0/);
 });
 
 // The archive tests' table: accents, Japanese and an emoji in zips flagged
@@ -498,8 +498,8 @@ test('without the private disk, a ROM 2 over the limit is refused by name, and a
   await upload(page, '#rom1-file', fixture('sk.bin'));
   await waitForText(page, '#rom1 .title', 'Sonic & Knuckles');
   await upload(page, '#rom2-file', largeRom2(folder, 300 * kMiB));
-  assert.equal(await alertText(page), 'Error\nCould not use "large.bin": ROM 2 can be at most 256 MiB here, ' +
-      'as the result is kept in memory (this one is 300 MiB).');
+  assert.equal(await alertText(page), 'Error\nCould not use "large.bin": ROM 2 can be at most 256\u00a0MiB here, ' +
+      'as the result is kept in memory (this one is 300\u00a0MiB).');
   assert.equal(await text(page, '#rom2 .title'), 'None');
 
   await upload(page, '#rom2-file', fixture('sonic3.bin'));
@@ -649,7 +649,7 @@ function catalogueWords(language) {
 
 test('a French browser gets the page in French, refusals too; a language chosen from the menu is remembered', async () => {
   const french = catalogueWords('fr');
-  const {page} = await freshPage(null, {languages: ['fr-CA', 'en-US']});
+  const {page, session, downloads} = await freshPage(null, {languages: ['fr-CA', 'en-US']});
   assert.equal(await page.$eval('html', (html) => html.lang), 'fr');
   for (const [selector, name] of [['#rom1-caption', 'Rom1Caption'], ['#output-caption', 'OutputCaption'],
     ['#combine', 'CombineRom'], ['.lead', 'PageLead'], ['#rom2 .title', 'NoneTitle'],
@@ -663,6 +663,12 @@ test('a French browser gets the page in French, refusals too; a language chosen 
   assert.equal(await alertText(page), `${french.ErrorTitle}\n${french.Rom1NotSonicAndKnuckles}\n${goesInRom2}`);
   await upload(page, '#rom1-file', fixture('sk.bin'));
   await waitForText(page, '#rom1 .title', 'Sonic & Knuckles');
+  // A result named in words is said in French, and so is its file.
+  await upload(page, '#rom2-file', fixture('sk.bin'));
+  await waitForText(page, '#output .title', french.OutcomeSingleBonusStage);
+  assert.notEqual(french.OutcomeSingleBonusStage, 'Single Bonus Stage');
+  const path = await combineAndDownload(page, session, downloads);
+  assert.equal(path, join(downloads, `${french.OutcomeSingleBonusStage}.bin`));
 
   const german = catalogueWords('de');
   await page.select('#language', 'de');
