@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Checks that a release zip comes out the same from the same commit, as read
 # back by libarchive (cmake -E tar): its entries in sorted order, every one at
-# the commit's time (a zip keeps even seconds), with fixed permissions and no
+# the commit's time to the second (each entry's extended time field keeps it,
+# though its DOS time keeps even seconds only), with fixed permissions and no
 # owner, and every program's header at that time too.
 #   packaging/check_zip.sh ZIP EPOCH
 set -euo pipefail
 
-zip=$1
-expected=$(($2 - $2 % 2))
+zip=$(realpath "$1")
+expected=$2
 # The times in a zip carry no zone; libarchive reads them as local time.
 export TZ=UTC
 fail() {
