@@ -197,6 +197,8 @@ const combineDatState = document.getElementById('combine-dat-state');
 const download = document.getElementById('download');
 let prediction = {ready: false};
 let combining = false;
+// Settles once no combination runs: a new version waits for it.
+export let idle = Promise.resolve();
 
 async function predict() {
   prediction = await ask(Op.prediction);
@@ -253,6 +255,8 @@ export async function combine() {
   clearAlert();
   if (!prediction.ready) return;
   combining = true;
+  let settle;
+  idle = new Promise((resolve) => { settle = resolve; });
   combineButton.disabled = true;
   showFinished('', '');
   try {
@@ -273,6 +277,7 @@ export async function combine() {
     showFailure(error);
   } finally {
     combining = false;
+    settle();
     combineButton.disabled = !prediction.combineEnabled;
   }
 }
