@@ -168,13 +168,14 @@ for (const file of readdirSync(given.pictures).filter((name) => name.endsWith('.
 
 // Blob workers take the page's policy: the worker may compile WebAssembly
 // but, like the page, reach no address. The hosted page may also start its
-// service worker and read its manifest, each from its own origin.
+// service worker, and read its manifest and the manifest's icons (the
+// browser loads them as the page's images), each from its own origin.
 const policy = (hosted) => [
   "default-src 'none'",
   `script-src ${sha256(script)} 'wasm-unsafe-eval'`,
   hosted ? "worker-src blob: 'self'" : 'worker-src blob:',
   `style-src ${sha256(style)}`,
-  'img-src data:',
+  hosted ? "img-src data: 'self'" : 'img-src data:',
   ...(hosted ? ["manifest-src 'self'"] : []),
   "base-uri 'none'",
   "form-action 'none'",
@@ -274,6 +275,8 @@ function writeSite(folder) {
   files['manifest.webmanifest'] = JSON.stringify(manifestOf(background, icons), null, 2) + '\n';
   files['index.html'] = pageHtml(true, [
     '<link rel="manifest" href="manifest.webmanifest">',
+    // Else the browser asks the host for /favicon.ico, outside the folder.
+    '<link rel="icon" href="icon-192.png">',
     `<meta name="theme-color" media="(prefers-color-scheme: light)" content="${background.light}">`,
     `<meta name="theme-color" media="(prefers-color-scheme: dark)" content="${background.dark}">`,
   ].map((line) => line + '\n').join(''));

@@ -5,7 +5,7 @@
 // file has no manifest and does none of this.
 import {Site} from '../site.js';
 import {assignDroppedFiles} from './drops.js';
-import {idle} from './view.js';
+import {combining, whenCombiningChanges} from './view.js';
 
 const placeFiles = (files) => assignDroppedFiles(files, 0);
 
@@ -33,28 +33,22 @@ async function takeSharedFiles(workers) {
   worker.postMessage({op: Site.takeShared, token});
 }
 
-// Settles once no combination runs, not even one begun while waiting.
-async function combinationsDone() {
-  for (let waited = null; waited !== idle;) {
-    waited = idle;
-    await waited;
-  }
-}
-
 // A version downloaded in the background waits; the notice's button lets it
-// take over once no combination runs, and reloads into it. Other open pages
-// keep running the version they were loaded with until they reload.
+// take over and reloads into it. While a combination runs the button waits
+// too, so that nothing the visitor is making or saving is cut short. Other
+// open pages keep the version they were loaded with until they reload.
 function offerUpdates(workers, registration) {
   const notice = document.getElementById('update');
   const button = document.getElementById('update-reload');
   let reloading = false;
+  button.disabled = combining;
+  whenCombiningChanges((running) => { button.disabled = running || reloading; });
   workers.addEventListener('controllerchange', () => {
     if (reloading) location.reload();
   });
-  button.addEventListener('click', async () => {
-    button.disabled = true;
-    await combinationsDone();
+  button.addEventListener('click', () => {
     reloading = true;
+    button.disabled = true;
     // Another page may have let it take over already.
     if (registration.waiting) registration.waiting.postMessage({op: Site.takeOver}); else location.reload();
   });

@@ -196,9 +196,14 @@ const combineDatBox = document.getElementById('combine-dat');
 const combineDatState = document.getElementById('combine-dat-state');
 const download = document.getElementById('download');
 let prediction = {ready: false};
-let combining = false;
-// Settles once no combination runs: a new version waits for it.
-export let idle = Promise.resolve();
+export let combining = false;
+let combiningChanged = () => {};
+
+// Listener hears each time a combination begins and ends: a new version's
+// notice waits while one runs.
+export function whenCombiningChanges(listener) {
+  combiningChanged = listener;
+}
 
 async function predict() {
   prediction = await ask(Op.prediction);
@@ -255,8 +260,7 @@ export async function combine() {
   clearAlert();
   if (!prediction.ready) return;
   combining = true;
-  let settle;
-  idle = new Promise((resolve) => { settle = resolve; });
+  combiningChanged(true);
   combineButton.disabled = true;
   showFinished('', '');
   try {
@@ -277,7 +281,7 @@ export async function combine() {
     showFailure(error);
   } finally {
     combining = false;
-    settle();
+    combiningChanged(false);
     combineButton.disabled = !prediction.combineEnabled;
   }
 }
