@@ -11,6 +11,7 @@ import assert from 'node:assert/strict';
 import {cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
+import {setTimeout as sleep} from 'node:timers/promises';
 import {after, afterEach, before, test} from 'node:test';
 import {axeViolations, catalogueWords, launchBrowser, nextDownload, openPage, serveFolder, slowDisk,
   storedEntries} from './browser.mjs';
@@ -264,4 +265,19 @@ test('files shared with the app are placed as a drop away from the frames places
   await page.reload();
   await page.waitForSelector('body[data-ready="true"]');
   assert.equal(await text(page, '#rom1 .title'), 'None', 'a reload places nothing again');
+});
+
+// The one file keeps to itself on a site too, beside the folder: it has no
+// manifest, so it starts no worker and keeps no cache.
+test('orvendel.html served from the same host starts no service worker', async (t) => {
+  const site = await serveFolder(siteFolder, {'/orvendel.html': readFileSync(join(buildWeb, 'orvendel.html'))});
+  t.after(() => site.close());
+  const downloads = mkdtempSync(join(scratch, 'downloads-'));
+  opened = {...await openPage(chromium.browser, site.origin + '/orvendel.html', downloads), site};
+  const {page} = opened;
+  // Long enough for a worker the page asked for to be registered and to fill its cache.
+  await sleep(1000);
+  assert.deepEqual(await page.evaluate(async () => (await navigator.serviceWorker.getRegistrations()).length), 0);
+  assert.deepEqual(await cacheNames(page), []);
+  assert.deepEqual(site.served, ['GET /orvendel.html']);
 });
