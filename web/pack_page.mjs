@@ -17,8 +17,8 @@
 // desktop entry, its colours from page.css, the icons given, the extensions
 // the program reads), which the page takes as the sign to start its service
 // worker, written there too with the list of files it keeps offline. The
-// site's policy adds only the worker and the manifest from the page's own
-// origin.
+// site's policy adds only the worker, the manifest and its icons from the
+// page's own origin.
 //   node pack_page.mjs --source DIR --module orvendel_web.js --words orvendel_page_words.js
 //                      --pictures DIR --licence FILE --output orvendel.html
 //                      [--site FOLDER --icons FOLDER --desktop FILE]
