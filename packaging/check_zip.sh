@@ -24,7 +24,10 @@ odd=$(grep -Ev '^(-rw-r--r--|drwxr-xr-x) +0 0 +0 ' <<<"$listing" || true)
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 (cd "$unpacked" && cmake -E tar xf "$zip")
-late=$(cd "$unpacked" && find . -mindepth 1 -printf '%T@ %P\n' | awk -v t="$expected" '$1 + 0 != t' || true)
+# An entry with an extended timestamp keeps the exact second, which libarchive
+# reads before the even one of the DOS time.
+late=$(cd "$unpacked" && find . -mindepth 1 -printf '%T@ %P\n' |
+  awk -v t="$expected" -v exact="$2" '$1 + 0 != t && $1 + 0 != exact' || true)
 [ -z "$late" ] || fail "entries not at the commit's time ($(date -u -d "@$expected")): $late"
 while read -r program; do
   # The file header's time, not the resource directory's "Time/Date stamp".
