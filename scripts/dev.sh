@@ -235,6 +235,7 @@ site_zip() {
   (cd "$staging" && find "$folder" | LC_ALL=C sort | zip -X -q -@ "$zip")
   strip-nondeterminism --type zip --timestamp "$SOURCE_DATE_EPOCH" "$zip"
   rm -rf "$staging"
+  bash "$root/packaging/check_zip.sh" "$zip" "$SOURCE_DATE_EPOCH"
 }
 
 # dist/ from the commit: every build at the commit's time, then the sums.
