@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Checks that a release zip comes out the same from the same commit, as read
 # back by libarchive (cmake -E tar): its entries in sorted order, every one at
-# the commit's time to the second (each entry's extended time field keeps it,
-# though its DOS time keeps even seconds only), with fixed permissions and no
-# owner, and every program's header at that time too.
+# the commit's time (to the second where an entry keeps an extended time, else
+# to the even second a DOS time keeps), with fixed permissions and no owner,
+# and every program's header at that time too.
 #   packaging/check_zip.sh ZIP EPOCH
 set -euo pipefail
 
 zip=$(realpath "$1")
-expected=$2
+expected=$(($2 - $2 % 2))
 # The times in a zip carry no zone; libarchive reads them as local time.
 export TZ=UTC
 fail() {
@@ -25,7 +25,10 @@ odd=$(grep -Ev '^(-rw-r--r--|drwxr-xr-x) +0 0 +0 ' <<<"$listing" || true)
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 (cd "$unpacked" && cmake -E tar xf "$zip")
-late=$(cd "$unpacked" && find . -mindepth 1 -printf '%T@ %P\n' | awk -v t="$expected" '$1 + 0 != t' || true)
+# An entry with an extended timestamp keeps the exact second, which libarchive
+# reads before the even one of the DOS time.
+late=$(cd "$unpacked" && find . -mindepth 1 -printf '%T@ %P\n' |
+  awk -v t="$expected" -v exact="$2" '$1 + 0 != t && $1 + 0 != exact' || true)
 [ -z "$late" ] || fail "entries not at the commit's time ($(date -u -d "@$expected")): $late"
 while read -r program; do
   # The file header's time, not the resource directory's "Time/Date stamp".

@@ -15,11 +15,13 @@
 #   scripts/dev.sh translations  bring po/orvendel.pot and po/<language>.po into step
 #                                with the program's texts (xgettext, msgmerge)
 #   scripts/dev.sh deps     install what is missing for building and testing, nothing more
-#   scripts/dev.sh web      build the browser page build-web/orvendel.html and
-#                           test it in headless Chromium and Firefox
+#   scripts/dev.sh web      build the browser page build-web/orvendel.html and the
+#                           folder to host, build-web/site/, and test them in
+#                           headless Chromium and Firefox
 #   scripts/dev.sh web-bench  build the page and time it against the command line
-#   scripts/dev.sh release  dist/: the .deb, the Windows zip, the page, the source
-#                           archive and SHA256SUMS, all built from the commit
+#   scripts/dev.sh release  dist/: the .deb, the Windows zip, the page, the hosted
+#                           page's zip, the source archive and SHA256SUMS, all
+#                           built from the commit
 #                           (ORVENDEL_ALLOW_DIRTY=1 allows uncommitted changes)
 # Installing waits for the package manager while another program (often an
 # automatic update) holds one of its locks: ORVENDEL_LOCK_WAIT seconds, 300 by default.
@@ -52,11 +54,15 @@ windows_packages+=(locales)
 format_packages=(clang-format-14)
 # The page's libraries are built from Debian's source packages (dpkg-dev
 # unpacks them); node packs the page and drives Chromium and Firefox in its tests.
-web_build_packages=(emscripten dpkg-dev curl ca-certificates nodejs)
+# ImageMagick makes the hosted page's icons from the program's.
+web_build_packages=(emscripten dpkg-dev curl ca-certificates nodejs imagemagick)
 web_packages=("${web_build_packages[@]}" chromium firefox-esr)
 # reproducibility_check.sh, which builds the release twice, shows what differs
 # with diffoscope (the minimal one reads zip, .deb, tar and text by itself).
 release_packages=(diffoscope-minimal)
+# zip packs the hosted page's folder (strip-nondeterminism then gives its
+# entries the commit's time).
+release_packages+=(zip strip-nondeterminism)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -149,6 +155,7 @@ build_web() {
   (cd "$root/web" && npm ci --no-audit --no-fund --ignore-scripts --silent)
   cmake --build "$root/build-web" --parallel "$(nproc)"
   echo "The page: $root/build-web/orvendel.html"
+  echo "The folder to host: $root/build-web/site/ ($(cat "$root"/build-web/site/* | wc -c) bytes in $(ls "$root/build-web/site" | wc -l) files)"
 }
 
 # What the page's tests and benchmark need besides the page and the npm
@@ -222,6 +229,21 @@ commit_time() {
   if [ -e "$root/.git" ]; then git -C "$root" log -1 --format=%ct; else stat -c %Y "$root/CMakeLists.txt"; fi
 }
 
+# ZIP: the hosted page's folder as orvendel-VERSION-web/, its entries in
+# order, at the commit's time, with no owner.
+site_zip() {
+  local zip=$1 folder staging
+  folder=$(basename "$zip" .zip)
+  staging=$(mktemp -d)
+  cp -r "$root/build-web/site" "$staging/$folder"
+  chmod -R u=rwX,go=rX "$staging/$folder"
+  rm -f "$zip"
+  (cd "$staging" && find "$folder" | LC_ALL=C sort | zip -X -q -@ "$zip")
+  strip-nondeterminism --type zip --timestamp "$SOURCE_DATE_EPOCH" "$zip"
+  rm -rf "$staging"
+  bash "$root/packaging/check_zip.sh" "$zip" "$SOURCE_DATE_EPOCH"
+}
+
 # dist/ from the commit: every build at the commit's time, then the sums.
 release() {
   local dist="$root/dist" version
@@ -241,6 +263,7 @@ release() {
   build_web
   cp "$build"/orvendel_*.deb "$root/build-windows/orvendel-$version-windows-x86_64.zip" \
     "$root/build-web/orvendel.html" "$dist/"
+  site_zip "$dist/orvendel-$version-web.zip"
   git -C "$root" archive --prefix="orvendel-$version/" HEAD | gzip -9n >"$dist/orvendel-$version-source.tar.gz"
   (cd "$dist" && sha256sum -- * >SHA256SUMS)
   echo "The release, from commit $(git -C "$root" rev-parse --short HEAD):"
@@ -322,7 +345,9 @@ case "${1:-}" in
     prepare_web_checks
     echo "Testing the page in headless Chromium..."
     node "$root/web/tests/page_test.mjs" "$root/build-web"
-    echo "Testing the page in headless Firefox..."
+    echo "Testing the hosted folder in headless Chromium..."
+    node "$root/web/tests/site_test.mjs" "$root/build-web"
+    echo "Testing the page and the hosted folder in headless Firefox..."
     node "$root/web/tests/firefox_test.mjs" "$root/build-web"
     ;;
   web-bench)

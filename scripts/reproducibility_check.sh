@@ -4,9 +4,10 @@
 # folders byte for byte. Both runs share the dependency caches under
 # ~/.cache/orvendel (or $ORVENDEL_CACHE), as a release machine reuses them;
 # ccache is off, so neither run can take the other's compiled objects.
-# Uncommitted changes are not built. Exits with status 1 when the page or the
-# Windows zip differ, and leaves diffoscope's report of every difference in
-# build/reproducibility.txt. Slow (two full builds): run it by hand.
+# Uncommitted changes are not built. Exits with status 1 when the page or a
+# zip (the Windows programs, the hosted page) differs, and leaves
+# diffoscope's report of every difference in build/reproducibility.txt.
+# Slow (two full builds): run it by hand.
 #   scripts/reproducibility_check.sh
 set -euo pipefail
 

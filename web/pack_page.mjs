@@ -11,11 +11,20 @@
 // <template data-slots="1 2"> is written out once per slot, {slot} replaced.
 // The Content-Security-Policy allows the page's own script and styles by
 // their hashes and nothing from any address.
+//
+// With --site, the same page is packed again as the index.html of a folder
+// to host: with its web app manifest (its name and description from the
+// desktop entry, its colours from page.css, the icons given, the extensions
+// the program reads), which the page takes as the sign to start its service
+// worker, written there too with the list of files it keeps offline. The
+// site's policy adds only the worker, the manifest and its icons from the
+// page's own origin.
 //   node pack_page.mjs --source DIR --module orvendel_web.js --words orvendel_page_words.js
 //                      --pictures DIR --licence FILE --output orvendel.html
+//                      [--site FOLDER --icons FOLDER --desktop FILE]
 import {execFileSync} from 'node:child_process';
 import {createHash} from 'node:crypto';
-import {readFileSync, readdirSync, writeFileSync, renameSync} from 'node:fs';
+import {mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync, renameSync} from 'node:fs';
 import {join, basename, resolve} from 'node:path';
 import {pathToFileURL} from 'node:url';
 import {buildSync} from 'esbuild';
@@ -25,6 +34,9 @@ function options(args) {
   for (let i = 0; i + 1 < args.length; i += 2) found[args[i].replace(/^--/, '')] = args[i + 1];
   for (const name of ['source', 'module', 'words', 'pictures', 'licence', 'output']) {
     if (!found[name]) throw new Error(`--${name} is missing`);
+  }
+  if (found.site) {
+    for (const name of ['icons', 'desktop']) if (!found[name]) throw new Error(`--site needs --${name}`);
   }
   return found;
 }
@@ -112,6 +124,7 @@ function bundled(entry, banner = '') {
 
 const page = bundled('page/main.js', "'use strict';");
 const workerBundle = bundled('worker.js');
+const serviceWorkerBundle = bundled('service_worker.js');
 const script = scriptText(page.text, 'the page script');
 const style = read('page.css');
 const worker = scriptText(readFileSync(modulePath, 'utf8') + '\n' + workerBundle.text, 'the worker');
@@ -135,6 +148,13 @@ for (const [source, text, pattern] of sources) {
 checkOperations(
     (await import(pathToFileURL(join(given.source, 'operations.js')))).Op,
     pageSources, workerSources, read('worker.js'), read('bindings.cpp'));
+// The names the page and its service worker share.
+const site = (await import(pathToFileURL(join(given.source, 'site.js')))).Site;
+for (const [path, text] of [...pageSources, ...moduleSources(serviceWorkerBundle)]) {
+  for (const [, name] of text.matchAll(/\bSite\.(\w+)/g)) {
+    if (!Object.hasOwn(site, name)) throw new Error(`${path} names ${name}, which site.js lacks`);
+  }
+}
 
 const scriptWords = {languages: catalogue.languages, words: {}};
 for (const {tag} of catalogue.languages) {
@@ -147,19 +167,21 @@ for (const file of readdirSync(given.pictures).filter((name) => name.endsWith('.
 }
 
 // Blob workers take the page's policy: the worker may compile WebAssembly
-// but, like the page, reach no address.
-const policy = [
+// but, like the page, reach no address. The hosted page may also start its
+// service worker, and read its manifest and the manifest's icons (the
+// browser loads them as the page's images), each from its own origin.
+const policy = (hosted) => [
   "default-src 'none'",
   `script-src ${sha256(script)} 'wasm-unsafe-eval'`,
-  'worker-src blob:',
+  hosted ? "worker-src blob: 'self'" : 'worker-src blob:',
   `style-src ${sha256(style)}`,
-  'img-src data:',
+  hosted ? "img-src data: 'self'" : 'img-src data:',
+  ...(hosted ? ["manifest-src 'self'"] : []),
   "base-uri 'none'",
   "form-action 'none'",
 ].join('; ');
 
 const replacements = {
-  '@POLICY@': policy,
   '@STYLE@': style,
   '@LICENCE@': escapeHtml(readFileSync(given.licence, 'utf8')),
   '@WORKER@': worker,
@@ -168,11 +190,110 @@ const replacements = {
   '@WORDS@': scriptText(JSON.stringify(scriptWords), 'the words'),
   '@SCRIPT@': script,
 };
-// One pass, so that no inserted text is searched for marks again.
+// One pass, so that no inserted text is searched for marks again. Head is
+// the hosted page's own lines in its head, which stand in @SITE@'s line.
 const template = wordsFilled(slotsWritten(read('page.html')), table);
-for (const mark of Object.keys(replacements)) {
+for (const mark of [...Object.keys(replacements), '@POLICY@', '@SITE@\n']) {
   if (!template.includes(mark)) throw new Error(`page.html has no ${mark}`);
 }
-const html = template.replace(/@[A-Z]+@/g, (mark) => replacements[mark] ?? mark);
-writeFileSync(given.output + '.part', html);
-renameSync(given.output + '.part', given.output);
+const pageHtml = (hosted, head) => template.replace('@SITE@\n', head)
+    .replace(/@[A-Z]+@/g, (mark) => (mark === '@POLICY@' ? policy(hosted) : replacements[mark] ?? mark));
+
+function writeWhole(path, bytes) {
+  writeFileSync(path + '.part', bytes);
+  renameSync(path + '.part', path);
+}
+
+// The colour Name of page.css's palette, light and dark.
+function palette(name) {
+  const dark = style.match(/@media \(prefers-color-scheme: dark\) \{([\s\S]*?)\n\}/);
+  const colour = (text) => {
+    const found = text && text.match(new RegExp(`--${name}:\\s*(#[0-9a-fA-F]+);`));
+    if (!found) throw new Error(`page.css gives no --${name} for both schemes`);
+    return found[1];
+  };
+  return {light: colour(style), dark: colour(dark && dark[1])};
+}
+
+// The desktop entry's Key, in English.
+function desktopEntry(key) {
+  const found = readFileSync(given.desktop, 'utf8').match(new RegExp(`^${key}=(.*)$`, 'm'));
+  if (!found) throw new Error(`${given.desktop} has no ${key}`);
+  return found[1];
+}
+
+// The types a system may give the files of each extension the program reads.
+const kArchiveTypes = {'.zip': 'application/zip', '.7z': 'application/x-7z-compressed'};
+const kImageType = 'application/x-genesis-rom';
+
+function fileTypes() {
+  const accept = {[kImageType]: catalogue.extensions.images};
+  for (const extension of catalogue.extensions.archives) {
+    const type = kArchiveTypes[extension];
+    if (!type) throw new Error(`pack_page.mjs knows no media type for ${extension}`);
+    (accept[type] ??= []).push(extension);
+  }
+  return accept;
+}
+
+function manifestOf(background, icons) {
+  const name = desktopEntry('Name');
+  const accept = fileTypes();
+  return {
+    id: './',
+    name,
+    short_name: name,
+    description: desktopEntry('Comment'),
+    start_url: './',
+    scope: './',
+    display: 'standalone',
+    theme_color: background.light,
+    background_color: background.light,
+    icons,
+    file_handlers: [{action: './', accept}],
+    share_target: {
+      action: site.shareAction,
+      method: 'POST',
+      enctype: 'multipart/form-data',
+      // A file manager often calls an image's type only "some bytes".
+      params: {files: [{name: site.shareField,
+        accept: ['application/octet-stream', ...Object.keys(accept), ...Object.values(accept).flat()]}]},
+    },
+  };
+}
+
+function writeSite(folder) {
+  const background = palette('background');
+  const iconFiles = {
+    'icon-192.png': {sizes: '192x192', purpose: 'any'},
+    'icon-512.png': {sizes: '512x512', purpose: 'any'},
+    'icon-maskable.png': {sizes: '512x512', purpose: 'maskable'},
+  };
+  const files = {};
+  for (const name of Object.keys(iconFiles)) files[name] = readFileSync(join(given.icons, name));
+  const icons = Object.entries(iconFiles).map(([src, facts]) => ({src, ...facts, type: 'image/png'}));
+  files['manifest.webmanifest'] = JSON.stringify(manifestOf(background, icons), null, 2) + '\n';
+  files['index.html'] = pageHtml(true, [
+    '<link rel="manifest" href="manifest.webmanifest">',
+    // Else the browser asks the host for /favicon.ico, outside the folder.
+    '<link rel="icon" href="icon-192.png">',
+    `<meta name="theme-color" media="(prefers-color-scheme: light)" content="${background.light}">`,
+    `<meta name="theme-color" media="(prefers-color-scheme: dark)" content="${background.dark}">`,
+  ].map((line) => line + '\n').join(''));
+  // The version is every file's name and bytes, the worker's own code too:
+  // whatever changes, the browser finds a new worker and a new cache.
+  const names = Object.keys(files).sort();
+  const digest = createHash('sha256');
+  for (const name of names) digest.update(name + '\0').update(files[name]).update('\0');
+  digest.update(serviceWorkerBundle.text);
+  const kept = {version: digest.digest('hex').slice(0, 16), files: names};
+  files['service-worker.js'] = `'use strict';\nconst kSite = ${JSON.stringify(kept)};\n` + serviceWorkerBundle.text;
+  rmSync(folder + '.part', {recursive: true, force: true});
+  mkdirSync(folder + '.part', {recursive: true});
+  for (const [name, bytes] of Object.entries(files)) writeFileSync(join(folder + '.part', name), bytes);
+  rmSync(folder, {recursive: true, force: true});
+  renameSync(folder + '.part', folder);
+}
+
+writeWhole(given.output, pageHtml(false, ''));
+if (given.site) writeSite(given.site);

@@ -1,7 +1,9 @@
 // Prints the words the page may show as they stand, in every language, as
 // one JSON object: {"languages": [{"tag", "name"}], "words": {tag:
-// {"MessageId": "text"}}}, with every message of the table that takes no
-// argument and has no plural forms. pack_page.mjs fills the page with them.
+// {"MessageId": "text"}}, "extensions": {"images", "archives"}}, with every
+// message of the table that takes no argument and has no plural forms.
+// pack_page.mjs fills the page with them, and gives the hosted page's
+// manifest the extensions the open dialog offers.
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -10,6 +12,7 @@
 #include "core/language.h"
 #include "core/message.h"
 #include "core/message_text.h"
+#include "formats/image_inspection.h"
 
 namespace orvendel {
 namespace {
@@ -48,6 +51,13 @@ void WriteWordsIn(JsonWriter& Json, Language Lang) {
     Json.EndObject();
 }
 
+template <typename List>
+void WriteList(JsonWriter& Json, const List& Names) {
+    Json.BeginArray();
+    for (std::string_view name : Names) Json.String(name);
+    Json.EndArray();
+}
+
 }  // namespace
 }  // namespace orvendel
 
@@ -60,6 +70,9 @@ int main() {
     }
     json.EndArray().Key("words").BeginObject(kJsonLines);
     for (const LanguageFacts& facts : Languages()) WriteWordsIn(json.Key(facts.Tag), facts.Lang);
+    json.EndObject().Key("extensions").BeginObject();
+    WriteList(json.Key("images"), kImageExtensions);
+    WriteList(json.Key("archives"), kArchiveExtensions);
     const std::string text = json.EndObject().EndObject().Text() + "\n";
     std::fputs(text.c_str(), stdout);
     return 0;

@@ -8,7 +8,7 @@ function droppedFiles(event) {
   return [...(event.dataTransfer && event.dataTransfer.files || [])];
 }
 
-async function assignDroppedFiles(files, frame) {
+export async function assignDroppedFiles(files, frame) {
   clearAlert();
   try {
     await ready;

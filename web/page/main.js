@@ -4,6 +4,7 @@
 // which the page carries from the message table. Packed with its modules
 // into the page by pack_page.mjs.
 import {acceptDrops} from './drops.js';
+import {runAsInstalledApp} from './installed.js';
 import {languageMenu, offerLanguages, rememberLanguage, speak} from './language.js';
 import {whenWorkerFails} from './protocol.js';
 import {choose, chooseCombineDat, combine, combineButton, showUnexpectedFailure, speakToSession, start} from './view.js';
@@ -33,6 +34,7 @@ document.getElementById('combine-dat-file').addEventListener('change', (e) => {
 });
 combineButton.addEventListener('click', combine);
 acceptDrops();
+runAsInstalledApp();
 
 // A language chosen from the menu is remembered for the next visit; what the
 // session says from then on is in it too.

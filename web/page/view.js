@@ -196,7 +196,14 @@ const combineDatBox = document.getElementById('combine-dat');
 const combineDatState = document.getElementById('combine-dat-state');
 const download = document.getElementById('download');
 let prediction = {ready: false};
-let combining = false;
+export let combining = false;
+let combiningChanged = () => {};
+
+// Listener hears each time a combination begins and ends: a new version's
+// notice waits while one runs.
+export function whenCombiningChanges(listener) {
+  combiningChanged = listener;
+}
 
 async function predict() {
   prediction = await ask(Op.prediction);
@@ -253,6 +260,7 @@ export async function combine() {
   clearAlert();
   if (!prediction.ready) return;
   combining = true;
+  combiningChanged(true);
   combineButton.disabled = true;
   showFinished('', '');
   try {
@@ -273,6 +281,7 @@ export async function combine() {
     showFailure(error);
   } finally {
     combining = false;
+    combiningChanged(false);
     combineButton.disabled = !prediction.combineEnabled;
   }
 }

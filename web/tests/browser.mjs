@@ -49,8 +49,10 @@ export function recordRequests(page, requests) {
 // Opens the page from disk and waits until its worker is ready. Errors the
 // page's scripts throw or log are collected in errors, the addresses it asks
 // for in requests. PageFile may be an address, as servePage gives.
-export async function openPage(browser, pageFile, downloads, {languages = null} = {}) {
+// BeforeScripts, when given, runs in every document before the page's script.
+export async function openPage(browser, pageFile, downloads, {languages = null, beforeScripts = null} = {}) {
   const page = await browser.newPage();
+  if (beforeScripts) await page.evaluateOnNewDocument(beforeScripts);
   // The browser's languages, as a visitor's settings give them.
   if (languages) {
     await page.evaluateOnNewDocument((list) => {
@@ -134,4 +136,100 @@ export async function axeViolations(page) {
     const {violations} = await globalThis.axe.run(document, {resultTypes: ['violations']});
     return violations.map(({id, nodes}) => `${id}: ${nodes.map((node) => node.target.join(' ')).join(', ')}`);
   });
+}
+
+const kContentTypes = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png',
+};
+
+// Serves a folder from this machine's loopback address under /orvendel/, as
+// a static host serves a folder (its index.html for the folder itself), and
+// Pages (a path's HTML) at the top, outside it. serve(folder) puts another
+// folder in its place, as a new version uploaded; served lists the paths
+// asked for, in order. Resolves with the folder's address and a close().
+export async function serveFolder(folder, pages = {}) {
+  let root = folder;
+  const served = [];
+  const server = createServer((request, response) => {
+    const path = decodeURIComponent(new URL(request.url, 'http://host').pathname);
+    served.push(`${request.method} ${path}`);
+    const name = path === '/orvendel/' ? 'index.html' : path.replace(/^\/orvendel\//, '');
+    let body = Object.hasOwn(pages, path) ? pages[path] : null;
+    if (body === null && name !== path && !name.includes('/')) {
+      try {
+        body = readFileSync(join(root, name));
+      } catch {
+        body = null;
+      }
+    }
+    if (body === null) {
+      response.writeHead(404, {'Content-Type': 'text/plain'});
+      response.end('not found');
+      return;
+    }
+    const type = kContentTypes[(path.endsWith('/') ? '.html' : path.match(/\.\w+$/)?.[0]) ?? ''];
+    response.writeHead(200, {'Content-Type': type || 'application/octet-stream'});
+    response.end(body);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  return {
+    origin,
+    url: `${origin}/orvendel/`,
+    served,
+    serve: (next) => { root = next; },
+    close: () => new Promise((resolve) => {
+      server.close(resolve);
+      server.closeAllConnections();
+    }),
+  };
+}
+
+// Every folder and file in the origin's private storage, by path, sorted;
+// the folder each worker names for itself is shown as orvendel-*.
+export function storedEntries(page) {
+  return page.evaluate(async () => {
+    const paths = [];
+    const walk = async (folder, prefix) => {
+      for await (const [name, entry] of folder.entries()) {
+        const path = prefix + name.replace(/^orvendel-[0-9a-f-]{36}$/, 'orvendel-*');
+        if (entry.kind === 'directory') {
+          paths.push(path + '/');
+          await walk(entry, path + '/');
+        } else {
+          paths.push(path);
+        }
+      }
+    };
+    await walk(await navigator.storage.getDirectory(), '');
+    return paths.sort();
+  });
+}
+
+// Each write to the private storage takes Milliseconds more, as on a slow
+// disk, so that a small combination lasts long enough to be interrupted.
+export async function slowDisk(page, milliseconds) {
+  const [worker] = page.workers();
+  await worker.evaluate((delay) => {
+    const write = FileSystemSyncAccessHandle.prototype.write;
+    FileSystemSyncAccessHandle.prototype.write = function (...args) {
+      for (const end = Date.now() + delay; Date.now() < end;);
+      return write.apply(this, args);
+    };
+  }, milliseconds);
+}
+
+// A language's words as its catalogue has them, by message identifier.
+export function catalogueWords(language) {
+  const po = readFileSync(new URL(`../../po/${language}.po`, import.meta.url), 'utf8');
+  const words = {};
+  for (const entry of po.split('\n\n')) {
+    const context = entry.match(/^msgctxt "(\w+)"$/m);
+    const translated = entry.match(/^msgstr ((?:".*"\n?)+)/m);
+    if (context && translated) words[context[1]] = translated[1].trim().split('\n').map((line) => JSON.parse(line)).join('');
+  }
+  return words;
 }

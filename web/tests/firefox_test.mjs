@@ -1,7 +1,9 @@
 // The page's main paths in Firefox, driven through WebDriver BiDi: a
 // combination that must give the expected bytes, and a refusal. The full
 // suite runs in Chromium (page_test.mjs), whose DevTools protocol also sees
-// downloads, workers' requests and the accessibility tree.
+// downloads, workers' requests and the accessibility tree. The hosted folder
+// must load and combine too: Firefox installs no web app, and neither its
+// manifest nor its service worker may get in the way.
 //   node firefox_test.mjs BUILD_WEB_FOLDER
 import assert from 'node:assert/strict';
 import {createHash} from 'node:crypto';
@@ -11,6 +13,7 @@ import {join} from 'node:path';
 import {pathToFileURL} from 'node:url';
 import {after, afterEach, before, test} from 'node:test';
 import puppeteer from 'puppeteer-core';
+import {serveFolder} from './browser.mjs';
 
 const [buildWeb] = process.argv.slice(2);
 if (!buildWeb) throw new Error('usage: node firefox_test.mjs BUILD_WEB_FOLDER');
@@ -33,9 +36,10 @@ after(async () => {
   rmSync(downloads, {recursive: true, force: true});
 });
 
-// A fresh page with its script errors and requests recorded. The page's
-// downloads are blobs; the last one made is kept for the test to read.
-async function freshPage() {
+// A fresh page with its script errors and requests recorded, opened from
+// the file or from Site, a served folder. The page's downloads are blobs;
+// the last one made is kept for the test to read.
+async function freshPage(site = null) {
   const page = await browser.newPage();
   page.setDefaultTimeout(kTimeout);
   const errors = [];
@@ -43,21 +47,22 @@ async function freshPage() {
   page.on('pageerror', (error) => errors.push(String(error)));
   page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
   page.on('request', (request) => requests.push(request.url()));
-  await page.goto(pathToFileURL(join(buildWeb, 'orvendel.html')).href);
+  await page.goto(site ? site.url : pathToFileURL(join(buildWeb, 'orvendel.html')).href);
   await page.waitForSelector('body[data-ready="true"]');
   await page.evaluate(() => {
     const make = URL.createObjectURL;
     URL.createObjectURL = (blob) => { window.lastBlob = blob; return make(blob); };
   });
-  opened = {page, errors, requests};
+  opened = {page, errors, requests, origin: site ? site.origin + '/' : null};
   return page;
 }
 
 afterEach(async () => {
-  const {page, errors, requests} = opened;
+  const {page, errors, requests, origin} = opened;
   await page.close();
   assert.deepEqual(errors, [], 'script errors in the page');
-  assert.deepEqual(requests.filter((url) => !/^(file|data|blob):/.test(url)), [], 'requests that left the page');
+  const elsewhere = requests.filter((url) => !/^(file|data|blob):/.test(url) && !(origin && url.startsWith(origin)));
+  assert.deepEqual(elsewhere, [], 'requests that left the page');
 });
 
 async function upload(page, input, file) {
@@ -70,6 +75,14 @@ async function waitForText(page, selector, expected) {
 
 const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
 
+// The last download's SHA-256, as the page made it.
+function downloadedDigest(page) {
+  return page.evaluate(async () => {
+    const hash = await crypto.subtle.digest('SHA-256', await window.lastBlob.arrayBuffer());
+    return [...new Uint8Array(hash)].map((byte) => byte.toString(16).padStart(2, '0')).join('');
+  });
+}
+
 test('S&K from a zip and Sonic 3 plain combine into the expected bytes, named after the result', async () => {
   const page = await freshPage();
   await upload(page, '#rom1-file', fixture('sk.zip'));
@@ -79,11 +92,24 @@ test('S&K from a zip and Sonic 3 plain combine into the expected bytes, named af
   await page.click('#combine');
   await waitForText(page, '#finished', 'Combination complete!');
   assert.equal(await page.$eval('#download', (link) => link.download), 'Sonic 3 & Knuckles.bin');
-  const digest = await page.evaluate(async () => {
-    const hash = await crypto.subtle.digest('SHA-256', await window.lastBlob.arrayBuffer());
-    return [...new Uint8Array(hash)].map((byte) => byte.toString(16).padStart(2, '0')).join('');
-  });
-  assert.equal(digest, sha256(readFileSync(fixture('expected/Sonic 3 & Knuckles.bin'))));
+  assert.equal(await downloadedDigest(page), sha256(readFileSync(fixture('expected/Sonic 3 & Knuckles.bin'))));
+});
+
+test('the hosted folder loads, combines into the expected bytes, and its service worker serves it once the site is gone', async (t) => {
+  const site = await serveFolder(join(buildWeb, 'site'));
+  t.after(() => site.close());
+  const page = await freshPage(site);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  await upload(page, '#rom1-file', fixture('sk.bin'));
+  await upload(page, '#rom2-file', fixture('sonic3.bin'));
+  await waitForText(page, '#output .title', 'Sonic 3 & Knuckles');
+  await page.click('#combine');
+  await waitForText(page, '#finished', 'Combination complete!');
+  assert.equal(await downloadedDigest(page), sha256(readFileSync(fixture('expected/Sonic 3 & Knuckles.bin'))));
+  assert.equal(await page.$eval('#update', (notice) => notice.hidden), true);
+  await site.close();
+  await page.reload();
+  await page.waitForSelector('body[data-ready="true"]');
 });
 
 test('a refusal appears in the page\'s alert with the window\'s text', async () => {

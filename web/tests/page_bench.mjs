@@ -1,6 +1,8 @@
 // The page's measures: how long it takes to be ready, how long a 2 + 2 MiB
 // combination takes in it against the command line in the same run, how
-// large the one file is, and the browser's peak memory over combinations
+// large the one file is, how large the folder to host is and how long it
+// takes from a first visit until it works offline, and the browser's peak
+// memory over combinations
 // with a large ROM 2 (sizes in MiB, 256 and 600 by default): served from
 // this machine, where the page writes to the origin's private disk, and
 // opened from the file, where it has none.
@@ -10,13 +12,14 @@ import {copyFileSync, mkdtempSync, readdirSync, rmSync, statSync, readFileSync, 
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {gzipSync} from 'node:zlib';
-import {launchBrowser, nextDownload, openPage, servePage} from './browser.mjs';
+import {launchBrowser, nextDownload, openPage, serveFolder, servePage} from './browser.mjs';
 
 const [buildWeb, cli, runsText, largeText] = process.argv.slice(2);
 if (!buildWeb || !cli) throw new Error('usage: node page_bench.mjs BUILD_WEB_FOLDER ORVENDEL_CLI [runs] [large sizes]');
 const runs = Number(runsText || 9);
 const largeSizes = (largeText || '256,600').split(',').map(Number);
 const pageFile = join(buildWeb, 'orvendel.html');
+const siteFolder = join(buildWeb, 'site');
 const fixture = (name) => join(buildWeb, 'fixtures', name);
 const kCombineTarget = 5;
 const kReadyTarget = 1000;
@@ -58,6 +61,19 @@ try {
     await opened.page.close();
   }
 
+  // From the first visit to a site (a new origin each time) until its
+  // service worker serves the page, every file in its cache.
+  const offline = [];
+  for (let i = 0; i < runs; ++i) {
+    const site = await serveFolder(siteFolder);
+    const started = performance.now();
+    const opened = await openPage(chromium.browser, site.url, scratch);
+    await opened.page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    offline.push(performance.now() - started);
+    await opened.page.close();
+    await site.close();
+  }
+
   const {page, errors} = await openPage(chromium.browser, pageFile, scratch);
   await (await page.$('#rom1-file')).uploadFile(fixture('sk.bin'));
   await page.waitForFunction(() => document.querySelector('#rom1 .title').textContent !== 'None');
@@ -91,6 +107,10 @@ try {
       `(target <= ${kReadyTarget} ms: ${verdict(median(ready) <= kReadyTarget)})`);
   console.log(`  orvendel.html: ${(size / 1024).toFixed(0)} KiB, ${(packed / 1024).toFixed(0)} KiB gzipped ` +
       `(target <= ${kSizeTarget / 1024} KiB: ${verdict(size <= kSizeTarget)})`);
+  const siteFiles = readdirSync(siteFolder);
+  const siteSize = siteFiles.reduce((sum, name) => sum + statSync(join(siteFolder, name)).size, 0);
+  console.log(`  site/: ${siteFiles.length} files, ${(siteSize / 1024).toFixed(0)} KiB; ` +
+      `ready offline ${f(median(offline))} ms after the first visit began, on this machine's address`);
 } finally {
   await chromium.close();
 }

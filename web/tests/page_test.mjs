@@ -13,7 +13,8 @@ import {join} from 'node:path';
 import {setTimeout as sleep} from 'node:timers/promises';
 import {isDeepStrictEqual} from 'node:util';
 import {after, afterEach, before, test} from 'node:test';
-import {accessibleName, axeViolations, launchBrowser, nextDownload, openPage, recordRequests, servePage} from './browser.mjs';
+import {accessibleName, axeViolations, catalogueWords, launchBrowser, nextDownload, openPage, recordRequests, servePage, slowDisk,
+  storedEntries} from './browser.mjs';
 
 const [buildWeb] = process.argv.slice(2);
 if (!buildWeb) throw new Error('usage: node page_test.mjs BUILD_WEB_FOLDER');
@@ -299,27 +300,6 @@ test('served from a site, a result the disk has no room for fails by name, and t
   await site.close();
 });
 
-// Every folder and file in the origin's private storage, by path, sorted;
-// the folder each worker names for itself is shown as orvendel-*.
-function storedEntries(page) {
-  return page.evaluate(async () => {
-    const paths = [];
-    const walk = async (folder, prefix) => {
-      for await (const [name, entry] of folder.entries()) {
-        const path = prefix + name.replace(/^orvendel-[0-9a-f-]{36}$/, 'orvendel-*');
-        if (entry.kind === 'directory') {
-          paths.push(path + '/');
-          await walk(entry, path + '/');
-        } else {
-          paths.push(path);
-        }
-      }
-    };
-    await walk(await navigator.storage.getDirectory(), '');
-    return paths.sort();
-  });
-}
-
 // Waits for the storage to hold Expected: what a page's worker leaves goes
 // only once that worker has ended. A folder removed while it is listed
 // fails that listing, and the next one is looked at.
@@ -330,19 +310,6 @@ async function storageSettles(page, expected, what) {
     if (isDeepStrictEqual(entries, expected)) return;
   }
   assert.deepEqual(entries, expected, what);
-}
-
-// Each write to the private storage takes Milliseconds more, as on a slow
-// disk, so that a small combination lasts long enough to be interrupted.
-async function slowDisk(page, milliseconds) {
-  const [worker] = page.workers();
-  await worker.evaluate((delay) => {
-    const write = FileSystemSyncAccessHandle.prototype.write;
-    FileSystemSyncAccessHandle.prototype.write = function (...args) {
-      for (const end = Date.now() + delay; Date.now() < end;);
-      return write.apply(this, args);
-    };
-  }, milliseconds);
 }
 
 // Language's sentence of a file's problem, as FileError words it.
@@ -634,18 +601,6 @@ test('every word of the page is filled in, each where the page has always had it
   assert.equal(await accessibleName(session, '#rom2-file'),
       'Select ROM... ROM 2, the image to lock on to Sonic & Knuckles');
 });
-
-// A language's words as its catalogue has them, by message identifier.
-function catalogueWords(language) {
-  const po = readFileSync(new URL(`../../po/${language}.po`, import.meta.url), 'utf8');
-  const words = {};
-  for (const entry of po.split('\n\n')) {
-    const context = entry.match(/^msgctxt "(\w+)"$/m);
-    const translated = entry.match(/^msgstr ((?:".*"\n?)+)/m);
-    if (context && translated) words[context[1]] = translated[1].trim().split('\n').map((line) => JSON.parse(line)).join('');
-  }
-  return words;
-}
 
 test('a French browser gets the page in French, refusals too; a language chosen from the menu is remembered', async () => {
   const french = catalogueWords('fr');
