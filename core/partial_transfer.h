@@ -1,7 +1,12 @@
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <optional>
+#include <string>
+#include <utility>
+
+#include "core/file_error.h"
 
 namespace orvendel {
 
@@ -21,6 +26,16 @@ std::size_t TransferWhole(std::size_t Count, Step&& Move) {
         done += *moved;
     }
     return done;
+}
+
+// Writes Count bytes to the file at Path through Move, as TransferWhole asks
+// it; a write that stops moving bytes without a reason of its own fails, as
+// asking it again would never end.
+template <typename Step>
+void WriteWhole(const std::string& Path, std::size_t Count, Step&& Move) {
+    if (TransferWhole(Count, std::forward<Step>(Move)) < Count) {
+        throw FileError::FromErrno(MessageId::CouldNotWrite, Path, EIO);
+    }
 }
 
 }  // namespace orvendel

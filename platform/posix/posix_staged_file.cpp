@@ -193,16 +193,12 @@ void PosixStagedFile::SetMode(unsigned Mode) {
 
 void PosixStagedFile::WriteAt(std::uint64_t Offset, const char* Buffer, std::size_t Count) {
     Flushed_ = false;
-    const std::size_t done =
-        TransferWhole(Count, [&](std::size_t Done, std::size_t Left) -> std::optional<std::size_t> {
-            const ssize_t put =
-                CurrentSystemCalls().Pwrite(Fd_, Buffer + Done, Left, static_cast<off_t>(Offset + Done));
-            if (put >= 0) return static_cast<std::size_t>(put);
-            if (errno == EINTR) return std::nullopt;
-            throw FileError::FromErrno(MessageId::CouldNotWrite, Path_, errno);
-        });
-    // Nothing written and no reason given: asking again would never end.
-    if (done < Count) throw FileError::FromErrno(MessageId::CouldNotWrite, Path_, EIO);
+    WriteWhole(Path_, Count, [&](std::size_t Done, std::size_t Left) -> std::optional<std::size_t> {
+        const ssize_t put = CurrentSystemCalls().Pwrite(Fd_, Buffer + Done, Left, static_cast<off_t>(Offset + Done));
+        if (put >= 0) return static_cast<std::size_t>(put);
+        if (errno == EINTR) return std::nullopt;
+        throw FileError::FromErrno(MessageId::CouldNotWrite, Path_, errno);
+    });
 }
 
 void PosixStagedFile::NameTemporary() {

@@ -1,7 +1,6 @@
 #include "platform/windows/windows_staged_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <random>
@@ -94,15 +93,12 @@ WindowsStagedFile::~WindowsStagedFile() { Discard(); }
 
 void WindowsStagedFile::WriteAt(std::uint64_t Offset, const char* Buffer, std::size_t Count) {
     Flushed_ = false;
-    const std::size_t done =
-        TransferWhole(Count, [&](std::size_t Done, std::size_t Left) -> std::optional<std::size_t> {
-            const DWORD want = static_cast<DWORD>(std::min<std::size_t>(Left, kLargestWrite));
-            DWORD put = 0;
-            if (CurrentWin32Calls().WriteAt(Handle_, Offset + Done, Buffer + Done, want, &put)) return put;
-            throw Win32FileError(MessageId::CouldNotWrite, Path_, ::GetLastError());
-        });
-    // Nothing written and no reason given: asking again would never end.
-    if (done < Count) throw FileError::FromErrno(MessageId::CouldNotWrite, Path_, EIO);
+    WriteWhole(Path_, Count, [&](std::size_t Done, std::size_t Left) -> std::optional<std::size_t> {
+        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(Left, kLargestWrite));
+        DWORD put = 0;
+        if (CurrentWin32Calls().WriteAt(Handle_, Offset + Done, Buffer + Done, want, &put)) return put;
+        throw Win32FileError(MessageId::CouldNotWrite, Path_, ::GetLastError());
+    });
 }
 
 void WindowsStagedFile::Flush() {
