@@ -134,9 +134,9 @@ std::optional<StagedFileOwner> StagedFileOwner::Current() {
     static const std::optional<StagedFileOwner> current = [&system]() -> std::optional<StagedFileOwner> {
         const pid_t pid = system.ProcessId();
         const std::optional<std::uint64_t> start = StartTimeOf(pid);
-        const std::optional<std::uint32_t> system = ThisSystem();
-        if (!start || !system) return std::nullopt;
-        return StagedFileOwner{pid, *start, *system};
+        const std::optional<std::uint32_t> thisSystem = ThisSystem();
+        if (!start || !thisSystem) return std::nullopt;
+        return StagedFileOwner{pid, *start, *thisSystem};
     }();
     // A forked child is another process.
     if (const pid_t pid = system.ProcessId(); current && current->Pid != pid) {

@@ -11,7 +11,7 @@ namespace orvendel {
 namespace {
 
 // The type's first signature, at revision 00.
-CartHeaderFields HeaderOfType(const CartFacts& Cart) {
+CartHeaderFields FirstSignatureHeader(const CartFacts& Cart) {
     const HeaderSignature& signature = Cart.Signatures.front();
     return {std::string(signature.SerialPrefix) + "00", std::string(signature.Name)};
 }
@@ -36,7 +36,7 @@ const CartHeaderFields& HeaderOfType(CartType Type) {
     static const std::map<CartType, CartHeaderFields> headers = [] {
         std::map<CartType, CartHeaderFields> byType{{CartType::Unknown, {"GM 12345678-00", "SOME OTHER GAME"}}};
         for (const CartFacts& cart : CartCatalogue()) {
-            byType[cart.Id] = HeaderOfType(cart);
+            byType[cart.Id] = FirstSignatureHeader(cart);
         }
         return byType;
     }();
