@@ -27,8 +27,8 @@ using emscripten::val;
 // Strings reach the page as UTF-8.
 val Text(std::string_view Text) { return val(std::string(Text)); }
 
-// A message that may quote a file's path, with the visitor's name for it.
-val Shown(std::string Text) { return val(PageFileSystem().Shown(std::move(Text))); }
+// A plain text that may quote a file's path, with the visitor's name for it.
+val ShownText(std::string Text) { return val(PageFileSystem().Shown(std::move(Text))); }
 
 // Said as the page words it: a file by the visitor's name for it, also
 // where a plain text quotes its path.
@@ -50,7 +50,7 @@ val NoticeObject(const Notice& Said) {
 
 val Failure(std::string Text) {
     val answer = val::object();
-    answer.set("failure", Shown(std::move(Text)));
+    answer.set("failure", ShownText(std::move(Text)));
     return answer;
 }
 
@@ -91,8 +91,8 @@ val Accepted(const FrameView& Frame) {
     answer.set("title", Shown(Frame.Title));
     answer.set("serial", Text(Frame.Serial));
     answer.set("picture", Text(Frame.Picture));
-    answer.set("description", Text(Shown(Frame.Description)));
-    answer.set("summary", Text(Shown(Frame.Summary)));
+    answer.set("description", Shown(Frame.Description));
+    answer.set("summary", Shown(Frame.Summary));
     return answer;
 }
 
@@ -147,7 +147,7 @@ val WebSession::Blank() const {
     const FrameView empty = CombineForm::EmptyFrame();
     val answer = val::object();
     answer.set("picture", Text(empty.Picture));
-    answer.set("description", Text(Shown(empty.Description)));
+    answer.set("description", Shown(empty.Description));
     return answer;
 }
 
@@ -254,7 +254,7 @@ val WebSession::Prediction() {
     const PredictionView& prediction = *Form_.Prediction();
     answer.set("title", Shown(prediction.Title));
     answer.set("picture", Text(prediction.Picture));
-    answer.set("description", Text(Shown(prediction.Description)));
+    answer.set("description", Shown(prediction.Description));
     answer.set("fileName", Text(prediction.ResultFileName));
     answer.set("needsCombineDat", prediction.NeedsSecondaryData);
     answer.set("combineEnabled", Form_.CombineEnabled());
