@@ -5,7 +5,6 @@
 #include <string>
 
 #include "app/combine_sink.h"
-#include "app/image_choice.h"
 #include "app/output_exists.h"
 #include "core/combined_image_writer.h"
 #include "core/file_system.h"

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "app/form_messages.h"
+#include "app/image_choice.h"
 #include "app/image_size_limit.h"
 #include "app/output_exists.h"
 #include "app/result_file_name.h"
@@ -12,16 +14,6 @@
 #include "core/lock_on_rules.h"
 
 namespace orvendel {
-
-namespace {
-
-Notice ErrorNotice(Message Title, Message Text) {
-    return {Notice::Tone::Error, std::move(Title), std::move(Text), Message()};
-}
-
-}  // namespace
-
-CombineForm::CombineForm(std::optional<std::uint64_t> Rom2LengthLimit) : Settings_{Rom2LengthLimit} {}
 
 CombineForm::CombineForm(const FormSettings& Settings) : Settings_(Settings) {}
 
@@ -34,9 +26,9 @@ SlotAnswer CombineForm::ChooseAt(RomSlot Slot, const ImageLocation& Location) {
     try {
         images = FindImages(Location, !Settings_.HeaderAlone);
     } catch (const NoCartridgeImageError& error) {
-        return Refuse(Slot, ErrorNotice(Message(MessageId::ErrorTitle), error.Text()), false);
+        return Refuse(Slot, ProblemNotice(error), false);
     } catch (const FileError& error) {
-        return Refuse(Slot, ErrorNotice(Message(MessageId::ErrorTitle), error.Text()), true);
+        return Refuse(Slot, ProblemNotice(error), true);
     }
     if (images.size() == 1) return Take(Slot, Location.Path, images.front());
     SlotState& slot = SlotOf(Slot);

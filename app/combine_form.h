@@ -9,7 +9,6 @@
 
 #include "app/combination.h"
 #include "app/form_views.h"
-#include "app/image_choice.h"
 #include "app/notice.h"
 #include "app/rom_slot.h"
 #include "formats/image_inspection.h"
@@ -21,7 +20,7 @@ namespace orvendel {
 struct FormSettings {
     // Where a front end can only keep the result in memory, ROM 2 is limited
     // to this many bytes.
-    std::optional<std::uint64_t> Rom2LengthLimit;
+    std::optional<std::uint64_t> Rom2LengthLimit = std::nullopt;
     // Identified from the header alone: the copy checks only the size, and
     // the frame's summary says the image was not hashed.
     bool HeaderAlone = false;
@@ -35,10 +34,7 @@ struct FormSettings {
 // It decides; a front end only shows what it says and asks what it asks.
 class CombineForm {
 public:
-    // Where a front end can only keep the result in memory, ROM 2 is limited
-    // to Rom2LengthLimit bytes.
-    explicit CombineForm(std::optional<std::uint64_t> Rom2LengthLimit = std::nullopt);
-    explicit CombineForm(const FormSettings& Settings);
+    explicit CombineForm(const FormSettings& Settings = {});
 
     // Takes the image at Path for Slot, as if chosen in that slot's dialog. An
     // archive of several images leaves them pending for ChooseMember. Any

@@ -18,9 +18,7 @@ Notice InstalledNotice(const std::string& Written) {
             Message(MessageId::CopiedTo).File(Written), Message()};
 }
 
-Notice ProblemNotice(const FileError& Problem) {
-    return {Notice::Tone::Error, Message(MessageId::ErrorTitle), Problem.Text(), Message()};
-}
+Notice ProblemNotice(const FileError& Problem) { return ErrorNotice(Message(MessageId::ErrorTitle), Problem.Text()); }
 
 std::optional<RetryNote> SecondaryDataDropNote(const SecondaryDataLookup& Lookup) {
     if (Lookup.PutFolder().empty()) return std::nullopt;

@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "app/text_escapes.h"
-#include "core/file_error.h"
 #include "core/lock_on_rules.h"
 #include "core/utf8_path.h"
 #include "formats/image_opener.h"
@@ -44,7 +43,7 @@ std::vector<ImageCandidate> FindImages(const ImageLocation& Location, bool WithD
 std::optional<Notice> SlotRefusal(RomSlot Slot, const ImageCandidate& Image) {
     const std::optional<Refusal> refusal = RefusalFor(Slot, Image.Identity.Cart);
     if (!refusal) return std::nullopt;
-    return Notice{Notice::Tone::Error, Message(refusal->Title), RefusalText(*refusal, Image), Message()};
+    return ErrorNotice(Message(refusal->Title), RefusalText(*refusal, Image));
 }
 
 Message ImageSummary(const ImageCandidate& Image) {

@@ -20,12 +20,10 @@ std::optional<Notice> Rom2LengthRefusal(const ImageCandidate& Image, std::uint64
     if (length <= Limit) return std::nullopt;
     const Message reason = Message(MessageId::Rom2LargerThanLimit).Part(InMebibytes(Limit)).Part(InMebibytes(length));
     // The member's name stands where a file's path would.
-    return Notice{Notice::Tone::Error, Message(MessageId::ErrorTitle),
-                  Message(MessageId::FileProblem)
-                      .Part(Message(MessageId::CouldNotUse))
-                      .Part(DescribeImage(Image.Location, ImageFormat::Plain))
-                      .Part(reason),
-                  Message()};
+    return ErrorNotice(Message(MessageId::ErrorTitle), Message(MessageId::FileProblem)
+                                                           .Part(Message(MessageId::CouldNotUse))
+                                                           .Part(DescribeImage(Image.Location, ImageFormat::Plain))
+                                                           .Part(reason));
 }
 
 }  // namespace orvendel

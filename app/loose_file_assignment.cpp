@@ -9,7 +9,7 @@ namespace {
 
 // As ROM 1's frame would take it, from the header alone.
 bool FitsRom1(const std::string& Path) {
-    CombineForm form(FormSettings{std::nullopt, true});
+    CombineForm form({.HeaderAlone = true});
     return form.Choose(RomSlot::Rom1, Path).Status == SlotAnswer::Kind::Accepted;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "core/message.h"
 
 namespace orvendel {
@@ -13,5 +15,10 @@ struct Notice {
     Message Text;
     Message Details;  // empty (a Verbatim with nothing in it) when there are none
 };
+
+// An error's notice, with no details.
+inline Notice ErrorNotice(Message Title, Message Text) {
+    return {Notice::Tone::Error, std::move(Title), std::move(Text), Message()};
+}
 
 }  // namespace orvendel

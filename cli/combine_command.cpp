@@ -101,7 +101,7 @@ std::variant<CombineRequest, Problem> RequestFor(const CombineOptions& Options) 
         if (auto problem = ExistingOutputProblem(Options, *Options.OutputPath)) return *problem;
     }
     // Identified from the header alone: hashing waits for the copy.
-    CombineForm form(FormSettings{std::nullopt, true});
+    CombineForm form({.HeaderAlone = true});
     if (auto problem = Choose(form, RomSlot::Rom1, Options.Rom1Path)) return *problem;
     if (auto problem = Choose(form, RomSlot::Rom2, Options.Rom2Path)) return *problem;
     // Without OUTPUT, the result's own name in the working folder, as the window

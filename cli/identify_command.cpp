@@ -74,7 +74,7 @@ int RunIdentify(const std::vector<std::string>& Images, ReportStyle Style, std::
     bool first = true;
     // Each image in turn in one slot that takes any cartridge image, hashed.
     constexpr RomSlot kSlot = RomSlot::Rom2;
-    CombineForm form(FormSettings{std::nullopt, false, false});
+    CombineForm form({.CartRules = false});
     for (const std::string& path : Images) {
         const SlotAnswer answer = ChooseArgument(form, kSlot, path);
         if (answer.Status == SlotAnswer::Kind::Accepted) {

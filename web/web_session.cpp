@@ -141,7 +141,7 @@ private:
 }  // namespace
 
 WebSession::WebSession(bool OutputOnDisk)
-    : Form_(OutputOnDisk ? std::nullopt : std::optional<std::uint64_t>(kInMemoryRom2Limit)) {}
+    : Form_({.Rom2LengthLimit = OutputOnDisk ? std::nullopt : std::optional<std::uint64_t>(kInMemoryRom2Limit)}) {}
 
 val WebSession::Blank() const {
     const FrameView empty = CombineForm::EmptyFrame();

@@ -31,7 +31,7 @@ protected:
 
     // The image at Location as a slot takes it, hashed WithDigest.
     ImageCandidate ChooseAt(RomSlot Slot, const ImageLocation& Location, bool WithDigest) const {
-        CombineForm form(FormSettings{std::nullopt, !WithDigest});
+        CombineForm form({.HeaderAlone = !WithDigest});
         const SlotAnswer answer = form.ChooseAt(Slot, Location);
         EXPECT_EQ(answer.Status, SlotAnswer::Kind::Accepted)
             << (answer.Refusal ? MessageText(answer.Refusal->Text) : std::string());

@@ -1,4 +1,5 @@
 #include "app/combine_form.h"
+#include "app/image_choice.h"
 
 #include <gtest/gtest.h>
 
@@ -246,7 +247,7 @@ TEST_F(CombineFormTest, ALimitedFormRefusesALargerRom2HoweverItIsChosen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Label);
-        FakeFrontEnd front{CombineForm(4096), {}};
+        FakeFrontEnd front{CombineForm({.Rom2LengthLimit = 4096}), {}};
         EXPECT_EQ(front.Open(c.Slot, c.Path, c.Member).Status, c.Expected);
         EXPECT_EQ(front.Form.Image(c.Slot).has_value(), c.Expected == SlotAnswer::Kind::Accepted);
         if (c.Expected == SlotAnswer::Kind::Refused) {
@@ -254,7 +255,7 @@ TEST_F(CombineFormTest, ALimitedFormRefusesALargerRom2HoweverItIsChosen) {
         }
     }
     // An image the rules refuse is refused in their words, whatever its size.
-    FakeFrontEnd front{CombineForm(4096), {}};
+    FakeFrontEnd front{CombineForm({.Rom2LengthLimit = 4096}), {}};
     const std::string lockedOn = Write("s3k.bin", BuildCartImageOfType(CartType::SonicAndKnuckles, 4 * 1024 * 1024));
     EXPECT_EQ(front.Open(RomSlot::Rom2, lockedOn).Status, SlotAnswer::Kind::Refused);
     EXPECT_NE(front.Last().find("already locked on"), std::string::npos) << front.Last();
