@@ -111,18 +111,14 @@ std::vector<CatalogueEntry> CatalogueEntries(std::span<const unsigned char> Byte
 // A message's entry is keyed "<identifier>\x04<English>", as gettext keys a
 // text with its context; an entry for other English words is out of date.
 std::vector<std::string_view> CatalogueTemplates(std::span<const unsigned char> Bytes) {
-    const MoFile catalogue(Bytes);
     const std::unordered_map<std::string_view, std::size_t>& indexOfName = IndexOfName();
     std::vector<std::string_view> texts(kMessageCount);
-    for (std::uint32_t i = 0; i < catalogue.Count(); ++i) {
-        const std::optional<std::string_view> key = catalogue.Original(i);
-        const std::optional<std::string_view> text = catalogue.Translated(i);
-        if (!key || !text) continue;
-        const std::size_t split = key->find('\x04');
+    for (const CatalogueEntry& entry : CatalogueEntries(Bytes)) {
+        const std::size_t split = entry.Key.find('\x04');
         if (split == std::string_view::npos) continue;  // the desktop files' texts
-        const auto found = indexOfName.find(key->substr(0, split));
-        if (found == indexOfName.end() || kKeys[found->second].English != key->substr(split + 1)) continue;
-        texts[found->second] = *text;
+        const auto found = indexOfName.find(entry.Key.substr(0, split));
+        if (found == indexOfName.end() || kKeys[found->second].English != entry.Key.substr(split + 1)) continue;
+        texts[found->second] = entry.Text;
     }
     return texts;
 }
