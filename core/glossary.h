@@ -29,7 +29,6 @@ class Glossary {
 public:
     explicit Glossary(std::string_view Text);
 
-    const std::vector<GlossaryTerm>& Terms() const { return Terms_; }
     // The lines that are neither a term, a comment nor empty, by number.
     const std::vector<std::size_t>& MalformedLines() const { return MalformedLines_; }
 
