@@ -28,6 +28,7 @@ import {mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync, renameSync}
 import {join, basename, resolve} from 'node:path';
 import {pathToFileURL} from 'node:url';
 import {buildSync} from 'esbuild';
+import {palette} from './palette.mjs';
 
 function options(args) {
   const found = {};
@@ -203,17 +204,6 @@ function writeWhole(path, bytes) {
   renameSync(path + '.part', path);
 }
 
-// The colour Name of page.css's palette, light and dark.
-function palette(name) {
-  const dark = style.match(/@media \(prefers-color-scheme: dark\) \{([\s\S]*?)\n\}/);
-  const colour = (text) => {
-    const found = text && text.match(new RegExp(`--${name}:\\s*(#[0-9a-fA-F]+);`));
-    if (!found) throw new Error(`page.css gives no --${name} for both schemes`);
-    return found[1];
-  };
-  return {light: colour(style), dark: colour(dark && dark[1])};
-}
-
 // The desktop entry's Key, in English.
 function desktopEntry(key) {
   const found = readFileSync(given.desktop, 'utf8').match(new RegExp(`^${key}=(.*)$`, 'm'));
@@ -262,7 +252,7 @@ function manifestOf(background, icons) {
 }
 
 function writeSite(folder) {
-  const background = palette('background');
+  const background = palette(style, 'background');
   const iconFiles = {
     'icon-192.png': {sizes: '192x192', purpose: 'any'},
     'icon-512.png': {sizes: '512x512', purpose: 'any'},
