@@ -47,7 +47,7 @@ windows_packages=(mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 curl dpkg-dev
 # The window's drive under wine: a virtual screen, keys typed into it, a
 # screenshot, and the fonts the window's tests draw with.
 windows_packages+=(xvfb xdotool imagemagick fonts-dejavu-core fonts-ipafont-gothic fonts-wine)
-# strip-nondeterminism gives the release zip's entries the commit's time.
+# strip-nondeterminism gives the release zips' entries the commit's time.
 windows_packages+=(strip-nondeterminism)
 # The programs under wine take their language from a generated locale.
 windows_packages+=(locales)
@@ -60,9 +60,6 @@ web_packages=("${web_build_packages[@]}" chromium firefox-esr)
 # reproducibility_check.sh, which builds the release twice, shows what differs
 # with diffoscope (the minimal one reads zip, .deb, tar and text by itself).
 release_packages=(diffoscope-minimal)
-# zip packs the hosted page's folder (strip-nondeterminism then gives its
-# entries the commit's time).
-release_packages+=(zip strip-nondeterminism)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -211,9 +208,7 @@ windows() {
   zip="$folder/orvendel-$(project_version)-windows-x86_64.zip"
   rm -f "$zip"
   (cd "$folder" && cpack -G ZIP -B "$folder" >/dev/null)
-  # One commit, one zip: every entry at its time, without the builder's owner.
-  strip-nondeterminism --type zip --timestamp "$SOURCE_DATE_EPOCH" "$zip"
-  bash "$root/packaging/check_zip.sh" "$zip" "$SOURCE_DATE_EPOCH"
+  normalise_zip "$zip"
   echo "$(basename "$zip"): $(stat -c %s "$zip") bytes; orvendel.exe: $(stat -c %s "$folder/orvendel.exe") bytes;" \
     "orvendel-cli.exe: $(stat -c %s "$folder/orvendel-cli.exe") bytes"
   echo "dev.sh windows took $((SECONDS - began)) s."
@@ -229,19 +224,24 @@ commit_time() {
   if [ -e "$root/.git" ]; then git -C "$root" log -1 --format=%ct; else stat -c %Y "$root/CMakeLists.txt"; fi
 }
 
-# ZIP: the hosted page's folder as orvendel-VERSION-web/, its entries in
-# order, at the commit's time, with no owner.
+# normalise_zip ZIP: one commit, one zip. strip-nondeterminism sorts its
+# entries, gives each fixed permissions, no owner and the commit's time
+# (SOURCE_DATE_EPOCH); check_zip.sh then checks that it did.
+normalise_zip() {
+  strip-nondeterminism --type zip --timestamp "$SOURCE_DATE_EPOCH" "$1"
+  bash "$root/packaging/check_zip.sh" "$1" "$SOURCE_DATE_EPOCH"
+}
+
+# ZIP: the hosted page's folder as orvendel-VERSION-web/.
 site_zip() {
   local zip=$1 folder staging
   folder=$(basename "$zip" .zip)
   staging=$(mktemp -d)
   cp -r "$root/build-web/site" "$staging/$folder"
-  chmod -R u=rwX,go=rX "$staging/$folder"
   rm -f "$zip"
-  (cd "$staging" && find "$folder" | LC_ALL=C sort | zip -X -q -@ "$zip")
-  strip-nondeterminism --type zip --timestamp "$SOURCE_DATE_EPOCH" "$zip"
+  (cd "$staging" && cmake -E tar cf "$zip" --format=zip "$folder")
   rm -rf "$staging"
-  bash "$root/packaging/check_zip.sh" "$zip" "$SOURCE_DATE_EPOCH"
+  normalise_zip "$zip"
 }
 
 # dist/ from the commit: every build at the commit's time, then the sums.

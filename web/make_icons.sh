@@ -7,8 +7,8 @@
 set -eu
 folder=$1
 icon=$2
-background=$(sed -n 's/^ *--background: *\(#[0-9a-fA-F]*\);.*/\1/p' "$3" | head -n 1)
-[ -n "$background" ] || { echo "make_icons.sh: no --background colour in $3" >&2; exit 1; }
+# The background as the manifest gives it, read by the same code.
+background=$(node "$(dirname "$0")/palette.mjs" "$3" background)
 mkdir -p "$folder"
 # png NAME CONVERT_ARGUMENT...: FOLDER/NAME, 8-bit RGBA.
 png() {

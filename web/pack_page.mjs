@@ -12,8 +12,8 @@
 // The Content-Security-Policy allows the page's own script and styles by
 // their hashes and nothing from any address.
 //
-// With --site, the same page is packed again as the index.html of a folder
-// to host: with its web app manifest (its name and description from the
+// The same page is packed again, as the index.html of the folder to host
+// given as --site: with its web app manifest (its name and description from the
 // desktop entry, its colours from page.css, the icons given, the extensions
 // the program reads), which the page takes as the sign to start its service
 // worker, written there too with the list of files it keeps offline. The
@@ -21,22 +21,20 @@
 // page's own origin.
 //   node pack_page.mjs --source DIR --module orvendel_web.js --words orvendel_page_words.js
 //                      --pictures DIR --licence FILE --output orvendel.html
-//                      [--site FOLDER --icons FOLDER --desktop FILE]
+//                      --site FOLDER --icons FOLDER --desktop FILE
 import {execFileSync} from 'node:child_process';
 import {createHash} from 'node:crypto';
 import {mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync, renameSync} from 'node:fs';
 import {join, basename, resolve} from 'node:path';
 import {pathToFileURL} from 'node:url';
 import {buildSync} from 'esbuild';
+import {palette} from './palette.mjs';
 
 function options(args) {
   const found = {};
   for (let i = 0; i + 1 < args.length; i += 2) found[args[i].replace(/^--/, '')] = args[i + 1];
-  for (const name of ['source', 'module', 'words', 'pictures', 'licence', 'output']) {
+  for (const name of ['source', 'module', 'words', 'pictures', 'licence', 'output', 'site', 'icons', 'desktop']) {
     if (!found[name]) throw new Error(`--${name} is missing`);
-  }
-  if (found.site) {
-    for (const name of ['icons', 'desktop']) if (!found[name]) throw new Error(`--site needs --${name}`);
   }
   return found;
 }
@@ -78,17 +76,23 @@ function wordsFilled(html, table) {
   return result;
 }
 
+// Each Prefix.name the sources give is one Table holds, which File exports
+// as Prefix.
+function checkNames(prefix, table, sources, file) {
+  for (const [path, text] of sources) {
+    for (const [, name] of text.matchAll(new RegExp(`\\b${prefix}\\.(\\w+)`, 'g'))) {
+      if (!Object.hasOwn(table, name)) throw new Error(`${path} names ${prefix}.${name}, which ${file} lacks`);
+    }
+  }
+}
+
 // The names that cross between the page, its worker and the module: each
 // operation asked for is in the table, each in the table is answered by the
 // worker, and each call the worker makes on the module is one bindings.cpp
 // exports. An unknown name would otherwise surface only as a request no one
 // answers, or a call to undefined.
 function checkOperations(table, pageSources, workerSources, workerText, bindings) {
-  for (const [path, text] of [...pageSources, ...workerSources]) {
-    for (const [, name] of text.matchAll(/\bOp\.(\w+)/g)) {
-      if (!Object.hasOwn(table, name)) throw new Error(`${path} names operation ${name}, which operations.js lacks`);
-    }
-  }
+  checkNames('Op', table, [...pageSources, ...workerSources], 'operations.js');
   const answered = new Set([...workerText.matchAll(/^\s*(?:async\s+)?\[Op\.(\w+)\]\(/gm)].map(([, name]) => name));
   for (const name of Object.keys(table)) {
     if (!answered.has(name)) throw new Error(`worker.js answers no operation ${name}`);
@@ -150,11 +154,7 @@ checkOperations(
     pageSources, workerSources, read('worker.js'), read('bindings.cpp'));
 // The names the page and its service worker share.
 const site = (await import(pathToFileURL(join(given.source, 'site.js')))).Site;
-for (const [path, text] of [...pageSources, ...moduleSources(serviceWorkerBundle)]) {
-  for (const [, name] of text.matchAll(/\bSite\.(\w+)/g)) {
-    if (!Object.hasOwn(site, name)) throw new Error(`${path} names ${name}, which site.js lacks`);
-  }
-}
+checkNames('Site', site, [...pageSources, ...moduleSources(serviceWorkerBundle)], 'site.js');
 
 const scriptWords = {languages: catalogue.languages, words: {}};
 for (const {tag} of catalogue.languages) {
@@ -202,17 +202,6 @@ const pageHtml = (hosted, head) => template.replace('@SITE@\n', head)
 function writeWhole(path, bytes) {
   writeFileSync(path + '.part', bytes);
   renameSync(path + '.part', path);
-}
-
-// The colour Name of page.css's palette, light and dark.
-function palette(name) {
-  const dark = style.match(/@media \(prefers-color-scheme: dark\) \{([\s\S]*?)\n\}/);
-  const colour = (text) => {
-    const found = text && text.match(new RegExp(`--${name}:\\s*(#[0-9a-fA-F]+);`));
-    if (!found) throw new Error(`page.css gives no --${name} for both schemes`);
-    return found[1];
-  };
-  return {light: colour(style), dark: colour(dark && dark[1])};
 }
 
 // The desktop entry's Key, in English.
@@ -263,7 +252,7 @@ function manifestOf(background, icons) {
 }
 
 function writeSite(folder) {
-  const background = palette('background');
+  const background = palette(style, 'background');
   const iconFiles = {
     'icon-192.png': {sizes: '192x192', purpose: 'any'},
     'icon-512.png': {sizes: '512x512', purpose: 'any'},
@@ -296,4 +285,4 @@ function writeSite(folder) {
 }
 
 writeWhole(given.output, pageHtml(false, ''));
-if (given.site) writeSite(given.site);
+writeSite(given.site);

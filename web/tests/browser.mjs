@@ -1,6 +1,7 @@
 // Headless Chromium for the page's tests and benchmark: a fresh profile, and
 // every request a page or its workers make recorded, so that a request
 // leaving the page shows.
+import assert from 'node:assert/strict';
 import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import {createServer} from 'node:http';
@@ -78,6 +79,34 @@ export async function openPage(browser, pageFile, downloads, {languages = null, 
   await page.goto(/^https?:/.test(pageFile) ? pageFile : pathToFileURL(pageFile).href);
   await page.waitForSelector('body[data-ready="true"]');
   return {page, errors, requests, session, readyMilliseconds: Date.now() - started};
+}
+
+// Chooses File through the file input Selector finds, as a visitor would.
+export async function upload(page, selector, file) {
+  const handle = await page.$(selector);
+  await handle.uploadFile(file);
+}
+
+// The text of the element Selector finds.
+export const text = (page, selector) => page.$eval(selector, (element) => element.textContent);
+
+// Waits until the element Selector finds is shown and holds Expected.
+export async function waitForText(page, selector, expected) {
+  await page.waitForFunction((s, e) => {
+    const element = document.querySelector(s);
+    return element && !element.closest('[hidden]') && element.textContent.includes(e);
+  }, {}, selector, expected);
+}
+
+// Whatever state a test left the page openPage gave in, axe-core finds
+// nothing wrong with it, it raised no script error, and it asked for no
+// address but those IsAllowedRequest takes. Closes the page.
+export async function assertLeftClean({page, errors, requests}, isAllowedRequest) {
+  const violations = await axeViolations(page);
+  await page.close();
+  assert.deepEqual(violations, [], 'axe-core');
+  assert.deepEqual(errors, [], 'script errors in the page');
+  assert.deepEqual(requests.filter((url) => !isAllowedRequest(url)), [], 'requests that left the page');
 }
 
 // The name a screen reader gives the element Selector finds.

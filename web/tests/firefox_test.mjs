@@ -13,7 +13,7 @@ import {join} from 'node:path';
 import {pathToFileURL} from 'node:url';
 import {after, afterEach, before, test} from 'node:test';
 import puppeteer from 'puppeteer-core';
-import {serveFolder} from './browser.mjs';
+import {serveFolder, upload} from './browser.mjs';
 
 const [buildWeb] = process.argv.slice(2);
 if (!buildWeb) throw new Error('usage: node firefox_test.mjs BUILD_WEB_FOLDER');
@@ -64,10 +64,6 @@ afterEach(async () => {
   const elsewhere = requests.filter((url) => !/^(file|data|blob):/.test(url) && !(origin && url.startsWith(origin)));
   assert.deepEqual(elsewhere, [], 'requests that left the page');
 });
-
-async function upload(page, input, file) {
-  await (await page.$(input)).uploadFile(file);
-}
 
 async function waitForText(page, selector, expected) {
   await page.waitForFunction((s, e) => document.querySelector(s).textContent.includes(e), {}, selector, expected);

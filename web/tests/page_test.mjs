@@ -13,8 +13,8 @@ import {join} from 'node:path';
 import {setTimeout as sleep} from 'node:timers/promises';
 import {isDeepStrictEqual} from 'node:util';
 import {after, afterEach, before, test} from 'node:test';
-import {accessibleName, axeViolations, catalogueWords, launchBrowser, nextDownload, openPage, recordRequests, servePage, slowDisk,
-  storedEntries} from './browser.mjs';
+import {accessibleName, assertLeftClean, catalogueWords, launchBrowser, nextDownload, openPage, recordRequests,
+  servePage, slowDisk, storedEntries, text, upload, waitForText} from './browser.mjs';
 
 const [buildWeb] = process.argv.slice(2);
 if (!buildWeb) throw new Error('usage: node page_test.mjs BUILD_WEB_FOLDER');
@@ -51,31 +51,11 @@ async function freshPage(address = null, options = {}) {
 
 afterEach(async () => {
   if (!opened) return;
-  const {page, errors, requests, address} = opened;
+  const left = opened;
   opened = null;
-  // Whatever state the test left the page in, axe-core finds nothing wrong.
-  const violations = await axeViolations(page);
-  await page.close();
-  assert.deepEqual(violations, [], 'axe-core');
-  assert.deepEqual(errors, [], 'script errors in the page');
+  await assertLeftClean(left, (url) => /^(file|data|blob):/.test(url) || url === left.address);
   assert.deepEqual(dialogs, [], 'the page opened a dialog');
-  const elsewhere = requests.filter((url) => !/^(file|data|blob):/.test(url) && url !== address);
-  assert.deepEqual(elsewhere, [], 'requests that left the page');
 });
-
-async function upload(page, input, file) {
-  const handle = await page.$(input);
-  await handle.uploadFile(file);
-}
-
-const text = (page, selector) => page.$eval(selector, (element) => element.textContent);
-
-async function waitForText(page, selector, expected) {
-  await page.waitForFunction((s, e) => {
-    const element = document.querySelector(s);
-    return element && !element.closest('[hidden]') && element.textContent.includes(e);
-  }, {}, selector, expected);
-}
 
 async function alertText(page) {
   await page.waitForSelector('#alert:not([hidden])');

@@ -13,8 +13,8 @@ import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {setTimeout as sleep} from 'node:timers/promises';
 import {after, afterEach, before, test} from 'node:test';
-import {axeViolations, catalogueWords, launchBrowser, nextDownload, openPage, serveFolder, slowDisk,
-  storedEntries} from './browser.mjs';
+import {assertLeftClean, axeViolations, catalogueWords, launchBrowser, nextDownload, openPage, serveFolder, slowDisk,
+  storedEntries, text, upload, waitForText} from './browser.mjs';
 
 const [buildWeb] = process.argv.slice(2);
 if (!buildWeb) throw new Error('usage: node site_test.mjs BUILD_WEB_FOLDER');
@@ -42,10 +42,9 @@ async function openSite(t, {pages = {}, beforeScripts = null} = {}) {
   const site = await serveFolder(siteFolder, pages);
   t.after(() => site.close());
   const downloads = mkdtempSync(join(scratch, 'downloads-'));
-  opened = await openPage(chromium.browser, site.url, downloads, {beforeScripts});
-  opened.site = site;
+  opened = {...await openPage(chromium.browser, site.url, downloads, {beforeScripts}), site, downloads};
   await opened.page.waitForFunction(() => navigator.serviceWorker.controller !== null);
-  return {...opened, site, downloads};
+  return opened;
 }
 
 // Whatever the test did, axe-core finds nothing wrong with the page as it
@@ -53,31 +52,18 @@ async function openSite(t, {pages = {}, beforeScripts = null} = {}) {
 // but the site's own: of its files and the test's pages only.
 afterEach(async () => {
   if (!opened) return;
-  const {page, errors, requests, site} = opened;
+  const left = opened;
+  const {site} = left;
   opened = null;
-  const violations = await axeViolations(page);
-  await page.close();
-  assert.deepEqual(violations, [], 'axe-core');
-  assert.deepEqual(errors, [], 'script errors in the page');
-  const elsewhere = requests.filter((url) => !/^(data|blob):/.test(url) && !url.startsWith(site.origin + '/'));
-  assert.deepEqual(elsewhere, [], 'requests that left the site');
+  await assertLeftClean(left, (url) => /^(data|blob):/.test(url) || url.startsWith(site.origin + '/'));
   const known = new Set(['/orvendel/', ...siteFiles.map((name) => '/orvendel/' + name)]);
   const strange = site.served.filter((line) => !known.has(line.replace(/^GET /, '')) && !/^GET \/[\w-]+\.html$/.test(line));
   assert.deepEqual(strange, [], 'what the site was asked for');
 });
 
-async function waitForText(page, selector, expectedText) {
-  await page.waitForFunction((s, e) => {
-    const element = document.querySelector(s);
-    return element && !element.closest('[hidden]') && element.textContent.includes(e);
-  }, {}, selector, expectedText);
-}
-
-const text = (page, selector) => page.$eval(selector, (element) => element.textContent);
-
 async function chooseAndPredict(page) {
-  await (await page.$('#rom1-file')).uploadFile(fixture('sk.bin'));
-  await (await page.$('#rom2-file')).uploadFile(fixture('sonic3.bin'));
+  await upload(page, '#rom1-file', fixture('sk.bin'));
+  await upload(page, '#rom2-file', fixture('sonic3.bin'));
   await waitForText(page, '#output .title', 'Sonic 3 & Knuckles');
 }
 
